@@ -1,0 +1,27 @@
+find_package(CURL REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc)
+find_package(nlohmann_json REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(Qt6 6.4 REQUIRED COMPONENTS DBus Network Widgets WebEngineWidgets)
+pkg_check_modules(xcb REQUIRED IMPORTED_TARGET xcb)
+
+add_library(qt INTERFACE)
+target_link_libraries(qt INTERFACE Qt6::DBus Qt6::Network Qt6::Widgets Qt6::WebEngineWidgets)
+target_compile_definitions(qt INTERFACE QT_NO_KEYWORDS)
+
+# libnode travels beside the executable, with the scripts that Debian's build reads at start-up.
+set(debian "${HALVEK_DEPS}/debian/usr")
+set(libnode "${debian}/lib/${CMAKE_LIBRARY_ARCHITECTURE}/libnode.so.108")
+if(NOT EXISTS "${libnode}")
+  message(FATAL_ERROR "libnode is missing: run tools/setup build")
+endif()
+file(COPY "${libnode}" DESTINATION "${HALVEK_OUT}/lib")
+foreach(script acorn/dist/acorn.js acorn-walk/dist/walk.js cjs-module-lexer/lexer.js
+               cjs-module-lexer/dist/lexer.js undici/undici-fetch.js)
+  configure_file("${debian}/share/nodejs/${script}" "${HALVEK_OUT}/lib/nodejs/${script}" COPYONLY)
+endforeach()
+
+add_library(node INTERFACE)
+target_include_directories(node SYSTEM INTERFACE "${debian}/include/node")
+target_link_libraries(node INTERFACE "${HALVEK_OUT}/lib/libnode.so.108" uv)

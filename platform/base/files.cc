@@ -1,0 +1,77 @@
+#include "platform/base/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/base/path_service.h"
+
+namespace base {
+
+ScopedFd::~ScopedFd() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool PathExists(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+bool DirectoryExists(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+bool CreatePrivateDirectory(const std::filesystem::path& path) {
+  std::filesystem::path reached;
+  for (const std::filesystem::path& component : path) {
+    reached /= component;
+    mkdir(reached.c_str(), 0700);
+  }
+  return DirectoryExists(path);
+}
+
+std::optional<std::filesystem::path> CreateTemporaryDirectory(std::string_view prefix) {
+  const auto parent = PathService::Get(PathKey::kTemp);
+  if (!parent) return std::nullopt;
+  std::string name = (*parent / prefix).string() + "XXXXXX";
+  if (!mkdtemp(name.data())) return std::nullopt;
+  return name;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  const ScopedFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) return std::nullopt;
+
+  std::string contents;
+  char chunk[64 * 1024];
+  while (const ssize_t size = TEMP_FAILURE_RETRY(read(file.get(), chunk, sizeof chunk))) {
+    if (size < 0) return std::nullopt;
+    contents.append(chunk, size);
+  }
+  return contents;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+  std::string staging = path.parent_path() / ".halvek-XXXXXX";
+  const ScopedFd file(mkostemp(staging.data(), O_CLOEXEC));
+  if (!file) return false;
+  if (WriteAll(file.get(), contents) && fsync(file.get()) == 0 &&
+      rename(staging.c_str(), path.c_str()) == 0)
+    return true;
+  unlink(staging.c_str());
+  return false;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t size = TEMP_FAILURE_RETRY(write(fd, bytes.data(), bytes.size()));
+    if (size < 0) return false;
+    bytes.remove_prefix(size);
+  }
+  return true;
+}
+
+}  // namespace base

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// The functions of std::filesystem throw unless they are given an error code. These never do.
+namespace base {
+
+// Owns a file descriptor.
+class ScopedFd {
+ public:
+  explicit ScopedFd(int fd = -1) : fd_(fd) {}
+  ScopedFd(ScopedFd&& other) noexcept : fd_(other.Release()) {}
+  ScopedFd& operator=(ScopedFd other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~ScopedFd();
+
+  explicit operator bool() const { return fd_ >= 0; }
+  int get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+bool PathExists(const std::filesystem::path& path);
+bool DirectoryExists(const std::filesystem::path& path);
+
+// Creates the folder and its missing parents, open to this user only. True if it exists afterwards.
+bool CreatePrivateDirectory(const std::filesystem::path& path);
+
+// A new folder in the temporary folder, open to this user only. The caller removes it.
+std::optional<std::filesystem::path> CreateTemporaryDirectory(std::string_view prefix);
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// Whenever the process or the machine stops, `path` holds either its old contents or the new ones.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);
+
+bool WriteAll(int fd, std::string_view bytes);
+
+}  // namespace base

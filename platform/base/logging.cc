@@ -1,0 +1,39 @@
+#include "platform/base/logging.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/base/files.h"
+
+namespace base {
+namespace {
+
+LogSeverity g_minimum_severity = LogSettings().minimum_severity;
+int g_log_file = -1;
+
+}  // namespace
+
+void InitLogging(const LogSettings& settings) {
+  g_minimum_severity = settings.minimum_severity;
+  if (!settings.file.empty())
+    g_log_file = open(settings.file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+}
+
+LogMessage::LogMessage(LogSeverity severity, std::source_location location) : severity_(severity) {
+  constexpr const char* kNames[] = {"INFO", "WARNING", "ERROR", "FATAL"};
+  stream_ << '[' << kNames[static_cast<int>(severity)] << ':'
+          << std::filesystem::path(location.file_name()).filename().string() << '('
+          << location.line() << ")] ";
+}
+
+LogMessage::~LogMessage() {
+  if (severity_ < g_minimum_severity) return;
+  stream_ << '\n';
+  WriteAll(STDERR_FILENO, stream_.view());
+  if (g_log_file >= 0) WriteAll(g_log_file, stream_.view());
+  if (severity_ == LogSeverity::FATAL) std::abort();
+}
+
+}  // namespace base

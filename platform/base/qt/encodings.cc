@@ -1,0 +1,23 @@
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include "platform/base/strings.h"
+
+namespace base {
+
+bool IsValidUtf8(std::string_view text) {
+  return QByteArrayView(text.data(), text.size()).isValidUtf8();
+}
+
+std::string Base64Encode(std::string_view bytes) {
+  return QByteArray::fromRawData(bytes.data(), bytes.size()).toBase64().toStdString();
+}
+
+std::optional<std::string> Base64Decode(std::string_view text) {
+  const auto result = QByteArray::fromBase64Encoding(QByteArray(text.data(), text.size()),
+                                                     QByteArray::AbortOnBase64DecodingErrors);
+  if (!result) return std::nullopt;
+  return result.decoded.toStdString();
+}
+
+}  // namespace base

@@ -1,0 +1,78 @@
+#include "platform/base/strings.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+namespace base {
+namespace {
+
+char ToLower(char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+char ToUpper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+}  // namespace
+
+std::string ToLowerAscii(std::string_view text) {
+  std::string result(text);
+  std::ranges::transform(result, result.begin(), ToLower);
+  return result;
+}
+
+std::string ToUpperAscii(std::string_view text) {
+  std::string result(text);
+  std::ranges::transform(result, result.begin(), ToUpper);
+  return result;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, {}, ToLower, ToLower);
+}
+
+std::string_view TrimWhitespace(std::string_view text) {
+  constexpr std::string_view kWhitespace = " \t\n\v\f\r";
+  const size_t first = text.find_first_not_of(kWhitespace);
+  if (first == text.npos) return {};
+  return text.substr(first, text.find_last_not_of(kWhitespace) + 1 - first);
+}
+
+std::vector<std::string> Split(std::string_view text, std::string_view separators) {
+  std::vector<std::string> pieces;
+  while (true) {
+    const size_t end = text.find_first_of(separators);
+    pieces.emplace_back(text.substr(0, end));
+    if (end == text.npos) return pieces;
+    text.remove_prefix(end + 1);
+  }
+}
+
+std::vector<std::string> SplitList(std::string_view text, std::string_view separators) {
+  std::vector<std::string> items;
+  for (const std::string& piece : Split(text, separators)) {
+    if (const std::string_view item = TrimWhitespace(piece); !item.empty())
+      items.emplace_back(item);
+  }
+  return items;
+}
+
+std::string Join(std::span<const std::string> pieces, std::string_view separator) {
+  std::string result;
+  for (const std::string& piece : pieces) {
+    if (&piece != pieces.data()) result += separator;
+    result += piece;
+  }
+  return result;
+}
+
+std::string StringPrintf(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  std::string result(std::max(vsnprintf(nullptr, 0, format, arguments), 0), '\0');
+  va_end(arguments);
+
+  va_start(arguments, format);
+  vsnprintf(result.data(), result.size() + 1, format, arguments);
+  va_end(arguments);
+  return result;
+}
+
+}  // namespace base

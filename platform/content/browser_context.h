@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/base/supports_user_data.h"
+
+namespace content {
+
+class EngineProfile;
+
+// One set of cookies, caches and page storage. The embedder derives from it.
+class BrowserContext : public base::SupportsUserData {
+ public:
+  virtual ~BrowserContext();
+
+  virtual std::filesystem::path GetPath() const = 0;
+  virtual bool IsOffTheRecord() const = 0;
+
+  // The engine's side of the context, made on first use. For the backend only.
+  EngineProfile& engine_profile();
+
+ protected:
+  BrowserContext();
+
+  // Closes the context's remaining pages and lets the engine go of it. The most derived class
+  // calls this first thing in its destructor.
+  void ShutdownEngineProfile();
+
+ private:
+  std::unique_ptr<EngineProfile> engine_profile_;
+};
+
+}  // namespace content
