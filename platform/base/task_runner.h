@@ -31,11 +31,11 @@ void FlushFileThread();
 // Runs `work` on `runner`, then `reply` with its result on the calling thread.
 template <typename Work, typename Reply>
 void PostTaskAndReply(TaskRunner& runner, Work work, Reply reply) {
-  runner.PostTask([origin = TaskRunner::Current(), work = std::move(work),
-                   reply = std::move(reply)]() mutable {
-    origin->PostTask(
-        [reply = std::move(reply), result = work()]() mutable { reply(std::move(result)); });
-  });
+  runner.PostTask(
+      [origin = TaskRunner::Current(), work = std::move(work), reply = std::move(reply)]() mutable {
+        origin->PostTask(
+            [reply = std::move(reply), result = work()]() mutable { reply(std::move(result)); });
+      });
 }
 
 }  // namespace base
