@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/base/gurl.h"
+#include "platform/base/observer_list.h"
 #include "platform/base/supports_user_data.h"
 #include "platform/ui/view.h"
 
@@ -11,6 +12,16 @@ namespace content {
 class BrowserContext;
 class NavigationController;
 class WebContentsDelegate;
+class WebContentsObserver;
+
+enum class SecurityStyle { kUnknown, kInsecure, kBroken, kSecure };
+
+struct SecurityState {
+  SecurityStyle style = SecurityStyle::kUnknown;
+  bool displayed_mixed_content = false;
+
+  bool operator==(const SecurityState&) const = default;
+};
 
 // One page. Getters read a mirror of the engine's state and never wait for it.
 class WebContents : public base::SupportsUserData {
@@ -21,21 +32,51 @@ class WebContents : public base::SupportsUserData {
   // Tells the observers at once and frees the page from a later task, so it may be called from
   // anywhere, an observer included.
   virtual void Destroy() = 0;
+  virtual bool IsBeingDestroyed() const = 0;
 
-  // Runs the page's beforeunload and unload handlers; unless the page refuses, the delegate's
-  // CloseContents follows.
+  // Runs the page's beforeunload and unload handlers. The delegate's CloseContents follows, or the
+  // observers' BeforeUnloadDialogCancelled.
   virtual void ClosePage() = 0;
 
   virtual BrowserContext& GetBrowserContext() const = 0;
   virtual NavigationController& GetController() = 0;
   virtual ui::View& GetView() = 0;
   virtual void SetDelegate(WebContentsDelegate* delegate) = 0;
+  virtual WebContentsDelegate* GetDelegate() const = 0;
 
+  // What an address bar would show: the URL that the embedder is loading, else the committed one.
   virtual GURL GetURL() const = 0;
+  virtual GURL GetLastCommittedURL() const = 0;
   virtual std::string GetTitle() const = 0;
+  virtual SecurityState GetSecurityState() const = 0;
+
+  virtual bool IsLoading() const = 0;
+  virtual bool IsLoadingMainFrame() const = 0;
+  virtual bool IsWaitingForResponse() const = 0;
+  virtual void Stop() = 0;
+  virtual bool IsCrashed() const = 0;
+
+  // Empty for the context's user agent.
+  virtual void SetUserAgentOverride(std::string user_agent) = 0;
+  virtual const std::string& GetUserAgentOverride() const = 0;
+
+  // Asks the ContentBrowserClient for this page's preferences again, and applies them.
+  virtual void OnWebPreferencesChanged() = 0;
+
+  // Takes the document out of HTML full screen.
+  virtual void ExitFullscreen() = 0;
+
+  virtual void Focus() = 0;
+  virtual void Blur() = 0;
+  virtual bool HasFocus() const = 0;
 
  protected:
   virtual ~WebContents() = default;
+
+  base::ObserverList<WebContentsObserver> observers_;
+
+ private:
+  friend class WebContentsObserver;
 };
 
 }  // namespace content

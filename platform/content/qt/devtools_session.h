@@ -1,17 +1,22 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/values.h"
 
 namespace content {
 
+class DevToolsChannel;
+
 // The DevTools protocol spoken with the browser or with one target (a page, a frame in another
 // process, a worker), over the private channel. Everything happens on the UI thread, in the order
-// the engine sent it. Commands sent before the channel is up wait for it.
+// the engine sent it. Commands sent before the session is open wait for it.
 class DevToolsSession {
  public:
   struct Reply {
@@ -20,17 +25,41 @@ class DevToolsSession {
   };
   using ReplyCallback = std::function<void(const Reply&)>;
   using Listener = std::function<void(const base::Value& params)>;
+  using EventListener = std::function<void(const std::string& event, const base::Value& params)>;
   // Listens for as long as it is held.
   using Subscription = std::shared_ptr<void>;
 
-  virtual ~DevToolsSession() = default;
+  explicit DevToolsSession(DevToolsChannel& channel);
+  DevToolsSession(const DevToolsSession&) = delete;
+  DevToolsSession& operator=(const DevToolsSession&) = delete;
+  ~DevToolsSession();
 
   // `done` runs exactly once, and never before Send returns.
-  virtual void Send(std::string_view method, base::Value params = base::Value::object(),
-                    ReplyCallback done = nullptr) = 0;
+  void Send(std::string_view method, base::Value params = base::Value::object(),
+            ReplyCallback done = nullptr);
 
   // An event may have any number of listeners.
-  [[nodiscard]] virtual Subscription On(std::string event, Listener listener) = 0;
+  [[nodiscard]] Subscription On(std::string event, Listener listener);
+  [[nodiscard]] Subscription OnAny(EventListener listener);
+
+  // Takes the id that the engine gave the session; the browser's own is empty.
+  void Open(std::string id);
+  const std::optional<std::string>& id() const { return id_; }
+
+ private:
+  friend class DevToolsChannel;
+
+  void Write(std::string message);
+  void Receive(const base::Value& message);
+  void Fail(ReplyCallback done, const char* reason);
+
+  DevToolsChannel& channel_;
+  std::optional<std::string> id_;
+  std::vector<std::string> unsent_;
+  int last_command_id_ = 0;
+  std::map<int, ReplyCallback> awaited_;
+  // Those of every event are under the empty name.
+  std::map<std::string, std::vector<std::weak_ptr<EventListener>>, std::less<>> listeners_;
 };
 
 }  // namespace content

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWebEngineProfile>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/base/lifetime.h"
+#include "platform/base/supports_user_data.h"
+
+class QWebEnginePage;
+
+namespace content {
+
+class BrowserContext;
+class DevToolsSession;
+class DevToolsTarget;
+class EnginePage;
+
+// The engine's side of a BrowserContext. Its user data goes after its pages and before the Qt
+// profile.
+class EngineProfile : public base::SupportsUserData {
+ public:
+  explicit EngineProfile(BrowserContext& context);
+  ~EngineProfile();
+
+  BrowserContext& context() const { return context_; }
+  QWebEngineProfile& qt_profile() const { return *qt_profile_; }
+
+  // For commands that act on a whole profile but need a page's session, such as those for
+  // cookies. The first call makes a hidden page, which no feature is told about.
+  DevToolsSession& session();
+
+  EnginePage& CreatePage();
+  // Those that are not being destroyed.
+  std::vector<EnginePage*> pages() const;
+  void DeletePageSoon(EnginePage& page);
+
+ private:
+  BrowserContext& context_;
+  std::unique_ptr<QWebEngineProfile> qt_profile_;
+  std::unique_ptr<QWebEnginePage> hidden_page_;
+  std::unique_ptr<DevToolsTarget> hidden_target_;
+  std::map<EnginePage*, std::unique_ptr<EnginePage>> pages_;
+  base::Lifetime lifetime_;
+};
+
+}  // namespace content

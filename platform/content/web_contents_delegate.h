@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "platform/base/gurl.h"
+#include "platform/ui/geometry.h"
+
+namespace ui {
+struct KeyEvent;
+}
+
+namespace content {
+
+// Decides for one page what the engine leaves to its embedder. Any call may destroy the page.
+class WebContentsDelegate {
+ public:
+  enum class ConsoleLevel { kInfo, kWarning, kError };
+
+  // The page has run its unload handlers, or has called window.close(). It goes on existing until
+  // it is destroyed.
+  virtual void CloseContents() {}
+  virtual void MoveContents(const gfx::Rect& bounds) {}
+
+  virtual void LoadProgressChanged(double progress) {}
+  // `pointer` is relative to the page's view.
+  virtual void UpdateTargetURL(const GURL& url, gfx::Point pointer) {}
+  // Answers whether the message is dealt with. If not, it goes to the log.
+  virtual bool AddMessageToConsole(ConsoleLevel level, const std::string& message, int line,
+                                   const std::string& source_id) {
+    return false;
+  }
+  // Answers whether a reload may send its form data again.
+  virtual bool ShowRepostFormWarningDialog() { return true; }
+
+  // The page has left input unanswered for some seconds.
+  virtual void RendererUnresponsive() {}
+  virtual void RendererResponsive() {}
+
+  // A key that the page did not use.
+  virtual void HandleKeyboardEvent(const ui::KeyEvent& event) {}
+
+  // The page gets full screen if IsFullscreenForTabOrPending holds afterwards.
+  virtual void EnterFullscreenModeForTab(const GURL& origin) {}
+  virtual void ExitFullscreenModeForTab() {}
+  virtual bool IsFullscreenForTabOrPending() const { return false; }
+
+ protected:
+  virtual ~WebContentsDelegate() = default;
+};
+
+}  // namespace content
