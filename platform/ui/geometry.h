@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // All in device-independent pixels.
 namespace gfx {
 
@@ -25,7 +27,26 @@ struct Rect {
 
   Point origin() const { return {x, y}; }
   Size size() const { return {width, height}; }
+  bool IsEmpty() const { return width <= 0 || height <= 0; }
+  bool Contains(Point point) const {
+    return point.x >= x && point.y >= y && int64_t{point.x} - x < width &&
+           int64_t{point.y} - y < height;
+  }
   bool operator==(const Rect&) const = default;
 };
+
+// The thickness of something around a rectangle.
+struct Insets {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  Insets operator-() const { return {-left, -top, -right, -bottom}; }
+  bool operator==(const Insets&) const = default;
+};
+
+// Moves each edge inwards. Numbers saturate, and a size stops at 0.
+Rect Inset(const Rect& rect, const Insets& insets);
 
 }  // namespace gfx
