@@ -1,0 +1,108 @@
+#include "halvek/browser/halvek_browser_context.h"
+
+#include "chromium_src/chrome/browser/profiles/profile_manager.h"
+#include "chromium_src/chrome/common/pref_names.h"
+#include "platform/base/files.h"
+#include "platform/base/logging.h"
+#include "platform/base/prefs/json_pref_store.h"
+#include "platform/base/strings.h"
+
+namespace halvek {
+namespace {
+
+using Storage = HalvekBrowserContext::Storage;
+
+constexpr std::string_view kPersistPrefix = "persist:";
+constexpr std::string_view kDefaultName = "default";
+
+std::string_view CanonicalName(std::string_view name) {
+  return base::EqualsIgnoringCase(name, kDefaultName) ? "" : name;
+}
+
+HalvekBrowserContext* BaseContextFor(std::string_view name, Storage storage,
+                                     const base::DictionaryValue& options) {
+  if (storage == Storage::kInMemory) return &HalvekBrowserContext::From(name, Storage::kOnDisk);
+  const auto parent = base::Find<std::string>(options, "parent_partition");
+  if (!parent || base::EqualsIgnoringCase(CanonicalName(*parent), name)) return nullptr;
+  return &HalvekBrowserContext::From(*parent, Storage::kOnDisk);
+}
+
+void RegisterProfilePrefs(base::PrefRegistry& registry) {
+  registry.Register(prefs::kAppState, base::DictionaryValue());
+  registry.Register(prefs::kContentSettings, base::DictionaryValue());
+  registry.Register(prefs::kSavingBrowserHistoryDisabled, false);
+  registry.Register(prefs::kAllowDeletingBrowserHistory, true);
+  registry.Register(prefs::kPartitionDefaultZoomLevel, base::DictionaryValue());
+  registry.Register(prefs::kPartitionPerHostZoomLevels, base::DictionaryValue());
+  registry.Register(prefs::kPrintingEnabled, true);
+  registry.Register(prefs::kPrintPreviewDisabled, false);
+  registry.Register(prefs::kPluginsAllowOutdated, false);
+  registry.Register(prefs::kPluginsAlwaysAuthorize, false);
+}
+
+}  // namespace
+
+HalvekBrowserContext& HalvekBrowserContext::FromPartition(std::string_view partition,
+                                                          const base::DictionaryValue& options) {
+  if (partition.starts_with(kPersistPrefix))
+    return From(partition.substr(kPersistPrefix.size()), Storage::kOnDisk, options);
+  return From(partition, partition.empty() ? Storage::kOnDisk : Storage::kInMemory, options);
+}
+
+HalvekBrowserContext& HalvekBrowserContext::From(std::string_view name, Storage storage,
+                                                 const base::DictionaryValue& options) {
+  name = CanonicalName(name);
+  if (auto* existing = Get(name, storage)) return FromBrowserContext(*existing);
+
+  HalvekBrowserContext* const base_context = BaseContextFor(name, storage, options);
+  // Whoever heard of a new base context may have asked for this one.
+  if (auto* existing = Get(name, storage)) return FromBrowserContext(*existing);
+
+  std::unique_ptr<HalvekBrowserContext> owned(
+      new HalvekBrowserContext(std::string(name), storage, options, base_context));
+  HalvekBrowserContext& context = *owned;
+  if (storage == Storage::kInMemory)
+    base_context->off_the_record_context_ = std::move(owned);
+  else
+    ProfileManager::Get().AddProfile(std::move(owned));
+
+  CreationCallbacks().Notify(context);
+  return context;
+}
+
+HalvekBrowserContext::HalvekBrowserContext(std::string name, Storage storage,
+                                           const base::DictionaryValue& options,
+                                           HalvekBrowserContext* base_context)
+    : Profile(std::move(name), storage, options),
+      base_context_(base_context),
+      overlay_pref_names_{prefs::kAppState, prefs::kContentSettings,
+                          prefs::kPartitionPerHostZoomLevels} {
+  if (!base::CreatePrivateDirectory(GetPath())) LOG(ERROR) << "Could not create " << GetPath();
+  InitPrefs();
+  user_prefs_ = CreateUserPrefs();
+}
+
+HalvekBrowserContext::~HalvekBrowserContext() {
+  off_the_record_context_.reset();
+  ShutdownEngineProfile();
+  // The services attached to the context use its preferences.
+  ClearUserData();
+}
+
+std::string HalvekBrowserContext::partition_with_prefix() const {
+  const std::string name = partition().empty() ? std::string(kDefaultName) : partition();
+  return IsOffTheRecord() ? name : std::string(kPersistPrefix) + name;
+}
+
+std::unique_ptr<base::PrefService> HalvekBrowserContext::CreateUserPrefs() {
+  if (base_context_) {
+    return std::make_unique<base::PrefService>(
+        base_context_->user_prefs(),
+        IsOffTheRecord() ? base_context_->overlay_pref_names_ : base::PrefService::Names());
+  }
+  RegisterProfilePrefs(pref_registry_);
+  return std::make_unique<base::PrefService>(
+      pref_registry_, std::make_unique<base::JsonPrefStore>(GetPath() / "UserPrefs"));
+}
+
+}  // namespace halvek
