@@ -54,6 +54,16 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   return contents;
 }
 
+std::optional<std::string> ReadAt(int fd, uint64_t offset, size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t done = 0; done < size;) {
+    const ssize_t count = TEMP_FAILURE_RETRY(pread(fd, &bytes[done], size - done, offset + done));
+    if (count <= 0) return std::nullopt;
+    done += count;
+  }
+  return bytes;
+}
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
   std::string staging = path.parent_path() / ".halvek-XXXXXX";
   const ScopedFd file(mkostemp(staging.data(), O_CLOEXEC));

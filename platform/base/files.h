@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ bool CreatePrivateDirectory(const std::filesystem::path& path);
 std::optional<std::filesystem::path> CreateTemporaryDirectory(std::string_view prefix);
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// Exactly `size` bytes from `offset`. Leaves the descriptor's position alone.
+std::optional<std::string> ReadAt(int fd, uint64_t offset, size_t size);
 
 // Whenever the process or the machine stops, `path` holds either its old contents or the new ones.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);

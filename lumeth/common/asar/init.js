@@ -1,0 +1,65 @@
+// Makes Node's modules see into archives. Runs once, before any application code, as the body of a
+// function of (process, require, asar): Node's internal `require`, and what support.js returned.
+'use strict';
+
+const { BuiltinModule, internalBinding } = require('internal/bootstrap/realm');
+const { Module } = require('internal/modules/cjs/loader');
+
+const evaluateAgain = (id) => new BuiltinModule(id).compileForInternalLoader();
+
+// Loading a module only to patch it would slow every start.
+function whenLoaded(id, patch) {
+  const builtin = BuiltinModule.map.get(id);
+  if (builtin.loaded) return patch(builtin.exports);
+  builtin.compileForInternalLoader = () => {
+    delete builtin.compileForInternalLoader;
+    patch(builtin.compileForInternalLoader());
+    return builtin.exports;
+  };
+}
+
+function addBuiltin(id, createExports) {
+  const builtin = new BuiltinModule(id);
+  builtin.compileForInternalLoader = () => {
+    if (!builtin.loaded) Object.assign(builtin, { exports: createExports(), loaded: true });
+    return builtin.exports;
+  };
+  BuiltinModule.map.set(id, builtin);
+  BuiltinModule.allowRequireByUsers(id);
+}
+
+let originalPromises;
+whenLoaded('internal/fs/promises', ({ exports }) => {
+  originalPromises = { ...exports };
+  asar.wrapPromisesWithAsar(exports);
+});
+
+// Streams and promises live in modules of their own, which a second `fs` would share.
+addBuiltin('original-fs', () => {
+  const fs = evaluateAgain('fs');
+  require('internal/fs/promises');
+  Object.defineProperty(fs, 'promises', { value: originalPromises });
+  for (const name of ['createReadStream', 'createWriteStream']) {
+    const create = fs[name];
+    fs[name] = (file, options) => {
+      if (typeof options === 'string') options = { encoding: options };
+      return create(file, options?.fd === undefined ? { fs, ...options } : options);
+    };
+  }
+  return fs;
+});
+
+// Recursive removal must take an archive for the file it is, so it gets the plain functions.
+require('internal/fs/rimraf');
+asar.wrapFsWithAsar(require('fs'));
+whenLoaded('child_process', asar.wrapChildProcessWithAsar);
+asar.wrapLoaderWithAsar(internalBinding('fs'));
+
+// The CommonJS loader took its copies of the binding's functions while Node bootstrapped.
+const packageReader = require('internal/modules/package_json_reader');
+Object.assign(packageReader, evaluateAgain('internal/modules/package_json_reader'));
+const { emitWarning } = process;
+process.emitWarning = () => {}; // The two setters announce themselves as experimental.
+Module._stat = asar.wrapModuleStat(Module._stat);
+Module._readPackage = packageReader.readPackage;
+process.emitWarning = emitWarning;

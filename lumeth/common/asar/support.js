@@ -1,0 +1,334 @@
+// Serves paths inside archives to Node's file functions. Runs as the body of a function of
+// (process, require), with Node's internal `require`, and returns the functions that init.js applies.
+'use strict';
+
+const { Buffer } = require('buffer');
+const fs = require('fs');
+const path = require('path');
+const { Dirent, stringToFlags } = require('internal/fs/utils');
+const { fileURLToPath, isURL } = require('internal/url');
+const { promisify } = require('internal/util');
+const { createArchive } = process._linkedBinding('ostrel_common_asar');
+
+const { constants } = fs;
+const plain = { ...fs };
+
+// Archives
+
+const cachedArchives = new Map();
+
+function getOrCreateArchive(asarPath) {
+  const file = path.isAbsolute(asarPath) ? asarPath : path.resolve(asarPath);
+  const archive = cachedArchives.get(file) ?? createArchive(file);
+  if (archive) cachedArchives.set(file, archive);
+  return archive;
+}
+
+process.on('exit', () => {
+  for (const archive of cachedArchives.values()) archive.destroy();
+  cachedArchives.clear();
+});
+
+// The entry that `file` names, or undefined when it lies in no archive.
+function splitPath(file) {
+  if (process.noAsar) return undefined;
+  if (Buffer.isBuffer(file)) file = file.toString();
+  else if (isURL(file) && file.protocol === 'file:') file = fileURLToPath(file);
+  if (typeof file !== 'string' || !file.includes('.asar')) return undefined;
+  if (file.endsWith('.asar')) return new Entry(file, '');
+
+  const normal = path.normalize(file);
+  const end = normal.lastIndexOf('.asar/') + '.asar'.length;
+  return end < '.asar'.length ? undefined : new Entry(normal.slice(0, end), normal.slice(end + 1));
+}
+
+const systemError = (code, errno, message) => Object.assign(new Error(message), { code, errno });
+
+// A place in an archive, where there may be nothing. The methods throw what `fs` reports.
+class Entry {
+  constructor(asarPath, filePath) {
+    this.asarPath = asarPath;
+    this.filePath = filePath;
+    this.archive = getOrCreateArchive(asarPath);
+  }
+
+  // What a method of the archive answers for this entry; false when there is no archive.
+  query(method) {
+    return this.archive && this.archive[method](this.filePath);
+  }
+
+  demand(method) {
+    const answer = this.query(method);
+    if (answer !== false) return answer;
+    // A listed file that has no information reaches past the end of the archive.
+    const cutOff = method !== 'readdir' && this.query('stat').isFile && !this.query('getFileInfo');
+    if (!this.archive || cutOff) throw this.invalidArchive();
+    throw systemError('ENOENT', -2, `ENOENT, ${this.filePath} not found in ${this.asarPath}`);
+  }
+
+  child(name) {
+    return new Entry(this.asarPath, `${this.filePath}/${name}`);
+  }
+
+  invalidArchive() {
+    return new Error(`Invalid package ${this.asarPath}`);
+  }
+
+  accessDenied() {
+    return systemError('EACCES', -13, `EACCES: permission denied, access '${this.filePath}'`);
+  }
+}
+
+// The access log
+
+const accessLogs = new Map();
+
+function logAccess({ asarPath, filePath }, offset) {
+  if (!process.env.LUMETH_LOG_ASAR_READS) return;
+  if (!accessLogs.has(asarPath)) {
+    const name = `${path.basename(asarPath, '.asar')}-access-log.txt`;
+    const logPath = path.join(require('os').tmpdir(), name);
+    const { O_WRONLY, O_APPEND, O_CREAT, O_NOFOLLOW } = constants;
+    accessLogs.set(asarPath, plain.openSync(logPath, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, 0o600));
+    console.log(`Logging ${asarPath} access to ${logPath}`);
+  }
+  plain.writeSync(accessLogs.get(asarPath), `${offset}: ${filePath}\n`);
+}
+
+// Operations on an entry
+
+const FILE_MODE = constants.S_IFREG | 0o644;
+const fixedTime = Date.now();
+let nextInode = 0;
+
+function lstat(entry, options) {
+  if (options?.throwIfNoEntry === false && entry.archive && !entry.query('stat')) return undefined;
+  const { size, isFile, isDirectory, isLink } = entry.demand('stat');
+  const stats = new fs.Stats(1, FILE_MODE, 1, process.getuid(), process.getgid(), 0, 4096,
+    ++nextInode, size, Math.ceil(size / 512), fixedTime, fixedTime, fixedTime, fixedTime);
+  return Object.assign(stats, {
+    isFile: () => isFile,
+    isDirectory: () => isDirectory,
+    isSymbolicLink: () => isLink,
+  });
+}
+
+function realpath(entry, options) {
+  const inner = entry.demand('realpath');
+  entry.archive.realPath ??= plain.realpathSync(entry.asarPath);
+  return encodeName(path.resolve(entry.archive.realPath, `./${inner}`), options);
+}
+
+function access(entry, mode = constants.F_OK) {
+  if (entry.demand('getFileInfo').unpacked) plain.accessSync(entry.demand('copyFileOut'), mode);
+  else if (mode & constants.W_OK) throw entry.accessDenied();
+}
+
+function readdir(entry, options) {
+  const names = [];
+  const visit = (folder, prefix) => {
+    for (const name of folder.demand('readdir')) {
+      const child = folder.child(name);
+      const stats = (options?.withFileTypes || options?.recursive) && child.query('stat');
+      names.push(options?.withFileTypes
+        ? toDirent(folder, encodeName(name, options), stats)
+        : encodeName(prefix + name, options));
+      if (options?.recursive && stats.isDirectory) visit(child, `${prefix}${name}/`);
+    }
+  };
+  visit(entry, '');
+  return names;
+}
+
+function toDirent(folder, name, { isDirectory, isLink }) {
+  const type = isDirectory ? 'UV_DIRENT_DIR' : isLink ? 'UV_DIRENT_LINK' : 'UV_DIRENT_FILE';
+  return new Dirent(name, constants[type], path.join(folder.asarPath, folder.filePath));
+}
+
+function getEncoding(options) {
+  if (typeof options === 'string') return options;
+  if (options !== undefined && typeof options !== 'object') throw new TypeError('Bad arguments');
+  return options?.encoding;
+}
+
+const decode = (bytes, encoding) => (encoding ? bytes.toString(encoding) : bytes);
+
+function encodeName(name, options) {
+  return getEncoding(options) === 'buffer' ? Buffer.from(name) : name;
+}
+
+// Answers the arguments for reading a packed file, and a function that makes the result of them.
+function prepareRead(entry, { size, offset }, encoding) {
+  logAccess(entry, offset);
+  const bytes = Buffer.allocUnsafe(size);
+  const finish = (count) => {
+    if (count !== size) throw entry.invalidArchive();
+    return decode(bytes, encoding);
+  };
+  return [[entry.archive.getFd(), bytes, 0, size, offset], finish];
+}
+
+function readFileSync(entry, options) {
+  const encoding = getEncoding(options);
+  const info = entry.demand('getFileInfo');
+  if (info.unpacked) return plain.readFileSync(entry.demand('copyFileOut'), options);
+  const [range, finish] = prepareRead(entry, info, encoding);
+  return finish(plain.readSync(...range));
+}
+
+async function readPackedOrNot(entry, options, encoding) {
+  const info = entry.demand('getFileInfo');
+  if (info.unpacked) return promisify(plain.readFile)(entry.demand('copyFileOut'), options);
+  const [range, finish] = prepareRead(entry, info, encoding);
+  return finish((await promisify(plain.read)(...range)).bytesRead);
+}
+
+// Bad options throw at once, as they do outside archives.
+const readFile = (entry, options) => readPackedOrNot(entry, options, getEncoding(options));
+
+// What is written to the copy of a packed file would be lost.
+function pathToOpen(entry, flags) {
+  const writes = stringToFlags(flags) & (constants.O_WRONLY | constants.O_RDWR);
+  if (writes && !entry.demand('getFileInfo').unpacked) throw entry.accessDenied();
+  return entry.demand('copyFileOut');
+}
+
+const pathToUse = (entry) => entry.demand('copyFileOut');
+
+// Wrapping
+
+// Replaces `target[name]`. For a path in an archive, at `index` among the arguments, it calls
+// `inArchive(entry, otherArguments, callPrevious)`; `callPrevious` takes a path to use instead.
+function wrap(target, name, inArchive, index = 0) {
+  const previous = target[name];
+  function wrapper(...args) {
+    const entry = splitPath(args[index]);
+    if (!entry) return previous.apply(this, args);
+    const callPrevious = (file) => previous.apply(this, Object.assign(args, { [index]: file }));
+    return inArchive(entry, args.slice(index + 1), callPrevious);
+  }
+  target[name] = imitate(previous, wrapper);
+}
+
+// Keeps the name and members such as `realpath.native`, and leaves them open to further wrapping.
+function imitate(previous, wrapper) {
+  for (const key of Reflect.ownKeys(previous)) {
+    if (key === 'prototype') continue;
+    const member = Object.getOwnPropertyDescriptor(previous, key);
+    Object.defineProperty(wrapper, key, { ...member, configurable: true, writable: true });
+  }
+  return wrapper;
+}
+
+const returning = (operation) => (entry, args) => operation(entry, ...args);
+const promising = (handler) => async (...args) => handler(...args);
+
+// Hands what `operation` returns, throws or promises to the callback, on a later tick.
+const callingBack = (operation) => (entry, args, callPrevious) => {
+  const callback = args.pop();
+  if (typeof callback !== 'function') return callPrevious(entry.asarPath); // Throws Node's error.
+  const succeed = (result) => process.nextTick(callback, null, result);
+  const fail = (error) => process.nextTick(callback, error);
+  try {
+    const result = operation(entry, ...args);
+    if (result instanceof Promise) result.then(succeed, fail);
+    else succeed(result);
+  } catch (error) {
+    if (error instanceof TypeError) throw error;
+    fail(error);
+  }
+};
+
+// For functions that hand the path to the system, and so need a real file.
+const rewriting = (realPathOf) => (entry, args, callPrevious) => callPrevious(realPathOf(entry, ...args));
+
+const rewritingWithCallback = (realPathOf) => (entry, args, callPrevious) => {
+  const callback = args.at(-1);
+  if (typeof callback !== 'function') return callPrevious(realPathOf(entry, ...args));
+  let file;
+  try {
+    file = realPathOf(entry, ...args.slice(0, -1));
+  } catch (error) {
+    return process.nextTick(callback, error);
+  }
+  return callPrevious(file);
+};
+
+const OPERATIONS = Object.entries({ lstat, stat: lstat, realpath, access, readdir });
+const REWRITES = Object.entries({ open: pathToOpen, copyFile: pathToUse });
+
+function wrapFsWithAsar(target) {
+  for (const [name, operation] of OPERATIONS) {
+    wrap(target, name, callingBack(operation));
+    wrap(target, `${name}Sync`, returning(operation));
+  }
+  for (const [name, realPathOf] of REWRITES) {
+    wrap(target, name, rewritingWithCallback(realPathOf));
+    wrap(target, `${name}Sync`, rewriting(realPathOf));
+  }
+  wrap(target.realpath, 'native', callingBack(realpath));
+  wrap(target.realpathSync, 'native', returning(realpath));
+  wrap(target, 'readFile', callingBack(readFile));
+  wrap(target, 'readFileSync', returning(readFileSync));
+
+  const exists = (entry) => entry.query('stat') !== false;
+  wrap(target, 'exists', (entry, [callback]) => process.nextTick(callback, exists(entry)));
+  wrap(target, 'existsSync', exists);
+}
+
+function wrapPromisesWithAsar(target) {
+  for (const [name, operation] of OPERATIONS) wrap(target, name, promising(returning(operation)));
+  for (const [name, realPathOf] of REWRITES) wrap(target, name, promising(rewriting(realPathOf)));
+  wrap(target, 'readFile', promising(returning(readFile)));
+}
+
+function wrapChildProcessWithAsar(target) {
+  wrap(target, 'execFile', rewritingWithCallback(pathToUse));
+  wrap(target.execFile, promisify.custom, (entry, args, callPrevious) => {
+    return entry.query('copyFileOut') ? callPrevious(pathToUse(entry)) : promising(pathToUse)(entry);
+  });
+  wrap(target, 'execFileSync', rewriting(pathToUse));
+
+  // `exec` hands its whole command line to `execFile`, which must not take it for a path.
+  const withoutAsar = (previous) => imitate(previous, function (...args) {
+    const { noAsar } = process;
+    process.noAsar = true;
+    try {
+      return previous.apply(this, args);
+    } finally {
+      process.noAsar = noAsar;
+    }
+  });
+  target.exec = withoutAsar(target.exec);
+  target.exec[promisify.custom] = withoutAsar(target.exec[promisify.custom]);
+  target.execSync = withoutAsar(target.execSync);
+}
+
+function moduleStat(entry) {
+  const stats = entry.query('stat');
+  if (!stats) return -34;
+  return stats.isDirectory || (stats.isLink && entry.query('readdir')) ? 1 : 0;
+}
+
+function wrapModuleStat(previous) {
+  return (file) => {
+    const entry = splitPath(file);
+    return entry ? moduleStat(entry) : previous(file);
+  };
+}
+
+function wrapLoaderWithAsar(binding) {
+  binding.internalModuleStat = wrapModuleStat(binding.internalModuleStat);
+  wrap(binding, 'internalModuleReadJSON', (entry) => {
+    return entry.query('getFileInfo') ? [readFileSync(entry, 'utf8').replace(/^\uFEFF/, ''), true] : [];
+  });
+  wrap(process, 'dlopen', rewriting(pathToUse), 1);
+}
+
+return {
+  wrapFsWithAsar,
+  wrapPromisesWithAsar,
+  wrapChildProcessWithAsar,
+  wrapLoaderWithAsar,
+  wrapModuleStat,
+};
