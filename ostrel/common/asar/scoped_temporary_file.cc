@@ -45,7 +45,8 @@ bool ScopedTemporaryFile::InitFromFile(int source_fd, const std::string& extensi
   path_ = name;
 
   for (uint64_t copied = 0; copied < size; copied += kChunkSize) {
-    const auto chunk = base::ReadAt(source_fd, offset + copied, std::min(kChunkSize, size - copied));
+    const auto chunk =
+        base::ReadAt(source_fd, offset + copied, std::min(kChunkSize, size - copied));
     if (!chunk || !base::WriteAll(file.get(), *chunk)) return false;
   }
   return true;
