@@ -63,6 +63,19 @@ std::string Join(std::span<const std::string> pieces, std::string_view separator
   return result;
 }
 
+bool MatchesWildcard(std::string_view text, std::string_view pattern) {
+  const std::vector<std::string> pieces = Split(pattern, "*");
+  if (pieces.size() < 2) return text == pattern;
+  if (!text.starts_with(pieces.front())) return false;
+  text.remove_prefix(pieces.front().size());
+  for (const std::string& piece : std::span(pieces).subspan(1, pieces.size() - 2)) {
+    const size_t found = text.find(piece);
+    if (found == std::string_view::npos) return false;
+    text.remove_prefix(found + piece.size());
+  }
+  return text.ends_with(pieces.back());
+}
+
 std::string StringPrintf(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);

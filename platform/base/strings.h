@@ -21,6 +21,9 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
 std::vector<std::string> SplitList(std::string_view text, std::string_view separators);
 std::string Join(std::span<const std::string> pieces, std::string_view separator);
 
+// Whether all of `text` fits `pattern`, in which "*" stands for any text.
+bool MatchesWildcard(std::string_view text, std::string_view pattern);
+
 std::string StringPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 bool IsValidUtf8(std::string_view text);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace net {
+
+// A server's or proxy's demand for credentials.
+struct AuthChallengeInfo {
+  bool is_proxy = false;
+  std::string scheme;  // "basic", "digest" and so on.
+  std::string host;
+  int port = 0;
+  std::string realm;
+};
+
+struct AuthCredentials {
+  std::string username;
+  std::string password;
+};
+
+}  // namespace net

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/gurl.h"
+#include "platform/net/http_headers.h"
+#include "platform/net/resource_type.h"
+
+namespace net {
+
+// A piece of a request's body: its bytes, or nothing for a file or blob that the engine holds.
+using UploadElement = std::optional<std::string>;
+
+// What a request asks for. A redirect replaces it.
+struct RequestInfo {
+  GURL url;
+  std::string method = "GET";
+  std::string referrer;
+  HttpRequestHeaders headers;
+  std::vector<UploadElement> upload;
+
+  GURL first_party_url;
+  ResourceType resource_type = ResourceType::kOther;
+  // The engine's name for the frame that asks; empty when no page does.
+  std::string frame_id;
+};
+
+}  // namespace net

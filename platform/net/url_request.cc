@@ -1,0 +1,147 @@
+#include "platform/net/url_request.h"
+
+#include "platform/net/url_request_context.h"
+#include "platform/net/url_request_job.h"
+
+namespace net {
+namespace {
+
+uint64_t NextIdentifier() {
+  static uint64_t last = uint64_t{1} << 30;
+  return ++last;
+}
+
+RequestInfo Redirected(RequestInfo info, int response_code, const GURL& location) {
+  const bool becomes_get =
+      response_code == 303 ? info.method != "HEAD" : response_code <= 302 && info.method == "POST";
+  if (becomes_get) {
+    info.method = "GET";
+    info.upload.clear();
+    info.headers.Remove("Content-Type");
+  }
+  if (location.GetOrigin() != info.url.GetOrigin()) {
+    for (const char* name : {"Authorization", "Host"}) info.headers.Remove(name);
+  }
+  if (info.url.SchemeIsCryptographic() && !location.SchemeIsCryptographic()) info.referrer.clear();
+  // The next hop gets its own cookies.
+  info.headers.Remove("Cookie");
+  info.headers.Remove("Referer");
+  info.url = location;
+  return info;
+}
+
+}  // namespace
+
+URLRequest::URLRequest(URLRequestContext& context, RequestInfo info, Delegate& delegate,
+                       std::optional<uint64_t> identifier)
+    : context_(&context),
+      delegate_(delegate),
+      identifier_(identifier ? *identifier : NextIdentifier()),
+      info_(std::move(info)) {
+  context.requests_.insert(this);
+}
+
+URLRequest::~URLRequest() { Finish(ERR_ABORTED); }
+
+void URLRequest::Start() {
+  if (!context_) return;
+  context_->network_delegate().OnBeforeURLRequest(
+      *this, Await([this](Verdict verdict) { StartJob(verdict.redirect_url); }));
+}
+
+void URLRequest::FollowRedirect(RequestInfo next) {
+  if (!context_) return;
+  hop_.Invalidate();
+  job_.reset();
+  info_ = std::move(next);
+  response_ = {};
+  is_transaction_ = false;
+  Start();
+}
+
+void URLRequest::Read() {
+  if (job_) job_->Read();
+}
+
+void URLRequest::Finish(int result) {
+  if (!context_) return;
+  context_->network_delegate().OnCompleted(*this, result);
+  Abandon();
+  Post([this, result] { delegate_.OnCompleted(*this, result); });
+}
+
+void URLRequest::Abandon() {
+  hop_.Invalidate();
+  job_.reset();
+  if (context_) std::exchange(context_, nullptr)->requests_.erase(this);
+}
+
+void URLRequest::Post(base::Task step) { base::UiThread().PostTask(hop_.Guard(std::move(step))); }
+
+NetworkDelegate::VerdictCallback URLRequest::Await(std::function<void(Verdict)> step) {
+  auto waiting = std::make_shared<decltype(step)>(std::move(step));
+  return hop_.Guard([this, waiting](Verdict verdict) {
+    if (!*waiting) return;
+    Post([this, step = std::exchange(*waiting, nullptr), verdict = std::move(verdict)]() mutable {
+      verdict.result == OK ? step(std::move(verdict)) : Finish(verdict.result);
+    });
+  });
+}
+
+void URLRequest::StartJob(const GURL& redirect_url) {
+  if (!redirect_url.is_empty()) {
+    response_.headers.emplace(307, "Internal Redirect").Set("Location", redirect_url.spec());
+    return Redirect(redirect_url);
+  }
+  const URLRequestJobFactory& factory = context_->job_factory();
+  if (factory.EngineCanServe(url())) job_ = delegate_.CreateEngineJob(*this);
+  if (!job_) job_ = factory.CreateJob(*this);
+  job_ ? job_->Start() : Finish(ERR_UNKNOWN_URL_SCHEME);
+}
+
+void URLRequest::StartTransaction(HttpRequestHeaders headers, base::Task send) {
+  is_transaction_ = true;
+  info_.headers = std::move(headers);
+  const auto approved = [this, send](Verdict verdict) {
+    if (verdict.request_headers) info_.headers = std::move(*verdict.request_headers);
+    const auto released = Await([this, send](Verdict) {
+      context_->network_delegate().OnStartTransaction(*this);
+      send();
+    });
+    const auto& gate = context_->hooks().secure_gate;
+    if (!gate || !url().SchemeIsCryptographic()) return released({});
+    gate(*this, [released](int result) { released({.result = result}); });
+  };
+  context_->network_delegate().OnBeforeStartTransaction(*this, Await(approved));
+}
+
+void URLRequest::ReceiveHeaders(HttpResponseHeaders headers) {
+  response_.headers = std::move(headers);
+  const auto approved = Await([this](Verdict verdict) {
+    if (verdict.response_headers) response_.headers = std::move(verdict.response_headers);
+    allowed_redirect_ = std::move(verdict.redirect_url);
+    job_->AcceptResponse();
+  });
+  is_transaction_ ? context_->network_delegate().OnHeadersReceived(*this, approved) : approved({});
+}
+
+void URLRequest::DeliverResponse() {
+  if (const std::optional<std::string> target = response_.headers->GetRedirectLocation()) {
+    const GURL location = url().Resolve(*target);
+    if (location != allowed_redirect_ && !context_->job_factory().IsSafeRedirectTarget(location))
+      return Finish(ERR_UNSAFE_REDIRECT);
+    return Redirect(location);
+  }
+  context_->network_delegate().OnResponseStarted(*this);
+  delegate_.OnResponseStarted(*this);
+}
+
+void URLRequest::Redirect(const GURL& location) {
+  if (!location.is_valid()) return Finish(ERR_INVALID_REDIRECT);
+  if (redirects_left_-- == 0) return Finish(ERR_TOO_MANY_REDIRECTS);
+  context_->network_delegate().OnBeforeRedirect(*this, location);
+  delegate_.OnReceivedRedirect(*this,
+                               Redirected(info_, response_.headers->response_code(), location));
+}
+
+}  // namespace net

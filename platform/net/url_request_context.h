@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/net/auth.h"
+#include "platform/net/network_delegate.h"
+#include "platform/net/url_request_job_factory.h"
+
+namespace net {
+
+class CookieStore;
+
+// What the requests of one browser context have in common.
+class URLRequestContext {
+ public:
+  // What the engine adds to a page's request, for the requests that no page makes.
+  struct Identity {
+    std::string user_agent;
+    std::string accept_language;
+    CookieStore* cookie_store = nullptr;
+  };
+
+  // Ways in besides the network delegate. Each slows the requests it sees, so set one only while
+  // it is needed. As with the delegate, only a first answer to a waiting request counts.
+  struct Hooks {
+    // Holds every HTTPS request just before it is sent. A result other than OK fails it.
+    std::function<void(const URLRequest&, std::function<void(int result)>)> secure_gate;
+    // A server or proxy asks a page's request for credentials. Answering nothing refuses.
+    std::function<void(const URLRequest&, const AuthChallengeInfo&,
+                       std::function<void(std::optional<AuthCredentials>)>)>
+        auth_required;
+    // The engine is about to show a response in a frame, or to download it.
+    std::function<void(const URLRequest&)> document_response;
+  };
+
+  URLRequestContext(std::unique_ptr<NetworkDelegate> network_delegate,
+                    std::unique_ptr<URLRequestJobFactory> job_factory,
+                    std::function<Identity()> get_identity);
+  // Abandons the requests that are under way.
+  ~URLRequestContext();
+
+  NetworkDelegate& network_delegate() const { return *network_delegate_; }
+  URLRequestJobFactory& job_factory() const { return *job_factory_; }
+  Identity GetIdentity() const { return get_identity_(); }
+
+  const Hooks& hooks() const { return hooks_; }
+  // context.SetHook(&Hooks::secure_gate, function); null takes the hook away.
+  template <typename Hook>
+  void SetHook(Hook Hooks::*hook, std::type_identity_t<Hook> function) {
+    hooks_.*hook = std::move(function);
+    NotifyChanged();
+  }
+
+  // For the backend: runs when the delegate's interests, the handlers or the hooks have changed.
+  void set_change_callback(base::Task callback) { on_change_ = std::move(callback); }
+
+ private:
+  friend class URLRequest;
+
+  void NotifyChanged() const;
+
+  const std::unique_ptr<NetworkDelegate> network_delegate_;
+  const std::unique_ptr<URLRequestJobFactory> job_factory_;
+  const std::function<Identity()> get_identity_;
+  Hooks hooks_;
+  base::Task on_change_;
+  std::set<URLRequest*> requests_;
+};
+
+}  // namespace net
