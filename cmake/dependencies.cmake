@@ -4,6 +4,11 @@ find_package(nlohmann_json REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(Qt6 6.4 REQUIRED COMPONENTS DBus Network Widgets WebEngineWidgets)
+pkg_check_modules(gio REQUIRED IMPORTED_TARGET gio-2.0)
+# Its -pthread changes nothing but would rule out the precompiled header.
+set_property(TARGET PkgConfig::gio PROPERTY INTERFACE_COMPILE_OPTIONS "")
+# The CMake package insists on QML plug-ins that nothing here uses.
+pkg_check_modules(qml REQUIRED IMPORTED_TARGET Qt6Qml)
 pkg_check_modules(xcb REQUIRED IMPORTED_TARGET xcb)
 
 add_library(qt INTERFACE)

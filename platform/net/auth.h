@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace net {
@@ -17,5 +19,8 @@ struct AuthCredentials {
   std::string username;
   std::string password;
 };
+
+// Without credentials, the request completes with the server's refusal.
+using AuthCallback = std::function<void(std::optional<AuthCredentials>)>;
 
 }  // namespace net
