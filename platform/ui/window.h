@@ -37,7 +37,7 @@ class Window {
  public:
   struct Params {
     View& contents;
-    const Window* parent = nullptr;  // The window stays above it.
+    Window* parent = nullptr;  // The window stays above it.
     bool has_frame = true;
     bool is_toolbar = false;
     WindowStyle style;
@@ -47,8 +47,8 @@ class Window {
   static std::unique_ptr<Window> Create(const Params& params, WindowDelegate& delegate);
   virtual ~Window() = default;
 
-  // Takes the window off the screen for good and gives its views back. The delegate hears no
-  // more, and further calls are harmless.
+  // Takes the window off the screen for good. The delegate hears no more, and further calls are
+  // harmless.
   virtual void Close() = 0;
 
   virtual void ShowInactive() = 0;

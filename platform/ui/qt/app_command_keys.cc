@@ -1,0 +1,72 @@
+#include "platform/ui/qt/app_command_keys.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace ui {
+namespace {
+
+using enum AppCommand;
+
+// Most keyboards have one key for playing and pausing, which X11 calls "play".
+constexpr std::pair<Qt::Key, AppCommand> kKeyCommands[] = {
+    {Qt::Key_Back, kBrowserBackward},
+    {Qt::Key_Forward, kBrowserForward},
+    {Qt::Key_Refresh, kBrowserRefresh},
+    {Qt::Key_Reload, kBrowserRefresh},
+    {Qt::Key_Stop, kBrowserStop},
+    {Qt::Key_Search, kBrowserSearch},
+    {Qt::Key_Favorites, kBrowserFavorites},
+    {Qt::Key_HomePage, kBrowserHome},
+    {Qt::Key_VolumeMute, kVolumeMute},
+    {Qt::Key_VolumeDown, kVolumeDown},
+    {Qt::Key_VolumeUp, kVolumeUp},
+    {Qt::Key_MediaNext, kMediaNextTrack},
+    {Qt::Key_MediaPrevious, kMediaPreviousTrack},
+    {Qt::Key_MediaStop, kMediaStop},
+    {Qt::Key_MediaPlay, kMediaPlayPause},
+    {Qt::Key_MediaTogglePlayPause, kMediaPlayPause},
+    {Qt::Key_LaunchMail, kLaunchMail},
+    {Qt::Key_LaunchMedia, kLaunchMediaSelect},
+    {Qt::Key_Launch0, kLaunchApp1},
+    {Qt::Key_Launch1, kLaunchApp2},
+    {Qt::Key_Calculator, kLaunchApp2},
+    {Qt::Key_BassBoost, kBassBoost},
+    {Qt::Key_MicMute, kMicrophoneVolumeMute},
+    {Qt::Key_Help, kHelp},
+    {Qt::Key_Find, kFind},
+    {Qt::Key_New, kNew},
+    {Qt::Key_Open, kOpen},
+    {Qt::Key_Close, kClose},
+    {Qt::Key_Save, kSave},
+    {Qt::Key_Undo, kUndo},
+    {Qt::Key_Redo, kRedo},
+    {Qt::Key_Copy, kCopy},
+    {Qt::Key_Cut, kCut},
+    {Qt::Key_Paste, kPaste},
+    {Qt::Key_Reply, kReplyToMail},
+    {Qt::Key_MailForward, kForwardMail},
+    {Qt::Key_Send, kSendMail},
+    {Qt::Key_Spell, kSpellCheck},
+    {Qt::Key_MediaPause, kMediaPause},
+    {Qt::Key_MediaRecord, kMediaRecord},
+    {Qt::Key_AudioForward, kMediaFastForward},
+    {Qt::Key_AudioRewind, kMediaRewind},
+};
+
+}  // namespace
+
+std::optional<AppCommand> AppCommandOf(const QEvent& event) {
+  if (event.type() == QEvent::MouseButtonPress) {
+    const Qt::MouseButton button = static_cast<const QMouseEvent&>(event).button();
+    if (button == Qt::BackButton) return kBrowserBackward;
+    if (button == Qt::ForwardButton) return kBrowserForward;
+  } else if (event.type() == QEvent::KeyPress) {
+    for (const auto& [key, command] : kKeyCommands) {
+      if (key == static_cast<const QKeyEvent&>(event).key()) return command;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace ui
