@@ -49,17 +49,22 @@ class DevToolsSession {
  private:
   friend class DevToolsChannel;
 
-  void Write(std::string message);
-  void Receive(const base::Value& message);
-  void Fail(ReplyCallback done, const char* reason);
+  struct Entry {
+    std::weak_ptr<void> subscription;
+    std::shared_ptr<EventListener> listener;
+  };
+
+  Subscription Subscribe(std::string event, EventListener listener);
+  void Write(base::Value command);
+  void Receive(base::Value& message);
 
   DevToolsChannel& channel_;
   std::optional<std::string> id_;
-  std::vector<std::string> unsent_;
+  std::vector<base::Value> unsent_;
   int last_command_id_ = 0;
   std::map<int, ReplyCallback> awaited_;
   // Those of every event are under the empty name.
-  std::map<std::string, std::vector<std::weak_ptr<EventListener>>, std::less<>> listeners_;
+  std::map<std::string, std::vector<Entry>, std::less<>> listeners_;
 };
 
 }  // namespace content

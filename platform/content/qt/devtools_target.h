@@ -43,6 +43,10 @@ class DevToolsTarget : public base::SupportsUserData {
     subscriptions_.push_back(session_.On(std::move(event), std::move(listener)));
   }
 
+  // Its remote frames and workers, by session id.
+  using Children = std::map<std::string, std::unique_ptr<DevToolsTarget>>;
+  const Children& children() const { return children_; }
+
   std::weak_ptr<DevToolsTarget> GetWeakPtr() { return lifetime_.Weak(this); }
 
  private:
@@ -54,8 +58,7 @@ class DevToolsTarget : public base::SupportsUserData {
   std::string browser_context_id_;
   DevToolsSession session_;
   std::vector<DevToolsSession::Subscription> subscriptions_;
-  // By session id.
-  std::map<std::string, std::unique_ptr<DevToolsTarget>> children_;
+  Children children_;
   base::Lifetime lifetime_;
 };
 

@@ -17,10 +17,12 @@ class QWebEngineFullScreenRequest;
 
 namespace content {
 
+class DocumentWatcher;
 class EngineProfile;
 class NavigationTracker;
 class PageHistory;
 class PageView;
+class ResourceTracker;
 
 // What every WebContents is underneath. After Destroy it stays in memory, without observers or a
 // delegate, until no protocol event is being handled; its user data goes first, then its targets,
@@ -49,13 +51,15 @@ class EnginePage final : public WebContents {
     observers_.Notify(method, std::forward<Args>(args)...);
   }
 
-  // Engine::AfterRoundTrip, once the page is attached and unless it is destroyed by then. Scripts
+  // Engine::AfterRoundTrip, once the page is ready and unless it is destroyed by then. Scripts
   // that hear of a Qt signal this way hear it in order, and not from inside the engine.
   void RunInOrder(base::Task task);
   void TellDelegate(std::function<void(WebContentsDelegate&)> call);
 
   // For the TargetRegistry: the page's own target or one below it is about to be resumed.
   void TargetAttached(DevToolsTarget& target);
+  // The first renderer has taken what the features sent it, so loads can begin.
+  void BecomeReady();
 
   // WebContents:
   void Destroy() override;
@@ -96,13 +100,16 @@ class EnginePage final : public WebContents {
   bool is_crashed_ = false;
   int render_process_id_ = 0;
   std::string user_agent_override_;
-  std::vector<base::Task> awaiting_attachment_;
+  bool is_ready_ = false;
+  std::vector<base::Task> awaiting_ready_;
 
   QtPage qt_page_;
   FrameTree frames_;
   std::unique_ptr<PageView> view_;
   std::unique_ptr<PageHistory> history_;
   std::unique_ptr<NavigationTracker> navigations_;
+  std::unique_ptr<ResourceTracker> resources_;
+  std::unique_ptr<DocumentWatcher> document_watcher_;
   std::unique_ptr<DevToolsTarget> target_;
   base::Lifetime lifetime_;
 };

@@ -34,6 +34,7 @@ class EngineProfile : public base::SupportsUserData {
   EnginePage& CreatePage();
   // Those that are not being destroyed.
   std::vector<EnginePage*> pages() const;
+  void DestroyPages();
   void DeletePageSoon(EnginePage& page);
 
  private:

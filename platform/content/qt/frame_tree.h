@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/gurl.h"
+#include "platform/content/navigation_handle.h"
 
 namespace content {
 
@@ -18,6 +19,17 @@ struct EngineFrame {
   std::vector<std::unique_ptr<EngineFrame>> children;
 
   GURL url;  // Of the committed document, as the embedder spells it.
+
+  // Kept by the NavigationTracker.
+  struct LoadState {
+    std::shared_ptr<NavigationHandle> navigation;
+    std::string loader_id;  // Of the navigation.
+    // The page has asked for the navigation that is about to start.
+    std::optional<PageTransition> requested;
+    bool is_remote = false;
+    bool is_document_loading = false;
+    bool awaits_load_event = false;
+  } load;
 
   bool is_main_frame() const { return !parent; }
 };

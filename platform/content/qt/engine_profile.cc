@@ -1,0 +1,74 @@
+#include "platform/content/qt/engine_profile.h"
+
+#include "platform/base/files.h"
+#include "platform/content/browser_context.h"
+#include "platform/content/qt/devtools_channel.h"
+#include "platform/content/qt/engine.h"
+#include "platform/content/qt/engine_page.h"
+#include "platform/content/qt/engine_settings.h"
+#include "platform/content/qt/target_registry.h"
+
+namespace content {
+namespace {
+
+std::unique_ptr<QWebEngineProfile> CreateQtProfile(const BrowserContext& context) {
+  static bool is_first = true;
+  std::optional<ScopedEngineSettings> settings;
+  if (std::exchange(is_first, false)) settings.emplace();
+
+  if (context.IsOffTheRecord()) return std::make_unique<QWebEngineProfile>();
+
+  const std::filesystem::path path = context.GetPath();
+  base::CreatePrivateDirectory(path);
+  auto profile = std::make_unique<QWebEngineProfile>(QString::fromStdString(path.filename()));
+  profile->setPersistentStoragePath(QString::fromStdString(path));
+  profile->setCachePath(QString::fromStdString(path));
+  return profile;
+}
+
+}  // namespace
+
+EngineProfile::EngineProfile(BrowserContext& context)
+    : context_(context), qt_profile_(CreateQtProfile(context)) {}
+
+EngineProfile::~EngineProfile() {
+  pages_.clear();
+  ClearUserData();
+}
+
+DevToolsSession& EngineProfile::session() {
+  if (!hidden_page_) {
+    Engine& engine = Engine::Get();
+    hidden_page_ = std::make_unique<QWebEnginePage>(qt_profile_.get());
+    hidden_target_ =
+        std::make_unique<DevToolsTarget>(engine.channel(), DevToolsTarget::Type::kPage, nullptr);
+    engine.targets().Attach(*hidden_page_, *hidden_target_);
+  }
+  return hidden_target_->session();
+}
+
+EnginePage& EngineProfile::CreatePage() {
+  auto owned = std::make_unique<EnginePage>(*this);
+  EnginePage& page = *owned;
+  pages_[&page] = std::move(owned);
+  Engine::Get().NotifyFeatures(&EngineFeature::PageCreated, page);
+  return page;
+}
+
+std::vector<EnginePage*> EngineProfile::pages() const {
+  std::vector<EnginePage*> pages;
+  for (const auto& [page, owned] : pages_) {
+    if (!page->IsBeingDestroyed()) pages.push_back(page);
+  }
+  return pages;
+}
+
+void EngineProfile::DestroyPages() {
+  for (EnginePage* page : pages()) page->Destroy();
+}
+
+void EngineProfile::DeletePageSoon(EnginePage& page) {
+  Engine::Get().channel().PostWhenIdle(lifetime_.Guard([this, &page] { pages_.extract(&page); }));
+}
+
+}  // namespace content

@@ -1,0 +1,308 @@
+#include "platform/content/qt/navigation_tracker.h"
+
+#include <algorithm>
+
+#include "platform/content/qt/conversions.h"
+#include "platform/content/qt/engine_page.h"
+#include "platform/content/qt/page_history.h"
+#include "platform/content/qt/resource_tracker.h"
+#include "platform/net/net_errors.h"
+
+namespace content {
+namespace {
+
+using Observer = WebContentsObserver;
+
+template <typename Predicate>
+EngineFrame* FindFrameIf(EngineFrame& frame, Predicate matches) {
+  if (matches(frame.load)) return &frame;
+  for (const auto& child : frame.children) {
+    if (EngineFrame* const found = FindFrameIf(*child, matches)) return found;
+  }
+  return nullptr;
+}
+
+// Takes the navigations of the frames below `frame`, which are about to go.
+void TakeNavigationsBelow(EngineFrame& frame,
+                          std::vector<std::shared_ptr<NavigationHandle>>& taken) {
+  for (const auto& child : frame.children) {
+    if (child->load.navigation) taken.push_back(std::move(child->load.navigation));
+    TakeNavigationsBelow(*child, taken);
+  }
+}
+
+GURL UrlWithFragment(const base::Value& object) {
+  return GURL(UrlAt(object, "url").spec() + TextAt(object, "urlFragment"));
+}
+
+}  // namespace
+
+void NavigationTracker::Watch(DevToolsTarget& target) {
+  if (target.type() == DevToolsTarget::Type::kPage) {
+    page_.frames().SetMainFrameId(target.id());
+    WatchBeforeUnload(target);
+  } else if (EngineFrame* const frame = page_.frames().Find(target.id())) {
+    frame->load.is_remote = true;
+  }
+  WatchFrames(target);
+  WatchRequests(target);
+
+  const auto on = [&](const char* name, auto handler) {
+    target.On(name, [this, handler](const base::Value& event) {
+      if (EngineFrame* frame = page_.frames().Find(TextAt(event, "frameId")))
+        (this->*handler)(*frame, event);
+    });
+  };
+  on("Page.frameRequestedNavigation", &NavigationTracker::NavigationRequested);
+  on("Network.requestWillBeSent", &NavigationTracker::RequestWillBeSent);
+  on("Page.navigatedWithinDocument", &NavigationTracker::NavigatedWithinDocument);
+  on("Page.lifecycleEvent", &NavigationTracker::LifecycleEvent);
+  on("Page.frameStoppedLoading", &NavigationTracker::FrameStoppedLoading);
+  target.On("Page.frameNavigated", std::bind_front(&NavigationTracker::FrameNavigated, this));
+  target.session().Send("Page.setLifecycleEventsEnabled", {{"enabled", true}});
+}
+
+void NavigationTracker::WatchFrames(DevToolsTarget& target) {
+  FrameTree& frames = page_.frames();
+  target.On("Page.frameAttached", [&frames](const base::Value& event) {
+    if (EngineFrame* const known = frames.Find(TextAt(event, "frameId"))) {
+      known->load.is_remote = false;
+    } else if (EngineFrame* const parent = frames.Find(TextAt(event, "parentFrameId"))) {
+      frames.Add(TextAt(event, "frameId"), *parent);
+    }
+  });
+  target.On("Page.frameDetached", [this, &frames](const base::Value& event) {
+    EngineFrame* const frame = frames.Find(TextAt(event, "frameId"));
+    if (frame && frame->parent && TextAt(event, "reason") != "swap") RemoveFrame(*frame);
+  });
+  // That is all we hear of a remote frame's end, but also of its return to the parent's process.
+  target.On("Target.detachedFromTarget", [this, &frames](const base::Value& event) {
+    EngineFrame* const frame = frames.Find(TextAt(event, "targetId"));
+    if (frame && frame->load.is_remote && !frame->load.navigation) RemoveFrame(*frame);
+  });
+}
+
+void NavigationTracker::WatchRequests(DevToolsTarget& target) {
+  target.On("Network.responseReceived", [this](const base::Value& event) {
+    EngineFrame* const frame = page_.frames().Find(TextAt(event, "frameId"));
+    if (frame && frame->load.navigation && frame->load.loader_id == TextAt(event, "requestId"))
+      frame->load.navigation->response_headers = ToResponseHeaders(base::At(event, "response"));
+  });
+  target.On("Network.loadingFailed", std::bind_front(&NavigationTracker::LoadingFailed, this));
+}
+
+void NavigationTracker::WatchBeforeUnload(DevToolsTarget& target) {
+  target.On("Page.javascriptDialogOpening", [this](const base::Value& event) {
+    is_asking_to_unload_ = TextAt(event, "type") == "beforeunload";
+  });
+  target.On("Page.javascriptDialogClosed", [this](const base::Value& event) {
+    if (!std::exchange(is_asking_to_unload_, false) || IsTrueAt(event, "result")) return;
+    page_.history().DropUnstartedLoad();
+    page_.NotifyObservers(&Observer::BeforeUnloadDialogCancelled);
+  });
+}
+
+void NavigationTracker::NavigationRequested(EngineFrame& frame, const base::Value& event) {
+  if (TextAt(event, "disposition") != "currentTab") return;
+  const std::string reason = TextAt(event, "reason");
+  frame.load.requested = reason.starts_with("formSubmission") ? PageTransition::kFormSubmit
+                         : reason == "reload"                 ? PageTransition::kReload
+                                                              : PageTransition::kLink;
+}
+
+void NavigationTracker::RequestWillBeSent(EngineFrame& frame, const base::Value& event) {
+  const std::string loader_id = TextAt(event, "loaderId");
+  if (TextAt(event, "type") != "Document" || TextAt(event, "requestId") != loader_id) return;
+  const base::Value& request = base::At(event, "request");
+
+  const bool is_redirect = frame.load.navigation && frame.load.loader_id == loader_id;
+  Navigation superseded;
+  if (is_redirect) {
+    frame.load.navigation->redirect_chain.push_back(UrlWithFragment(request));
+  } else {
+    superseded =
+        std::exchange(frame.load.navigation, MakeNavigation(frame, UrlWithFragment(request)));
+    frame.load.loader_id = loader_id;
+    frame.load.navigation->has_user_gesture = IsTrueAt(event, "hasUserGesture");
+  }
+  const Navigation navigation = frame.load.navigation;
+  navigation->is_post = TextAt(request, "method") == "POST";
+  navigation->referrer = UrlAt(base::At(request, "headers"), "Referer");
+
+  if (superseded) Abort(superseded, net::ERR_ABORTED);
+  if (!is_redirect) Start(navigation);
+}
+
+void NavigationTracker::LoadingFailed(const base::Value& event) {
+  if (TextAt(event, "type") != "Document") return;
+  EngineFrame* const frame =
+      FindFrameIf(page_.frames().main_frame(), [id = TextAt(event, "requestId")](const auto& load) {
+        return load.navigation && load.loader_id == id;
+      });
+  if (!frame) return;
+
+  const int error = net::ErrorFromString(TextAt(event, "errorText"));
+  // For any other error, an error page is about to commit.
+  frame->load.navigation->net_error = error;
+  if (error != net::ERR_ABORTED) return;
+  Abort(std::exchange(frame->load.navigation, nullptr), error);
+  UpdateLoading();
+}
+
+void NavigationTracker::FrameNavigated(const base::Value& event) {
+  const base::Value& document = base::At(event, "frame");
+  const std::string frame_id = TextAt(document, "id");
+  EngineFrame* const frame = page_.frames().Find(frame_id);
+  if (!frame) return;
+
+  const bool is_error_page = document.contains("unreachableUrl");
+  // A document such as about:blank comes without a request.
+  const bool has_started =
+      frame->load.navigation && frame->load.loader_id == TextAt(document, "loaderId");
+  const Navigation navigation =
+      has_started ? std::exchange(frame->load.navigation, nullptr)
+                  : MakeNavigation(*frame, is_error_page ? UrlAt(document, "unreachableUrl")
+                                                         : UrlWithFragment(document));
+  std::vector<Navigation> orphans;
+  TakeNavigationsBelow(*frame, orphans);
+  page_.frames().RemoveChildren(*frame);
+
+  const GURL previous_url = frame->url;
+  const bool was_cut_short = std::exchange(frame->load.awaits_load_event, !is_error_page);
+  frame->load.is_document_loading = true;
+  if (frame->is_main_frame()) awaits_first_paint_ = true;
+
+  const bool is_main_frame = navigation->is_in_main_frame();
+  for (const Navigation& orphan : orphans) Abort(orphan, net::ERR_ABORTED);
+  if (was_cut_short)
+    page_.NotifyObservers(&Observer::DidFailLoad, previous_url, is_main_frame, net::ERR_ABORTED);
+  if (!has_started) Start(navigation);
+
+  navigation->is_error_page = is_error_page;
+  if (is_error_page && navigation->net_error == net::OK) navigation->net_error = net::ERR_FAILED;
+  Commit(frame_id, navigation);
+  if (is_error_page) {
+    page_.NotifyObservers(&Observer::DidFailLoad, navigation->url(), is_main_frame,
+                          navigation->net_error);
+  }
+  if (is_main_frame) page_.NotifyObservers(&Observer::DocumentAvailableInMainFrame);
+}
+
+void NavigationTracker::NavigatedWithinDocument(EngineFrame& frame, const base::Value& event) {
+  const Navigation navigation = MakeNavigation(frame, UrlAt(event, "url"));
+  navigation->is_same_document = true;
+  navigation->is_renderer_initiated = true;
+  Start(navigation);
+  Commit(TextAt(event, "frameId"), navigation);
+}
+
+void NavigationTracker::LifecycleEvent(EngineFrame& frame, const base::Value& event) {
+  // A frame's initial empty document has its events too.
+  if (frame.url.is_empty()) return;
+  const std::string name = TextAt(event, "name");
+  const bool is_main_frame = frame.is_main_frame();
+
+  if (name == "DOMContentLoaded" && frame.load.is_document_loading) {
+    page_.NotifyObservers(&Observer::DOMContentLoaded, is_main_frame);
+  } else if (name == "load" && std::exchange(frame.load.awaits_load_event, false)) {
+    const GURL url = frame.url;
+    if (is_main_frame) page_.NotifyObservers(&Observer::DocumentOnLoadCompletedInMainFrame);
+    page_.NotifyObservers(&Observer::DidFinishLoad, url, is_main_frame);
+  } else if (name == "firstContentfulPaint" && is_main_frame) {
+    ReportFirstPaint();
+  }
+}
+
+void NavigationTracker::FrameStoppedLoading(EngineFrame& frame, const base::Value& event) {
+  const bool is_main_frame = frame.is_main_frame();
+  frame.load.is_document_loading = false;
+  if (std::exchange(frame.load.awaits_load_event, false))
+    page_.NotifyObservers(&Observer::DidFailLoad, GURL(frame.url), is_main_frame, net::ERR_ABORTED);
+  // A page that is hidden or blank paints nothing, but is now as ready as it will be.
+  if (is_main_frame) ReportFirstPaint();
+  UpdateLoading();
+}
+
+void NavigationTracker::RemoveFrame(EngineFrame& frame) {
+  std::vector<Navigation> orphans;
+  if (frame.load.navigation) orphans.push_back(frame.load.navigation);
+  TakeNavigationsBelow(frame, orphans);
+  page_.frames().Remove(frame);
+  for (const Navigation& orphan : orphans) Abort(orphan, net::ERR_ABORTED);
+  UpdateLoading();
+}
+
+void NavigationTracker::ReportRefusedLoad(const GURL& url, int net_error) {
+  const Navigation navigation = MakeNavigation(page_.frames().main_frame(), url);
+  navigation->is_renderer_initiated = false;
+  Start(navigation);
+  Abort(navigation, net_error);
+  UpdateLoading();
+}
+
+void NavigationTracker::RenderProcessGone() {
+  EngineFrame& main_frame = page_.frames().main_frame();
+  main_frame.load.is_document_loading = main_frame.load.awaits_load_event = false;
+  while (!main_frame.children.empty()) RemoveFrame(*main_frame.children.back());
+  UpdateLoading();
+}
+
+NavigationTracker::Navigation NavigationTracker::MakeNavigation(EngineFrame& frame,
+                                                                const GURL& url) {
+  const std::optional<PageTransition> requested = std::exchange(frame.load.requested, {});
+  return std::make_shared<NavigationHandle>(NavigationHandle{
+      .web_contents = &page_,
+      .frame_tree_node_id = frame.node_id,
+      .parent_frame_tree_node_id = frame.parent ? frame.parent->node_id : -1,
+      .is_parent_main_frame = frame.parent && frame.parent->is_main_frame(),
+      .redirect_chain = {url},
+      .transition =
+          frame.parent ? PageTransition::kAutoSubframe : requested.value_or(PageTransition::kLink),
+      .reload_type = requested == PageTransition::kReload ? ReloadType::kNormal : ReloadType::kNone,
+      .is_renderer_initiated = requested || frame.parent,
+  });
+}
+
+void NavigationTracker::Start(const Navigation& navigation) {
+  page_.history().NavigationStarted(*navigation);
+  if (!navigation->is_same_document && !std::exchange(is_loading_, true))
+    page_.NotifyObservers(&Observer::DidStartLoading);
+  page_.NotifyObservers(&Observer::DidStartNavigation, *navigation);
+}
+
+void NavigationTracker::Commit(const std::string& frame_id, const Navigation& navigation) {
+  navigation->has_committed = true;
+  navigation->previous_url = page_.GetLastCommittedURL();
+  if (EngineFrame* const frame = page_.frames().Find(frame_id)) frame->url = navigation->url();
+  page_.history().NavigationCommitted(*navigation);
+  page_.history().NavigationFinished(*navigation);
+
+  if (navigation->is_in_main_frame() || navigation->has_subframe_entry_committed) {
+    page_.NotifyObservers(
+        &Observer::NavigationEntryCommitted,
+        LoadCommittedDetails{page_.GetLastCommittedURL(), navigation->is_same_document,
+                             navigation->did_replace_entry});
+  }
+  page_.NotifyObservers(&Observer::DidFinishNavigation, *navigation);
+}
+
+void NavigationTracker::Abort(const Navigation& navigation, int net_error) {
+  navigation->net_error = net_error;
+  page_.history().NavigationFinished(*navigation);
+  page_.NotifyObservers(&Observer::DidFinishNavigation, *navigation);
+}
+
+void NavigationTracker::ReportFirstPaint() {
+  if (std::exchange(awaits_first_paint_, false))
+    page_.NotifyObservers(&Observer::DidFirstVisuallyNonEmptyPaint);
+}
+
+void NavigationTracker::UpdateLoading() {
+  if (!is_loading_) return;
+  is_loading_ = FindFrameIf(page_.frames().main_frame(), [](const auto& load) {
+    return load.navigation || load.is_document_loading;
+  });
+  if (!is_loading_) page_.NotifyObservers(&Observer::DidStopLoading);
+}
+
+}  // namespace content

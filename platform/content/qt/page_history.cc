@@ -1,0 +1,270 @@
+#include "platform/content/qt/page_history.h"
+
+#include <QWebEngineHistory>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
+#include <algorithm>
+
+#include "platform/base/strings.h"
+#include "platform/content/qt/conversions.h"
+#include "platform/content/qt/engine_page.h"
+#include "platform/content/qt/navigation_tracker.h"
+#include "platform/net/net_errors.h"
+
+namespace content {
+namespace {
+
+int g_last_entry_id = 0;
+
+QWebEngineHttpRequest ToQtRequest(const NavigationController::LoadURLParams& params) {
+  net::HttpRequestHeaders headers;
+  for (const std::string& line : base::SplitList(params.extra_headers, "\r\n"))
+    headers.AddLine(line);
+  if (params.referrer.is_valid()) headers.Set("Referer", params.referrer.spec());
+
+  QWebEngineHttpRequest request(ToQUrl(params.url));
+  for (const auto& [name, value] : headers.lines()) request.setHeader(name.c_str(), value.c_str());
+  return request;
+}
+
+}  // namespace
+
+PageHistory::PageHistory(EnginePage& page) : page_(page) {
+  QObject::connect(&page.qt_page(), &QtPage::titleChanged, [this] { TitleChanged(); });
+  QObject::connect(&page.qt_page(), &QtPage::loadingChanged,
+                   [this](const QWebEngineLoadingInfo& info) { LoadingChanged(info); });
+}
+
+WebContents& PageHistory::GetWebContents() const { return page_; }
+
+void PageHistory::LoadURLWithParams(const LoadURLParams& params) {
+  const auto dispatch = [this, request = ToQtRequest(params)] { page_.qt_page().load(request); };
+  // Such a URL runs in the current document, and is no navigation.
+  if (params.url.SchemeIs("javascript")) return page_.RunInOrder(dispatch);
+
+  StartLoad({.entry = {.unique_id = ++g_last_entry_id,
+                       .url = params.url,
+                       .original_request_url = params.url,
+                       .referrer = params.referrer,
+                       .transition = params.transition,
+                       .extra_headers = params.extra_headers},
+             .replaces_current_entry = params.should_replace_current_entry},
+            dispatch);
+}
+
+void PageHistory::Reload(ReloadType type) {
+  if (IsInitialNavigation()) return;
+  PendingLoad load{.entry = *GetLastCommittedEntry(), .reload_type = type};
+  load.entry.transition = PageTransition::kReload;
+
+  const std::weak_ptr<EnginePage> page = page_.GetWeakPtr();
+  WebContentsDelegate* const delegate = page_.GetDelegate();
+  if (load.entry.has_post_data && delegate && !delegate->ShowRepostFormWarningDialog()) return;
+  if (page.expired()) return;
+
+  StartLoad(std::move(load), [this, type] {
+    page_.qt_page().triggerAction(type == ReloadType::kBypassingCache ? QtPage::ReloadAndBypassCache
+                                                                      : QtPage::Reload);
+  });
+}
+
+void PageHistory::GoToIndex(int index) {
+  const NavigationEntry* const entry = GetEntryAtIndex(index);
+  if (!entry) return;
+  if (entry->unique_id == committed_id_)
+    return pending_ ? page_.Stop() : Reload(ReloadType::kNormal);
+
+  StartLoad({.entry = *entry}, [this, id = entry->unique_id] {
+    const Slot* const slot = FindSlot(id);
+    QWebEngineHistory& history = *page_.qt_page().history();
+    if (!slot || slot - slots_.data() >= history.count()) return DropUnstartedLoad();
+    history.goToItem(history.itemAt(slot - slots_.data()));
+  });
+}
+
+void PageHistory::StartLoad(PendingLoad load, base::Task dispatch) {
+  pending_ = std::make_shared<PendingLoad>(std::move(load));
+  page_.RunInOrder([this, load = pending_, dispatch = std::move(dispatch)] {
+    if (load != pending_) return;
+    load->is_dispatched = true;
+    dispatch();
+  });
+}
+
+void PageHistory::DropUnstartedLoad() {
+  if (pending_ && !pending_->navigation) pending_.reset();
+}
+
+// A load that is refused before it becomes a request is known to Qt alone.
+void PageHistory::LoadingChanged(const QWebEngineLoadingInfo& info) {
+  if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
+  if (!pending_ || !pending_->is_dispatched || ToGURL(info.url()) != pending_->entry.url) return;
+  page_.RunInOrder([this, load = pending_, info] {
+    if (load != pending_ || load->navigation) return;
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) return;
+    page_.navigations().ReportRefusedLoad(
+        load->entry.url, info.errorCode() < 0 ? info.errorCode() : net::ERR_ABORTED);
+  });
+}
+
+void PageHistory::NavigationStarted(NavigationHandle& navigation) {
+  if (!pending_ || !pending_->is_dispatched || pending_->navigation) return;
+  // A step through the history may concern any frame.
+  const bool is_history_step =
+      GetPendingEntryIndex() >= 0 && pending_->reload_type == ReloadType::kNone;
+  if (!is_history_step) {
+    if (!navigation.is_in_main_frame()) return;
+    if (navigation.is_same_document ? navigation.url() != pending_->entry.url
+                                    : navigation.is_renderer_initiated) {
+      return;
+    }
+  }
+
+  pending_->navigation = &navigation;
+  navigation.is_renderer_initiated = false;
+  navigation.reload_type = pending_->reload_type;
+  if (!navigation.is_in_main_frame()) return;
+  navigation.transition = pending_->entry.transition;
+  navigation.extra_headers = pending_->entry.extra_headers;
+}
+
+void PageHistory::NavigationCommitted(NavigationHandle& navigation) {
+  const int previous_id = committed_id_;
+  Mirror();
+  Slot* const current = FindSlot(committed_id_);
+  Slot* const previous = FindSlot(previous_id);
+  if (!current) return;
+
+  const bool is_ours = pending_ && pending_->navigation == &navigation;
+  if (is_ours && pending_->replaces_current_entry && previous && previous != current)
+    previous->is_removed = true;
+  current->is_removed = false;
+  navigation.did_replace_entry = previous_id != 0 && IndexOf(previous_id) < 0;
+
+  NavigationEntry& entry = current->entry;
+  if (!navigation.is_in_main_frame()) {
+    navigation.has_subframe_entry_committed = committed_id_ != previous_id;
+    if (committed_id_ != previous_id) navigation.transition = PageTransition::kManualSubframe;
+  }
+  if (!navigation.is_in_main_frame() || navigation.is_same_document) {
+    // A new entry for the same document.
+    if (previous && entry.http_status_code == 0) {
+      entry.http_status_code = previous->entry.http_status_code;
+      entry.has_post_data = previous->entry.has_post_data;
+      entry.transition = navigation.transition;
+    }
+    return;
+  }
+
+  entry.page_type = navigation.is_error_page ? PageType::kError : PageType::kNormal;
+  entry.referrer = navigation.referrer;
+  entry.transition = navigation.transition;
+  entry.has_post_data = navigation.is_post;
+  entry.is_overriding_user_agent = !page_.GetUserAgentOverride().empty();
+  entry.extra_headers = navigation.extra_headers;
+  if (navigation.response_headers)
+    entry.http_status_code = navigation.response_headers->response_code();
+}
+
+void PageHistory::NavigationFinished(const NavigationHandle& navigation) {
+  if (pending_ && pending_->navigation == &navigation) pending_.reset();
+}
+
+// Qt's items have no identity. One is taken for a known entry if it has that entry's URL and
+// either its time of visit or, in a history of unchanged length, its place.
+void PageHistory::Mirror() {
+  const QWebEngineHistory& history = *page_.qt_page().history();
+  const QList<QWebEngineHistoryItem> items = history.items();
+  std::vector<Slot> known = std::exchange(slots_, {});
+  auto unmatched = known.begin();
+
+  for (const QWebEngineHistoryItem& item : items) {
+    const GURL url = ToGURL(item.url());
+    const double timestamp = item.lastVisited().toMSecsSinceEpoch() / 1000.0;
+    auto match = std::find_if(unmatched, known.end(), [&](const Slot& slot) {
+      return slot.entry.timestamp == timestamp && slot.entry.url == url;
+    });
+    if (match == known.end() && std::ssize(known) == items.size()) {
+      const auto in_place = known.begin() + slots_.size();
+      if (in_place >= unmatched && in_place->entry.url == url) match = in_place;
+    }
+
+    if (match != known.end()) {
+      slots_.push_back(std::move(*match));
+      unmatched = match + 1;
+    } else {
+      slots_.push_back({{.unique_id = ++g_last_entry_id,
+                         .url = url,
+                         .original_request_url = ToGURL(item.originalUrl())}});
+    }
+    slots_.back().entry.timestamp = timestamp;
+    slots_.back().entry.title = item.title().toStdString();
+  }
+
+  const size_t index = history.currentItemIndex();
+  committed_id_ = index < slots_.size() ? slots_[index].entry.unique_id : 0;
+}
+
+// Qt also signals the stand-in titles that it makes of URLs. Those are no titles of an entry.
+void PageHistory::TitleChanged() {
+  const QWebEngineHistoryItem item = page_.qt_page().history()->currentItem();
+  if (!item.isValid()) return;
+  page_.RunInOrder([this, url = ToGURL(item.url()), title = item.title().toStdString()] {
+    Slot* const slot = FindSlot(committed_id_);
+    if (!slot || (title.empty() && (slot->entry.title.empty() || slot->entry.url != url))) return;
+    slot->entry.title = title;
+    page_.NotifyObservers(&WebContentsObserver::TitleWasSet, title, !title.empty());
+  });
+}
+
+PageHistory::Slot* PageHistory::FindSlot(int unique_id) {
+  const auto found =
+      std::ranges::find(slots_, unique_id, [](const Slot& slot) { return slot.entry.unique_id; });
+  return found == slots_.end() ? nullptr : &*found;
+}
+
+int PageHistory::IndexOf(int unique_id) const {
+  int index = 0;
+  for (const Slot& slot : slots_) {
+    if (slot.is_removed) continue;
+    if (slot.entry.unique_id == unique_id) return index;
+    ++index;
+  }
+  return -1;
+}
+
+bool PageHistory::RemoveEntryAtIndex(int index) {
+  const NavigationEntry* const entry = GetEntryAtIndex(index);
+  if (!entry || index == GetLastCommittedEntryIndex() || index == GetPendingEntryIndex())
+    return false;
+  FindSlot(entry->unique_id)->is_removed = true;
+  return true;
+}
+
+int PageHistory::GetEntryCount() const {
+  return std::ranges::count(slots_, false, &Slot::is_removed);
+}
+
+const NavigationEntry* PageHistory::GetEntryAtIndex(int index) const {
+  if (index < 0) return nullptr;
+  for (const Slot& slot : slots_) {
+    if (!slot.is_removed && index-- == 0) return &slot.entry;
+  }
+  return nullptr;
+}
+
+int PageHistory::GetLastCommittedEntryIndex() const { return IndexOf(committed_id_); }
+
+const NavigationEntry* PageHistory::GetPendingEntry() const {
+  return pending_ ? &pending_->entry : nullptr;
+}
+
+int PageHistory::GetPendingEntryIndex() const {
+  return pending_ ? IndexOf(pending_->entry.unique_id) : -1;
+}
+
+bool PageHistory::NeedsReload() const {
+  return page_.IsCrashed() && !pending_ && !IsInitialNavigation();
+}
+
+}  // namespace content

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/base/task_runner.h"
+#include "platform/content/navigation_controller.h"
+
+class QWebEngineLoadingInfo;
+
+namespace content {
+
+class EnginePage;
+
+// Mirrors the engine's history at each commit, adding what Qt does not tell about an entry, and
+// follows the load that the embedder asked for until it commits or fails.
+class PageHistory final : public NavigationController {
+ public:
+  explicit PageHistory(EnginePage& page);
+
+  // For the NavigationTracker. Start fills in what the embedder said about its own load.
+  void NavigationStarted(NavigationHandle& navigation);
+  void NavigationCommitted(NavigationHandle& navigation);
+  void NavigationFinished(const NavigationHandle& navigation);
+
+  // Forgets a load whose navigation has not begun.
+  void DropUnstartedLoad();
+
+  // NavigationController:
+  WebContents& GetWebContents() const override;
+  void LoadURLWithParams(const LoadURLParams& params) override;
+  void Reload(ReloadType type) override;
+  void GoToIndex(int index) override;
+  bool RemoveEntryAtIndex(int index) override;
+  int GetEntryCount() const override;
+  const NavigationEntry* GetEntryAtIndex(int index) const override;
+  int GetLastCommittedEntryIndex() const override;
+  const NavigationEntry* GetPendingEntry() const override;
+  int GetPendingEntryIndex() const override;
+  bool NeedsReload() const override;
+
+ private:
+  // The engine cannot drop a single entry, so a removed one is only hidden.
+  struct Slot {
+    NavigationEntry entry;
+    bool is_removed = false;
+  };
+
+  struct PendingLoad {
+    NavigationEntry entry;
+    ReloadType reload_type = ReloadType::kNone;
+    bool replaces_current_entry = false;
+    bool is_dispatched = false;
+    const NavigationHandle* navigation = nullptr;
+  };
+
+  void StartLoad(PendingLoad load, base::Task dispatch);
+  void LoadingChanged(const QWebEngineLoadingInfo& info);
+  void TitleChanged();
+  void Mirror();
+  Slot* FindSlot(int unique_id);
+  int IndexOf(int unique_id) const;
+
+  EnginePage& page_;
+  std::vector<Slot> slots_;
+  int committed_id_ = 0;
+  std::shared_ptr<PendingLoad> pending_;
+};
+
+}  // namespace content

@@ -1,0 +1,67 @@
+#include "platform/content/qt/page_view.h"
+
+#include <QChildEvent>
+
+#include "platform/content/qt/engine_page.h"
+#include "platform/ui/qt/key_conversions.h"
+
+namespace content {
+namespace {
+
+constexpr std::chrono::seconds kHangDelay(5);
+// What a page that is in no window lays itself out for.
+constexpr QSize kInitialSize(800, 600);
+
+}  // namespace
+
+PageView::PageView(EnginePage& page) : page_(page), web_view_(this) {
+  web_view_.installEventFilter(this);
+  web_view_.setContextMenuPolicy(Qt::NoContextMenu);
+  web_view_.setPage(&page.qt_page());
+  web_view_.resize(kInitialSize);
+  resize(kInitialSize);
+  setFocusProxy(&web_view_);
+}
+
+bool PageView::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ChildAdded:
+      // Input goes to a child of the view; each renderer has its own.
+      if (watched == &web_view_)
+        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+      break;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+      StartHangMonitor();
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void PageView::ReportUnhandledKey(const QKeyEvent& event) {
+  page_.TellDelegate(
+      [key = ui::ToKeyEvent(event)](auto& delegate) { delegate.HandleKeyboardEvent(key); });
+}
+
+void PageView::StartHangMonitor() {
+  if (hang_timer_.IsRunning() || is_hung_ || page_.IsCrashed()) return;
+  hang_timer_.Start(kHangDelay, [this] {
+    // During a navigation the engine keeps our question from the renderer.
+    if (page_.IsWaitingForResponse()) return;
+    is_hung_ = true;
+    page_.TellDelegate(&WebContentsDelegate::RendererUnresponsive);
+  });
+  page_.session().Send("Runtime.getIsolateId", {}, [view = QPointer(this)](auto&) {
+    if (view) view->StopHangMonitor();
+  });
+}
+
+void PageView::StopHangMonitor() {
+  hang_timer_.Stop();
+  if (std::exchange(is_hung_, false)) page_.TellDelegate(&WebContentsDelegate::RendererResponsive);
+}
+
+}  // namespace content
