@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string_view>
+
+#include "ostrel/browser/api/event.h"
+#include "vexbind/wrappable.h"
+
+namespace ostrel::api {
+
+// A wrapped class that emits events, by calling its wrapper's "emit" with the name, an event object
+// and the arguments. Each method answers whether a listener prevented the default. Without a
+// wrapper nothing is emitted.
+template <typename T>
+class EventEmitter : public vexbind::Wrappable<T> {
+ public:
+  template <typename... Args>
+  bool Emit(std::string_view name, const Args&... args) {
+    return EmitWithSender(name, nullptr, args...);
+  }
+
+  // For a synchronous message: listeners answer with the event's "sendReply".
+  template <typename... Args>
+  bool EmitWithSender(std::string_view name, Event::Reply reply, const Args&... args) {
+    if (!this->isolate()) return false;
+    const v8::HandleScope handles(this->isolate());
+    const v8::Local<v8::Object> wrapper = this->GetWrapper();
+    if (wrapper.IsEmpty()) {
+      if (reply) reply("");
+      return false;
+    }
+    return EmitWithEvent(name, CreateJSEvent(this->isolate(), wrapper, std::move(reply)), args...);
+  }
+
+  // The event tells which modifier keys were down.
+  template <typename... Args>
+  bool EmitWithFlags(std::string_view name, int flags, const Args&... args) {
+    if (!this->isolate()) return false;
+    const v8::HandleScope handles(this->isolate());
+    const v8::Local<v8::Object> wrapper = this->GetWrapper();
+    if (wrapper.IsEmpty()) return false;
+    const auto modifiers = CreateEventFromFlags(this->isolate(), flags);
+    return EmitWithEvent(name, CreateCustomEvent(this->isolate(), wrapper, modifiers), args...);
+  }
+
+ private:
+  template <typename... Args>
+  bool EmitWithEvent(std::string_view name, v8::Local<v8::Object> event, const Args&... args) {
+    v8::Isolate* const isolate = this->isolate();
+    vexbind::EmitEvent(isolate, this->GetWrapper(), name, event, args...);
+    const auto prevented =
+        vexbind::Dictionary(isolate, event).Get<v8::Local<v8::Value>>("defaultPrevented");
+    return prevented && (*prevented)->BooleanValue(isolate);
+  }
+};
+
+}  // namespace ostrel::api

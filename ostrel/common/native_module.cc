@@ -1,0 +1,20 @@
+#include "ostrel/common/native_module.h"
+
+namespace ostrel {
+namespace {
+
+std::vector<const NativeModule*>& Modules() {
+  static std::vector<const NativeModule*> modules;
+  return modules;
+}
+
+}  // namespace
+
+NativeModule::NativeModule(const char* name, Initializer initialize)
+    : name(name), initialize(initialize) {
+  Modules().push_back(this);
+}
+
+const std::vector<const NativeModule*>& NativeModule::All() { return Modules(); }
+
+}  // namespace ostrel
