@@ -108,9 +108,8 @@ NativeFunction BindMethod(Method method) {
 
 template <typename Function, typename Result, typename... Parameters>
 NativeFunction BindFunction(Function function, std::function<Result(Parameters...)>*) {
-  return [function = std::move(function)](Arguments& args) {
-    Invoke<Parameters...>(args, function);
-  };
+  return
+      [function = std::move(function)](Arguments& args) { Invoke<Parameters...>(args, function); };
 }
 
 }  // namespace internal

@@ -16,7 +16,8 @@ class KeyWeakMap {
   KeyWeakMap& operator=(const KeyWeakMap&) = delete;
 
   void Set(v8::Isolate* isolate, const K& key, v8::Local<v8::Object> object) {
-    Entry& entry = entries_.insert_or_assign(key, Entry{this, key, {isolate, object}}).first->second;
+    Entry& entry =
+        entries_.insert_or_assign(key, Entry{this, key, {isolate, object}}).first->second;
     entry.object.SetWeak(&entry, &OnCollected, v8::WeakCallbackType::kParameter);
   }
 

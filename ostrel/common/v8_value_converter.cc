@@ -58,7 +58,8 @@ std::optional<base::Value> V8ValueConverter::FromValue(v8::Local<v8::Value> valu
 
 std::optional<base::Value> V8ValueConverter::FromDate(v8::Local<v8::Object> date) {
   const v8::TryCatch try_catch(isolate_);
-  const auto format = vexbind::Dictionary(isolate_, date).Get<v8::Local<v8::Function>>("toISOString");
+  const auto format =
+      vexbind::Dictionary(isolate_, date).Get<v8::Local<v8::Function>>("toISOString");
   v8::Local<v8::Value> text;
   if (!format || !(*format)->Call(context_, date, 0, nullptr).ToLocal(&text)) return std::nullopt;
   return base::Value(ToText(isolate_, text));

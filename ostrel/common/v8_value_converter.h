@@ -20,7 +20,8 @@ class V8ValueConverter {
   static std::optional<base::Value> FromV8Value(v8::Isolate* isolate, v8::Local<v8::Value> value);
 
   static v8::Local<v8::Value> ToV8Value(v8::Isolate* isolate, const base::Value& value);
-  static v8::Local<v8::Value> ToV8Object(v8::Isolate* isolate, const base::DictionaryValue& entries);
+  static v8::Local<v8::Value> ToV8Object(v8::Isolate* isolate,
+                                         const base::DictionaryValue& entries);
   static v8::Local<v8::Value> ToV8Array(v8::Isolate* isolate, const base::ListValue& list);
 
  private:
