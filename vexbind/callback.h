@@ -13,8 +13,9 @@ namespace vexbind {
 
 // Calls a script function; see PerIsolateData::Call.
 template <typename... Args>
-v8::Local<v8::Value> CallFunction(v8::Isolate* isolate, v8::Local<v8::Function> function,
-                                  v8::Local<v8::Value> receiver, const Args&... args) {
+v8::Local<v8::Value> CallFunction([[maybe_unused]] v8::Isolate* isolate,
+                                  v8::Local<v8::Function> function, v8::Local<v8::Value> receiver,
+                                  const Args&... args) {
   std::array<v8::Local<v8::Value>, sizeof...(Args)> arguments{ConvertToV8(isolate, args)...};
   return PerIsolateData::Current()->Call(function, receiver, arguments);
 }
