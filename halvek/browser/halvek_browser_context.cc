@@ -1,5 +1,6 @@
 #include "halvek/browser/halvek_browser_context.h"
 
+#include "chromium_src/chrome/browser/custom_handlers/protocol_handler_registry.h"
 #include "chromium_src/chrome/browser/profiles/profile_manager.h"
 #include "chromium_src/chrome/common/pref_names.h"
 #include "platform/base/files.h"
@@ -38,6 +39,7 @@ void RegisterProfilePrefs(base::PrefRegistry& registry) {
   registry.Register(prefs::kPrintPreviewDisabled, false);
   registry.Register(prefs::kPluginsAllowOutdated, false);
   registry.Register(prefs::kPluginsAlwaysAuthorize, false);
+  ProtocolHandlerRegistry::RegisterProfilePrefs(registry);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chromium_src/chrome/browser/ui/zoom/zoom_level_prefs.h"
 #include "ostrel/browser/ostrel_browser_context.h"
 #include "platform/base/callback_list.h"
 
@@ -21,6 +22,7 @@ class Profile : public ostrel::OstrelBrowserContext {
 
   // The user's preferences, from the file "UserPrefs".
   virtual base::PrefService& user_prefs() = 0;
+  ZoomLevelPrefs GetZoomLevelPrefs() { return ZoomLevelPrefs(user_prefs()); }
 
  protected:
   using OstrelBrowserContext::OstrelBrowserContext;
