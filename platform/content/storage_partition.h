@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <set>
-#include <string_view>
 
 #include "platform/base/gurl.h"
 #include "platform/net/cookie_store.h"
@@ -27,8 +26,6 @@ enum class StorageType {
 // asked for, and each answers once, from a later task.
 class StoragePartition {
  public:
-  static constexpr std::string_view kUserDataKey = "StoragePartition";
-
   static StoragePartition& Get(BrowserContext& context);
 
   virtual ~StoragePartition() = default;
