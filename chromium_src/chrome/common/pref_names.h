@@ -18,10 +18,13 @@ inline constexpr char kPrintingEnabled[] = "printing.enabled";
 inline constexpr char kPrintPreviewDisabled[] = "printing.print_preview_disabled";
 inline constexpr char kPluginsAllowOutdated[] = "plugins.allow_outdated";
 inline constexpr char kPluginsAlwaysAuthorize[] = "plugins.always_authorize";
-inline constexpr char kRegisteredProtocolHandlers[] = "custom_handlers.registered_protocol_handlers";
+inline constexpr char kRegisteredProtocolHandlers[] =
+    "custom_handlers.registered_protocol_handlers";
 inline constexpr char kIgnoredProtocolHandlers[] = "custom_handlers.ignored_protocol_handlers";
-inline constexpr char kPolicyRegisteredProtocolHandlers[] = "custom_handlers.policy.registered_protocol_handlers";
-inline constexpr char kPolicyIgnoredProtocolHandlers[] = "custom_handlers.policy.ignored_protocol_handlers";
+inline constexpr char kPolicyRegisteredProtocolHandlers[] =
+    "custom_handlers.policy.registered_protocol_handlers";
+inline constexpr char kPolicyIgnoredProtocolHandlers[] =
+    "custom_handlers.policy.ignored_protocol_handlers";
 inline constexpr char kCustomHandlersEnabled[] = "custom_handlers.enabled";
 
 // In the file "Local State".

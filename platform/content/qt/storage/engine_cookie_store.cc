@@ -118,7 +118,8 @@ void EngineCookieStore::SetCookieFromHeader(const GURL& url, const std::string& 
                                             SetCallback done) {
   const auto parsed = QNetworkCookie::parseCookies(QByteArray::fromStdString(header));
   if (parsed.empty()) return base::UiThread().PostTask([done] { done(false); });
-  Write(url, FromQt(parsed.front()), SameSiteName(parsed.front().sameSitePolicy()), std::move(done));
+  Write(url, FromQt(parsed.front()), SameSiteName(parsed.front().sameSitePolicy()),
+        std::move(done));
 }
 
 void EngineCookieStore::DeleteCookie(const GURL& url, const std::string& name,

@@ -55,7 +55,11 @@ StoragePartition& StoragePartition::Get(BrowserContext& context) {
 void EngineStoragePartition::ClearData(const std::set<StorageType>& types, const GURL& origin,
                                        std::function<void()> done) {
   std::vector<std::string> names;
-  for (const StorageType type : types) names.push_back(ProtocolName(type));
+  for (const StorageType type : types) {
+    // The engine picks cookies by host, and would take having none to mean all.
+    if (type == StorageType::kCookies && !origin.is_empty() && !origin.has_host()) continue;
+    names.push_back(ProtocolName(type));
+  }
   SendInTurn("Storage.clearDataForOrigin",
              {{"origin", origin.spec()}, {"storageTypes", base::Join(names, ",")}},
              [done](const Reply&) { done(); });

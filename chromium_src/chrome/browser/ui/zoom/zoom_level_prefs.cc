@@ -6,7 +6,8 @@
 
 namespace {
 
-// Both preferences have an entry for each storage partition of the profile; this is the default one.
+// Both preferences have an entry for each storage partition of the profile; this is the default
+// one.
 constexpr char kPartitionKey[] = "x";
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "ostrel/browser/api/ostrel_api_session.h"
+
+#include "ostrel/browser/api/ostrel_api_cookies.h"
+#include "ostrel/browser/api/ostrel_api_user_prefs.h"
+#include "ostrel/common/native_module.h"
+#include "ostrel/common/vexbind_converters/value_converter.h"
+
+namespace ostrel::api {
+namespace {
+
+// By id. These handles keep the sessions from being collected.
+auto& g_sessions = *new std::map<int, v8::Global<v8::Object>>;
+
+vexbind::Handle<Session> FromPartition(v8::Isolate* isolate, const std::string& partition,
+                                       std::optional<base::DictionaryValue> options) {
+  return Session::FromPartition(isolate, partition, options.value_or(base::DictionaryValue()));
+}
+
+void Initialize(vexbind::Dictionary& exports) {
+  exports.Set("Session", Session::GetConstructor(exports.isolate()))
+      .SetMethod("fromPartition", &FromPartition)
+      .SetMethod("getAllSessions", &Session::GetAll);
+}
+
+const NativeModule kModule("ostrel_browser_session", &Initialize);
+
+}  // namespace
+
+void Session::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
+  prototype.SetMethod("getCacheSize", &Session::GetCacheSize)
+      .SetMethod("clearCache", &Session::ClearCache)
+      .SetMethod("clearStorageData", &Session::ClearStorageData)
+      .SetMethod("clearHistory", &Session::ClearHistory)
+      .SetMethod("flushStorageData", &Session::FlushStorageData)
+      .SetMethod("setDownloadPath", &Session::SetDownloadPath)
+      .SetMethod("equal", &Session::Equal)
+      .SetProperty("partition", &Session::Partition)
+      .SetProperty("userPrefs", &Session::GetService<UserPrefs>)
+      .SetProperty("cookies", &Session::GetService<Cookies>);
+}
+
+vexbind::Handle<Session> Session::FromPartition(v8::Isolate* isolate, const std::string& partition,
+                                                const base::DictionaryValue& options) {
+  return CreateFrom(isolate, halvek::HalvekBrowserContext::FromPartition(partition, options));
+}
+
+vexbind::Handle<Session> Session::CreateFrom(v8::Isolate* isolate,
+                                             content::BrowserContext& browser_context) {
+  if (Session* const existing = FromWrappedClass(isolate, browser_context))
+    return vexbind::CreateHandle(existing);
+
+  auto& context = halvek::HalvekBrowserContext::FromBrowserContext(browser_context);
+  const vexbind::Handle<Session> session = Init(isolate, std::make_unique<Session>(context));
+  if (session) {
+    session->AttachAsUserData(context);
+    g_sessions[session->ID()].Reset(isolate, session.ToV8());
+  }
+  return session;
+}
+
+Session::Session(halvek::HalvekBrowserContext& browser_context)
+    : browser_context_(browser_context) {}
+
+void Session::WillDestroy() {
+  g_sessions.erase(ID());
+  services_.clear();
+}
+
+template <typename T>
+v8::Local<v8::Value> Session::GetService() {
+  v8::Global<v8::Object>& service = services_[T::kClassName];
+  if (service.IsEmpty()) service.Reset(isolate(), T::Create(isolate(), browser_context_).ToV8());
+  return service.Get(isolate());
+}
+
+}  // namespace ostrel::api
