@@ -17,8 +17,9 @@ int g_log_file = -1;
 
 void InitLogging(const LogSettings& settings) {
   g_minimum_severity = settings.minimum_severity;
-  if (!settings.file.empty())
-    g_log_file = open(settings.file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (settings.file.empty()) return;
+  const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC;
+  g_log_file = open(settings.file.c_str(), settings.start_afresh ? flags | O_TRUNC : flags, 0600);
 }
 
 LogMessage::LogMessage(LogSeverity severity, std::source_location location) : severity_(severity) {

@@ -17,7 +17,8 @@ enum class LogSeverity { INFO, WARNING, ERROR, FATAL };
 
 struct LogSettings {
   LogSeverity minimum_severity = LogSeverity::WARNING;
-  std::filesystem::path file;  // Appended to, besides standard error.
+  std::filesystem::path file;  // Written to besides standard error.
+  bool start_afresh = false;   // Empties the file first.
 };
 
 // Call before other threads start.

@@ -7,6 +7,9 @@
 
 namespace ostrel::api {
 
+// Gives the class's instances the methods of Node's EventEmitter.
+bool InheritFromNodeEmitter(v8::Isolate* isolate, v8::Local<v8::Function> constructor);
+
 // A wrapped class that emits events, by calling its wrapper's "emit" with the name, an event object
 // and the arguments. Each method answers whether a listener prevented the default. Without a
 // wrapper nothing is emitted.
@@ -40,6 +43,13 @@ class EventEmitter : public vexbind::Wrappable<T> {
     if (wrapper.IsEmpty()) return false;
     const auto modifiers = CreateEventFromFlags(this->isolate(), flags);
     return EmitWithEvent(name, CreateCustomEvent(this->isolate(), wrapper, modifiers), args...);
+  }
+
+ protected:
+  void InitWith(v8::Isolate* isolate, v8::Local<v8::Object> wrapper) override {
+    [[maybe_unused]] static const bool inherited =
+        InheritFromNodeEmitter(isolate, this->GetConstructor(isolate));
+    vexbind::Wrappable<T>::InitWith(isolate, wrapper);
   }
 
  private:

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class ProfileManager;
+
+namespace ostrel::api {
+class App;
+}
+
+// The services of the browser process that belong to no one profile.
+class BrowserProcessImpl {
+ public:
+  BrowserProcessImpl();
+  ~BrowserProcessImpl();
+
+  static BrowserProcessImpl& Get();
+
+  // Made on first use; null once shutdown has begun.
+  ProfileManager* profile_manager();
+
+  // Empty until it is set.
+  const std::string& GetApplicationLocale() const { return locale_; }
+  void SetApplicationLocale(std::string locale);
+
+  // Null while scripts have no `app`.
+  ostrel::api::App* app() const { return app_; }
+  void set_app(ostrel::api::App* app) { app_ = app; }
+
+  // Destroys the profiles.
+  void BeginShutdown();
+  bool IsShuttingDown() const { return shutting_down_; }
+
+ private:
+  bool shutting_down_ = false;
+  std::string locale_;
+  std::unique_ptr<ProfileManager> profile_manager_;
+  ostrel::api::App* app_ = nullptr;
+};
+
+// Whether the process is on its way out. A quit that is abandoned clears this again.
+bool IsQuitting();
+void SetQuitting(bool quitting);

@@ -1,0 +1,48 @@
+// The start script: makes the native modules reachable, then runs the application.
+'use strict';
+
+const fs = require('fs');
+const Module = require('module');
+const path = require('path');
+
+const nodeBinding = process.binding;
+process.binding = (name) =>
+  String(name).startsWith('ostrel_') ? process._linkedBinding(name) : nodeBinding(name);
+
+const lumethPath = path.join(__dirname, 'lumeth.js');
+const resolveFilename = Module._resolveFilename;
+Module._resolveFilename = function (request, ...rest) {
+  return request === 'lumeth' ? lumethPath : resolveFilename.call(this, request, ...rest);
+};
+
+const { app } = require('lumeth');
+
+app.on('window-all-closed', () => {
+  if (app.listenerCount('window-all-closed') === 1) app.quit();
+});
+
+function findApplication() {
+  const prefix = '--source-root=';
+  const chosen = process.argv.findLast((argument) => argument.startsWith(prefix));
+  return path.resolve(chosen?.slice(prefix.length) || path.join(process.resourcesPath, 'app.asar'));
+}
+
+// Applies the application's package.json and answers the path of its main script.
+function readManifest(root) {
+  const manifest = JSON.parse(fs.readFileSync(path.join(root, 'package.json'), 'utf8'));
+  if (typeof manifest?.name === 'string') app.setName(manifest.name);
+  if (typeof manifest?.version === 'string') app.setVersion(manifest.version);
+  return require.resolve(path.resolve(root, manifest?.main ?? 'index.js'));
+}
+
+const root = findApplication();
+let main;
+try {
+  main = readManifest(root);
+} catch (error) {
+  const [reason] = error.message.split('\n');
+  const where = error instanceof SyntaxError ? 'package.json: ' : '';
+  console.error(`Cannot load the application at ${root}: ${where}${reason}`);
+  process.exit(1);
+}
+Module.runMain(main);

@@ -1,0 +1,100 @@
+#include "ostrel/browser/browser.h"
+
+#include "chromium_src/chrome/browser/browser_process_impl.h"
+#include "ostrel/browser/ostrel_browser_main_parts.h"
+#include "ostrel/browser/window_list.h"
+#include "platform/base/message_loop.h"
+#include "platform/base/process.h"
+#include "sanvo/common/application_info.h"
+
+namespace ostrel {
+
+Browser::Browser() { WindowList::AddObserver(this); }
+
+Browser::~Browser() { WindowList::RemoveObserver(this); }
+
+Browser& Browser::Get() { return OstrelBrowserMainParts::Get().browser(); }
+
+void Browser::Quit() {
+  if (quitting_ || asking_before_quit_ || !HandleBeforeQuit()) return;
+
+  quitting_ = true;
+  SetQuitting(true);
+  if (WindowList::GetInstance().empty())
+    NotifyAndShutdown();
+  else
+    WindowList::CloseAllWindows();
+}
+
+void Browser::Exit(int code) {
+  if (!OstrelBrowserMainParts::Get().SetExitCode(code)) base::Exit(code);
+
+  quitting_ = exiting_ = true;
+  if (WindowList::GetInstance().empty())
+    Shutdown();
+  else
+    WindowList::DestroyAllWindows();
+}
+
+std::string Browser::GetName() const {
+  return name_override_.empty() ? sanvo::GetApplicationName() : name_override_;
+}
+
+std::string Browser::GetVersion() const {
+  return version_override_.empty() ? sanvo::GetApplicationVersion() : version_override_;
+}
+
+void Browser::WillFinishLaunching() { observers_.Notify(&BrowserObserver::OnWillFinishLaunching); }
+
+void Browser::DidFinishLaunching(const base::DictionaryValue& launch_info) {
+  ready_ = true;
+  observers_.Notify(&BrowserObserver::OnFinishLaunching, launch_info);
+}
+
+void Browser::OnAccessibilitySupportChanged() {
+  observers_.Notify(&BrowserObserver::OnAccessibilitySupportChanged);
+}
+
+bool Browser::HandleBeforeQuit() {
+  bool prevent_default = false;
+  asking_before_quit_ = true;
+  observers_.Notify(&BrowserObserver::OnBeforeQuit, prevent_default);
+  asking_before_quit_ = false;
+  return !prevent_default;
+}
+
+void Browser::NotifyAndShutdown() {
+  if (shutdown_) return;
+  bool prevent_default = false;
+  observers_.Notify(&BrowserObserver::OnWillQuit, prevent_default);
+  if (prevent_default)
+    AbandonQuit();
+  else
+    Shutdown();
+}
+
+void Browser::Shutdown() {
+  if (std::exchange(shutdown_, true)) return;
+  quitting_ = true;
+  observers_.Notify(&BrowserObserver::OnQuit);
+  base::MessageLoop::Get().QuitWhenIdle();
+}
+
+void Browser::AbandonQuit() {
+  if (exiting_ || shutdown_) return;
+  quitting_ = false;
+  SetQuitting(false);
+}
+
+void Browser::OnWindowCloseCancelled(NativeWindow&) { AbandonQuit(); }
+
+void Browser::OnWindowAllClosed() {
+  if (exiting_)
+    Shutdown();
+  else if (quitting_)
+    NotifyAndShutdown();
+  else
+    observers_.Notify(&BrowserObserver::OnWindowAllClosed);
+}
+
+}  // namespace ostrel

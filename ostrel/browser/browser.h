@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+
+#include "ostrel/browser/browser_observer.h"
+#include "ostrel/browser/window_list_observer.h"
+#include "platform/base/observer_list.h"
+
+namespace ostrel {
+
+// The application: its name, whether it is ready, and its way out.
+//
+// A quit goes before-quit, closing every window, will-quit, quit. An observer can stop it at the
+// first and the third step, a window at the second. An exit asks nobody.
+class Browser : private WindowListObserver {
+ public:
+  Browser();
+  ~Browser();
+
+  static Browser& Get();
+
+  void AddObserver(BrowserObserver* observer) { observers_.AddObserver(observer); }
+  void RemoveObserver(BrowserObserver* observer) { observers_.RemoveObserver(observer); }
+
+  void Quit();
+  // Before the event loop runs, this ends the process on the spot.
+  void Exit(int code);
+
+  // The executable's, unless they were set to something.
+  std::string GetName() const;
+  std::string GetVersion() const;
+  void SetName(std::string name) { name_override_ = std::move(name); }
+  void SetVersion(std::string version) { version_override_ = std::move(version); }
+
+  void WillFinishLaunching();
+  void DidFinishLaunching(const base::DictionaryValue& launch_info);
+  void OnAccessibilitySupportChanged();
+
+  bool is_ready() const { return ready_; }
+  bool is_quitting() const { return quitting_; }
+  bool is_exiting() const { return exiting_; }
+  bool is_shutting_down() const { return shutdown_; }
+
+ private:
+  bool HandleBeforeQuit();
+  void NotifyAndShutdown();
+  void Shutdown();
+  void AbandonQuit();
+
+  // WindowListObserver:
+  void OnWindowCloseCancelled(NativeWindow& window) override;
+  void OnWindowAllClosed() override;
+
+  base::ObserverList<BrowserObserver> observers_;
+  bool ready_ = false;
+  bool asking_before_quit_ = false;  // A quit asked for meanwhile must not start over.
+  bool quitting_ = false;
+  bool exiting_ = false;
+  bool shutdown_ = false;
+  std::string name_override_;
+  std::string version_override_;
+};
+
+}  // namespace ostrel

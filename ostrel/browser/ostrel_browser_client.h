@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "sanvo/browser/browser_client.h"
+
+namespace ostrel {
+
+class OstrelBrowserClient : public sanvo::BrowserClient {
+ public:
+  std::unique_ptr<content::BrowserMainParts> CreateBrowserMainParts() override;
+};
+
+}  // namespace ostrel

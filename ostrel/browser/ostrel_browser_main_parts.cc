@@ -1,0 +1,85 @@
+#include "ostrel/browser/ostrel_browser_main_parts.h"
+
+#include "chromium_src/chrome/browser/browser_process_impl.h"
+#include "chromium_src/chrome/browser/profiles/profile_manager.h"
+#include "ostrel/common/api/ostrel_bindings.h"
+#include "ostrel/common/javascript_environment.h"
+#include "ostrel/common/node_bindings.h"
+#include "platform/base/files.h"
+#include "platform/base/memory_pressure.h"
+#include "platform/base/path_service.h"
+
+namespace ostrel {
+namespace {
+
+OstrelBrowserMainParts* g_main_parts = nullptr;
+
+}  // namespace
+
+OstrelBrowserMainParts::OstrelBrowserMainParts()
+    : node_bindings_(std::make_unique<NodeBindings>()),
+      ostrel_bindings_(std::make_unique<OstrelBindings>()) {
+  g_main_parts = this;
+}
+
+OstrelBrowserMainParts::~OstrelBrowserMainParts() = default;
+
+OstrelBrowserMainParts& OstrelBrowserMainParts::Get() { return *g_main_parts; }
+
+std::function<void()> OstrelBrowserMainParts::RegisterDestructionCallback(
+    std::function<void()> callback) {
+  const uint64_t id = ++last_callback_id_;
+  destruction_callbacks_[id] = std::move(callback);
+  return [this, id] { destruction_callbacks_.erase(id); };
+}
+
+bool OstrelBrowserMainParts::SetExitCode(int code) {
+  if (exit_code_) *exit_code_ = code;
+  return exit_code_;
+}
+
+void OstrelBrowserMainParts::PreCreateThreads() {
+  browser_process_ = std::make_unique<BrowserProcessImpl>();
+}
+
+void OstrelBrowserMainParts::PreMainMessageLoopRun() {
+  // The application comes before the engine, so that its switches, schemes and paths count.
+  RunApplicationScript();
+
+  memory_pressure_ = base::MemoryPressureListeners().Add([this] {
+    if (!browser_.is_shutting_down()) js_env_->isolate()->LowMemoryNotification();
+  });
+  if (const auto user_data = base::PathService::Get(base::PathKey::kUserData))
+    base::CreatePrivateDirectory(*user_data);
+  ProfileManager::GetLastUsedProfile();
+
+  node_bindings_->RunMessageLoop();
+  browser_.WillFinishLaunching();
+  browser_.DidFinishLaunching({});
+}
+
+void OstrelBrowserMainParts::RunApplicationScript() {
+  NodeBindings::Initialize();
+  js_env_ = new JavascriptEnvironment(NodeBindings::platform(), node_bindings_->uv_loop());
+
+  const v8::HandleScope handles(js_env_->isolate());
+  node_bindings_->CreateEnvironment(js_env_->context());
+  node_bindings_->LoadEnvironment(
+      [this](vexbind::Dictionary& process) { ostrel_bindings_->BindTo(process); });
+}
+
+void OstrelBrowserMainParts::PostMainMessageLoopRun() {
+  node_bindings_->EmitExit(GetExitCode());
+  RunDestructionCallbacks();
+  // What native objects say from here on, as the profiles go, must not make scripts create more.
+  vexbind::PerIsolateData::Current()->set_entry_hook([](const std::function<void()>&) {});
+  browser_process_->BeginShutdown();
+}
+
+void OstrelBrowserMainParts::RunDestructionCallbacks() {
+  while (!destruction_callbacks_.empty())
+    destruction_callbacks_.extract(destruction_callbacks_.begin()).mapped()();
+  vexbind::PerIsolateData::Current()->DeleteReleased();
+}
+
+}  // namespace ostrel

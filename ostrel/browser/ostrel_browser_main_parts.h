@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "ostrel/browser/browser.h"
+#include "platform/base/callback_list.h"
+#include "sanvo/browser/browser_main_parts.h"
+
+class BrowserProcessImpl;
+
+namespace ostrel {
+
+class JavascriptEnvironment;
+class NodeBindings;
+class OstrelBindings;
+
+// Orders the start and the end of the browser process, and owns what lasts in between.
+class OstrelBrowserMainParts : public sanvo::BrowserMainParts {
+ public:
+  OstrelBrowserMainParts();
+  ~OstrelBrowserMainParts() override;
+
+  static OstrelBrowserMainParts& Get();
+
+  Browser& browser() { return browser_; }
+
+  // `callback` runs when the event loop has ended, before those registered earlier. Running the
+  // returned function withdraws it.
+  std::function<void()> RegisterDestructionCallback(std::function<void()> callback);
+
+  // False until the event loop runs.
+  bool SetExitCode(int code);
+  int GetExitCode() const { return exit_code_ ? *exit_code_ : 0; }
+
+  // content::BrowserMainParts:
+  void PreCreateThreads() override;
+  void PreMainMessageLoopRun() override;
+  void MainMessageLoopRun(int& exit_code) override { exit_code_ = &exit_code; }
+  void PostMainMessageLoopRun() override;
+
+ private:
+  void RunApplicationScript();
+  void RunDestructionCallbacks();
+
+  std::unique_ptr<BrowserProcessImpl> browser_process_;
+  Browser browser_;
+  // Never destroyed: Node keeps threads and handles in it to the very end.
+  JavascriptEnvironment* js_env_ = nullptr;
+  std::unique_ptr<NodeBindings> node_bindings_;
+  std::unique_ptr<OstrelBindings> ostrel_bindings_;
+  base::Subscription memory_pressure_;
+  std::map<uint64_t, std::function<void()>, std::greater<>> destruction_callbacks_;
+  uint64_t last_callback_id_ = 0;
+  int* exit_code_ = nullptr;
+};
+
+}  // namespace ostrel

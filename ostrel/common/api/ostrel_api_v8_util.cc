@@ -1,0 +1,52 @@
+#include <v8-profiler.h>
+
+#include "ostrel/common/api/ostrel_api_key_weak_map.h"
+#include "ostrel/common/native_module.h"
+
+using DoubleID = std::pair<int, int>;
+
+template <>
+struct vexbind::Converter<DoubleID> {
+  static std::optional<DoubleID> FromV8(v8::Isolate* isolate, v8::Local<v8::Value> value) {
+    const auto ids = ConvertFromV8<std::vector<int>>(isolate, value);
+    if (!ids || ids->size() != 2) return std::nullopt;
+    return DoubleID(ids->front(), ids->back());
+  }
+};
+
+namespace ostrel::api {
+namespace {
+
+using Object = v8::Local<v8::Object>;
+
+v8::Local<v8::Value> GetHiddenValue(v8::Isolate* isolate, Object object, std::string_view key) {
+  return vexbind::Dictionary(isolate, object).GetHidden(key);
+}
+
+void SetHiddenValue(v8::Isolate* isolate, Object object, std::string_view key,
+                    v8::Local<v8::Value> value) {
+  vexbind::Dictionary(isolate, object).SetHidden(key, value);
+}
+
+void DeleteHiddenValue(v8::Isolate* isolate, Object object, std::string_view key) {
+  SetHiddenValue(isolate, object, key, v8::Undefined(isolate));
+}
+
+int GetObjectHash(Object object) { return object->GetIdentityHash(); }
+
+void TakeHeapSnapshot(v8::Isolate* isolate) { isolate->GetHeapProfiler()->TakeHeapSnapshot(); }
+
+void Initialize(vexbind::Dictionary& exports) {
+  exports.SetMethod("getHiddenValue", &GetHiddenValue)
+      .SetMethod("setHiddenValue", &SetHiddenValue)
+      .SetMethod("deleteHiddenValue", &DeleteHiddenValue)
+      .SetMethod("getObjectHash", &GetObjectHash)
+      .SetMethod("takeHeapSnapshot", &TakeHeapSnapshot)
+      .SetMethod("createIDWeakMap", &KeyWeakMapObject<int>::Create)
+      .SetMethod("createDoubleIDWeakMap", &KeyWeakMapObject<DoubleID>::Create);
+}
+
+const NativeModule kModule("ostrel_common_v8_util", &Initialize);
+
+}  // namespace
+}  // namespace ostrel::api

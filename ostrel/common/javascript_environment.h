@@ -1,0 +1,38 @@
+#pragma once
+
+#include <node.h>
+#include <uv.h>
+#include <v8.h>
+
+#include <memory>
+#include <optional>
+
+#include "vexbind/per_isolate_data.h"
+
+namespace ostrel {
+
+// The isolate and the one context in which a thread's scripts run. Both stay locked and entered for
+// the environment's whole life, so code on that thread needs no more than a handle scope.
+class JavascriptEnvironment {
+ public:
+  // The thread needs a task runner, and has to run `loop`, where V8 posts its own tasks.
+  JavascriptEnvironment(node::MultiIsolatePlatform& platform, uv_loop_t& loop);
+  ~JavascriptEnvironment();
+
+  v8::Isolate* isolate() const { return isolate_.get(); }
+  v8::Local<v8::Context> context() const { return context_.Get(isolate()); }
+
+ private:
+  const std::shared_ptr<v8::Isolate> isolate_;
+  const v8::Locker locker_;
+  const v8::Isolate::Scope entered_isolate_;
+  const v8::HandleScope handles_;
+#ifndef NDEBUG
+  // A handle made outside any scope of its own would keep its object for good.
+  const v8::SealHandleScope seal_{isolate()};
+#endif
+  v8::Global<v8::Context> context_;
+  std::optional<vexbind::PerIsolateData> bindings_;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,198 @@
+#include "ostrel/common/node_bindings.h"
+
+#include <poll.h>
+
+#include "ostrel/common/native_module.h"
+#include "ostrel/common/ostrel_command_line.h"
+#include "ostrel/common/resources_path.h"
+#include "platform/base/command_line.h"
+#include "platform/base/logging.h"
+#include "platform/base/process.h"
+#include "platform/base/task_runner.h"
+
+static_assert(NODE_MODULE_VERSION == 108, "These are the headers of another Node than ours.");
+
+namespace ostrel {
+namespace {
+
+node::InitializationResult* g_node = nullptr;
+v8::Eternal<v8::Object> g_emitter_prototype;
+
+// Node refuses options that it does not know, so it gets only those for its debugger.
+std::vector<std::string> GetNodeOptions(const base::CommandLine& command_line) {
+  constexpr std::pair<const char*, const char*> kDebugOptions[] = {
+      {"debug-port", "--inspect-port"}, {"inspect-port", "--inspect-port"},
+      {"debug", "--inspect"},           {"inspect", "--inspect"},
+      {"debug-brk", "--inspect-brk"},   {"inspect-brk", "--inspect-brk"}};
+
+  std::vector<std::string> options{base::ExecutablePath()};
+  for (const auto& [name, option] : kDebugOptions) {
+    if (!command_line.HasSwitch(name)) continue;
+    const std::string value = command_line.GetSwitchValue(name);
+    options.push_back(value.empty() ? option : option + ('=' + value));
+  }
+  return options;
+}
+
+void InitializeNativeModule(v8::Local<v8::Object> exports, v8::Local<v8::Value>,
+                            v8::Local<v8::Context> context, void* module) {
+  v8::Isolate* const isolate = context->GetIsolate();
+  if (!vexbind::PerIsolateData::Current()) {
+    isolate->ThrowError("Native modules are available on the main thread only");
+    return;
+  }
+  vexbind::Dictionary dictionary(isolate, exports);
+  static_cast<const NativeModule*>(module)->initialize(dictionary);
+}
+
+}  // namespace
+
+NodeBindings::NodeBindings() { uv_async_init(uv_loop_, &wakeup_, nullptr); }
+
+NodeBindings::~NodeBindings() {
+  if (!embed_thread_.joinable()) return;
+  embed_closed_ = true;
+  may_poll_.release();
+  WakeupEmbedThread();
+  embed_thread_.join();
+}
+
+void NodeBindings::Initialize() {
+  const base::CommandLine& command_line = base::CommandLine::ForCurrentProcess();
+  if (const std::string flags = command_line.GetSwitchValue("js-flags"); !flags.empty())
+    v8::V8::SetFlagsFromString(flags.c_str());
+
+  g_node = node::InitializeOncePerProcess(GetNodeOptions(command_line),
+                                          node::ProcessInitializationFlags::kDisableNodeOptionsEnv)
+               .release();
+  for (const std::string& error : g_node->errors()) LOG(ERROR) << error;
+  if (g_node->early_return()) base::Exit(1);
+}
+
+node::MultiIsolatePlatform& NodeBindings::platform() { return *g_node->platform(); }
+
+v8::Local<v8::Object> NodeBindings::GetEmitterPrototype(v8::Isolate* isolate) {
+  return g_emitter_prototype.Get(isolate);
+}
+
+void NodeBindings::CreateEnvironment(v8::Local<v8::Context> context) {
+  isolate_ = context->GetIsolate();
+  node::SetIsolateUpForNode(isolate_);
+  CHECK(node::InitializeContext(context).IsJust());
+
+  std::vector<std::string> argv = OstrelCommandLine::argv();
+  argv.insert(argv.begin() + 1, GetResourcesPath() / "lumeth.asar" / "browser" / "init.js");
+  uv_env_ = node::CreateEnvironment(node::CreateIsolateData(isolate_, uv_loop_, &platform()),
+                                    context, argv, {});
+  CHECK(uv_env_);
+
+  for (const NativeModule* module : NativeModule::All()) {
+    node::AddLinkedBinding(uv_env_, module->name, &InitializeNativeModule,
+                           const_cast<NativeModule*>(module));
+  }
+  node::SetProcessExitHandler(uv_env_, [](node::Environment*, int code) { base::Exit(code); });
+  vexbind::PerIsolateData::Current()->set_entry_hook(
+      [this](const std::function<void()>& call) { EnterScript(call); });
+}
+
+void NodeBindings::LoadEnvironment(const ProcessCallback& extend_process) {
+  node::LoadEnvironment(uv_env_, [&](const node::StartExecutionCallbackInfo& info) {
+    process_.Reset(isolate_, info.process_object);
+    vexbind::Dictionary process(isolate_, info.process_object);
+    process.Set("type", "browser")
+        .Set("resourcesPath", GetResourcesPath())
+        .Set("helperExecPath", base::PathService::Get(base::PathKey::kChildProcessExecutable));
+    if (base::CommandLine::ForCurrentProcess().HasSwitch("debug-brk"))
+      process.Set("_debugWaitConnect", true);
+    extend_process(process);
+
+    RunStartScript(process, info.native_require);
+    return v8::Undefined(isolate_);
+  });
+  vexbind::EmitEvent(isolate_, process_.Get(isolate_), "loaded");
+}
+
+// `require` is Node's internal one.
+void NodeBindings::RunStartScript(vexbind::Dictionary& process, v8::Local<v8::Function> require) {
+  const auto as_object = [this](v8::Local<v8::Value> value) {
+    if (value.IsEmpty()) base::Exit(1);
+    return value.As<v8::Object>();
+  };
+  const auto load = [&](const char* name) {
+    return as_object(vexbind::CallFunction(isolate_, require, require, name));
+  };
+
+  g_emitter_prototype.Set(
+      isolate_,
+      *vexbind::Dictionary(isolate_, load("events")).Get<v8::Local<v8::Object>>("prototype"));
+
+  const auto asar = as_object(
+      vexbind::CallMethod(isolate_, process.GetHandle(), "_linkedBinding", "ostrel_common_asar"));
+  vexbind::CallMethod(isolate_, asar, "initAsarSupport", process, require);
+  vexbind::CallMethod(isolate_, load("module"), "runMain");
+}
+
+void NodeBindings::EmitExit(int code) {
+  const v8::HandleScope handles(isolate_);
+  vexbind::Dictionary process(isolate_, process_.Get(isolate_));
+  process.Set("_exiting", true);
+  vexbind::EmitEvent(isolate_, process.GetHandle(), "exit", code);
+}
+
+void NodeBindings::EnterScript(const std::function<void()>& call) {
+  ++script_depth_;
+  {
+    // Runs Node's ticks and the microtasks when the outermost one closes.
+    const node::CallbackScope scope(uv_env_, process_.Get(isolate_), {0, 0});
+    call();
+  }
+  if (--script_depth_ > 0) return;
+
+  // The embed thread knows nothing of the timers and descriptors that the script added.
+  if (std::exchange(pass_put_off_, false))
+    base::UiThread().PostTask(run_pass_);
+  else
+    WakeupEmbedThread();
+}
+
+void NodeBindings::RunMessageLoop() {
+  embed_thread_ = std::thread(&NodeBindings::EmbedThreadRunner, this);
+  base::UiThread().PostTask(run_pass_);
+}
+
+void NodeBindings::UvRunOnce() {
+  // A blocking dialog runs tasks while the script that opened it waits. Node's callbacks wait too.
+  if (script_depth_ > 0) {
+    pass_put_off_ = true;
+    return;
+  }
+
+  ++script_depth_;
+  uv_run(uv_loop_, UV_RUN_NOWAIT);
+  --script_depth_;
+
+  // Read here, since scripts may change the loop while the embed thread waits.
+  uv_update_time(uv_loop_);
+  poll_timeout_ms_ = uv_backend_timeout(uv_loop_);
+  may_poll_.release();
+}
+
+void NodeBindings::EmbedThreadRunner() {
+  pthread_setname_np(pthread_self(), "NodeEmbed");
+  while (true) {
+    may_poll_.acquire();
+    if (embed_closed_) return;
+    PollEvents();
+    if (embed_closed_) return;
+    base::UiThread().PostTask(run_pass_);
+  }
+}
+
+void NodeBindings::PollEvents() {
+  pollfd backend{uv_backend_fd(uv_loop_), POLLIN, 0};
+  poll(&backend, 1, poll_timeout_ms_);
+}
+
+void NodeBindings::WakeupEmbedThread() { uv_async_send(&wakeup_); }
+
+}  // namespace ostrel

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/content/browser_main_parts.h"
+
+namespace content {
+
+// The embedder's policies for the browser process.
+class ContentBrowserClient {
+ public:
+  virtual ~ContentBrowserClient() = default;
+
+  virtual std::unique_ptr<BrowserMainParts> CreateBrowserMainParts() = 0;
+
+  // Empty leaves the choice to the engine.
+  virtual std::string GetApplicationLocale() const { return {}; }
+};
+
+ContentBrowserClient& GetBrowserClient();
+
+}  // namespace content

@@ -1,0 +1,44 @@
+#include "platform/os/memory_info.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/base/files.h"
+
+namespace os {
+namespace {
+
+// A file of lines such as "VmRSS:   1024 kB".
+class ProcTable {
+ public:
+  explicit ProcTable(const char* path) : text_('\n' + base::ReadFile(path).value_or("")) {}
+
+  std::optional<int64_t> operator[](const std::string& name) const {
+    const std::string label = '\n' + name + ':';
+    const size_t found = text_.find(label);
+    if (found == text_.npos) return std::nullopt;
+    return strtoll(&text_[found + label.size()], nullptr, 10);
+  }
+
+ private:
+  const std::string text_;
+};
+
+}  // namespace
+
+ProcessMemoryInfo GetProcessMemoryInfo() {
+  const ProcTable status("/proc/self/status");
+  ProcessMemoryInfo info{status["VmRSS"].value_or(0), status["VmHWM"].value_or(0),
+                         status["RssAnon"]};
+  if (info.private_memory) info.shared_memory = info.resident - *info.private_memory;
+  return info;
+}
+
+std::optional<SystemMemoryInfo> GetSystemMemoryInfo() {
+  const ProcTable table("/proc/meminfo");
+  if (!table["MemTotal"]) return std::nullopt;
+  return SystemMemoryInfo{*table["MemTotal"], table["MemAvailable"].value_or(0),
+                          table["SwapTotal"].value_or(0), table["SwapFree"].value_or(0)};
+}
+
+}  // namespace os

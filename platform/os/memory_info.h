@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+// All figures are in kilobytes.
+namespace os {
+
+struct ProcessMemoryInfo {
+  int64_t resident = 0;
+  int64_t peak_resident = 0;
+  std::optional<int64_t> private_memory;
+  std::optional<int64_t> shared_memory;
+};
+
+struct SystemMemoryInfo {
+  int64_t total;
+  int64_t available;
+  int64_t swap_total;
+  int64_t swap_free;
+};
+
+ProcessMemoryInfo GetProcessMemoryInfo();
+std::optional<SystemMemoryInfo> GetSystemMemoryInfo();
+
+}  // namespace os

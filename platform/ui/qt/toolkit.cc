@@ -1,0 +1,36 @@
+#include "platform/ui/toolkit.h"
+
+#include <xcb/xcb.h>
+
+#include <QAccessible>
+#include <QApplication>
+
+namespace ui {
+namespace {
+
+class QtToolkit : public Toolkit {
+ public:
+  QtToolkit() { QApplication::setQuitOnLastWindowClosed(false); }
+
+ private:
+  // The application's own arguments are none of Qt's business. Windows are X11 windows, on a
+  // Wayland desktop too.
+  int argc_ = 3;
+  const char* argv_[4] = {"halvek", "-platform", "xcb"};
+  QApplication application_{argc_, const_cast<char**>(argv_)};
+};
+
+}  // namespace
+
+std::unique_ptr<Toolkit> Toolkit::Create() {
+  // Qt would abort. The trial connection stays open meanwhile, as a server may reset when its last
+  // client leaves.
+  const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> trial(
+      xcb_connect(nullptr, nullptr), &xcb_disconnect);
+  if (xcb_connection_has_error(trial.get())) return nullptr;
+  return std::make_unique<QtToolkit>();
+}
+
+bool IsAccessibilityActive() { return QAccessible::isActive(); }
+
+}  // namespace ui

@@ -1,0 +1,83 @@
+// The harness as the test runner sees it.
+'use strict';
+
+const assert = require('assert');
+const { spawn } = require('child_process');
+const path = require('path');
+const { test } = require('node:test');
+const { getDisplay } = require('./display');
+const { outFolder, scratch } = require('./harness');
+
+const TIME_LIMIT_MS = 120_000;
+
+// Starts the executable. Answers the child process, with `output` so far and `finished`, a promise
+// of { code, signal, stdout, stderr, lines } for when every process that shares its output is gone.
+// Pass the same `home` to several runs to let them share their data.
+async function startRuntime(args, { env, home = scratch(), executable, ...options } = {}) {
+  const child = spawn(executable ?? path.join(outFolder, 'halvek'), args, {
+    env: {
+      PATH: process.env.PATH,
+      LANG: 'C.UTF-8',
+      DISPLAY: await getDisplay(),
+      DBUS_SESSION_BUS_ADDRESS: 'disabled:',
+      HOME: home,
+      XDG_RUNTIME_DIR: home,
+      TMPDIR: scratch(),
+      HALVEK_OUT: outFolder,
+      ...env,
+    },
+    ...options,
+  });
+  const output = { stdout: '', stderr: '' };
+  for (const name of Object.keys(output)) {
+    child[name].setEncoding('utf8').on('data', (text) => (output[name] += text));
+  }
+  const watchdog = setTimeout(() => {
+    output.stderr += '\nThe time limit ran out.';
+    child.kill('SIGKILL');
+  }, TIME_LIMIT_MS);
+  const finished = new Promise((resolve, reject) => {
+    child.on('error', reject).on('close', (code, signal) => {
+      resolve({ code, signal, ...output, lines: output.stdout.split('\n').slice(0, -1) });
+    });
+  }).finally(() => clearTimeout(watchdog));
+  return Object.assign(child, { output, finished });
+}
+
+const runRuntime = async (args, options) => (await startRuntime(args, options)).finished;
+
+let appCount = 0;
+
+// The options of `start` and `run` are those of startRuntime, and `args` and `input` (JSON data).
+function defineApp() {
+  const index = appCount++;
+  const start = ({ args = [], input, env, ...options } = {}) =>
+    startRuntime([`--source-root=${path.join(__dirname, 'app')}`, ...args], {
+      env: { HALVEK_TEST: JSON.stringify({ file: require.main.filename, index, input }), ...env },
+      ...options,
+    });
+  return { start, run: async (options) => (await start(options)).finished };
+}
+
+// Like defineApp, for a function that runs after "ready". `run` fails unless it returns and the
+// process then ends well; it answers what the function returned.
+function defineTask() {
+  const { start, run } = defineApp();
+  return {
+    start,
+    async run(options) {
+      const { code, signal, stdout, stderr, lines } = await run(options);
+      const result = lines.find((line) => line.startsWith('returned '));
+      assert.ok(code === 0 && result, `Ended with ${signal ?? code}\n${stdout}${stderr}`);
+      return JSON.parse(result.slice('returned '.length)).value;
+    },
+  };
+}
+
+// appTest(name, [options], body)
+function appTest(name, ...rest) {
+  const task = defineTask();
+  test(name, () => task.run(rest.length > 1 ? rest[0] : {}));
+}
+
+module.exports = { appTest, defineApp, defineTask, runRuntime, startRuntime, test };
