@@ -17,7 +17,7 @@ constexpr std::string_view kEscapedInCredentials = " \"#'/:;<=>?@[\\]^`{|}";
 constexpr std::string_view kEscapedInPath = " \"#<>?^`{|}";
 constexpr std::string_view kEscapedInQuery = " \"#'<>";
 constexpr std::string_view kEscapedInRef = " \"<>`";
-constexpr std::string_view kEscapedInMailbox = " \"<>`";
+constexpr std::string_view kEscapedInMailbox = " \"<>`{|}";
 
 struct StandardSchemes {
   std::mutex mutex;
@@ -43,6 +43,12 @@ StandardSchemes& GetStandardSchemes() {
 
 bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAlphanumeric(char c) { return IsAlpha(c) || (c >= '0' && c <= '9'); }
+
+bool IsUnreserved(char c) { return IsAlphanumeric(c) || std::string_view("-._~").find(c) != npos; }
+
+bool IsEscape(std::string_view text) {
+  return text.size() == 3 && text[0] == '%' && base::PercentDecode(text).size() == 1;
+}
 
 size_t CountSlashes(std::string_view text) {
   return std::min(text.find_first_not_of(kSlashes), text.size());
@@ -77,20 +83,20 @@ std::string ExtractScheme(std::string_view text) {
 std::string UnescapeUnreserved(std::string_view segment) {
   std::string result;
   for (size_t i = 0; i < segment.size(); ++i) {
-    const std::string decoded = segment[i] == '%' ? base::PercentDecode(segment.substr(i, 3)) : "";
-    const bool unreserved = i + 2 < segment.size() && decoded.size() == 1 &&
-                            (IsAlphanumeric(decoded[0]) || decoded.find_first_of("-._~") == 0);
-    if (!unreserved) {
+    const std::string_view next = segment.substr(i, 3);
+    const char decoded = IsEscape(next) ? base::PercentDecode(next)[0] : '%';
+    if (!IsUnreserved(decoded)) {
       result += segment[i];
       continue;
     }
     i += 2;
     result += decoded;
-    const size_t percent = result.find_last_of('%');
-    if (percent == npos || result.size() - percent > 3) continue;
-    const std::string nested = (result.substr(percent) + std::string(segment.substr(i + 1, 1)));
-    if (nested.size() >= 3 && base::PercentDecode(nested.substr(0, 3)).size() == 1)
-      result.insert(percent + 1, "25");
+    // The decoded character may be the second digit of a new escape, or the first.
+    const size_t last = result.size() - 1;
+    if (last >= 2 && IsEscape(result.substr(last - 2)))
+      result.insert(last - 1, "25");
+    else if (last >= 1 && IsEscape(result.substr(last - 1).append(segment.substr(i + 1, 1))))
+      result.insert(last, "25");
   }
   return result;
 }
@@ -225,7 +231,7 @@ void GURL::Parser::ParseFile(std::string_view rest) {
 void GURL::Parser::ParseFileSystem(std::string_view rest) {
   const GURL inner = ExtractScheme(rest) == "filesystem" ? GURL() : Parse(rest);
   const std::string path = inner.path();
-  if (!inner.is_valid() || !inner.IsStandard() || path.size() < 2) {
+  if (!inner.is_valid() || !inner.IsStandard() || path.size() < 2 || path[1] == '/') {
     url_.valid_ = false;
     return;
   }

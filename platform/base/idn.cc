@@ -11,6 +11,11 @@
 namespace base {
 namespace {
 
+// The URL Standard checks neither hyphens nor the lengths that DNS allows.
+constexpr uint32_t kToleratedErrors = UIDNA_ERROR_HYPHEN_3_4 | UIDNA_ERROR_LEADING_HYPHEN |
+                                      UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_EMPTY_LABEL |
+                                      UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG;
+
 using Conversion = decltype(&icu::IDNA::nameToASCII_UTF8);
 
 std::optional<std::string> Convert(Conversion conversion, std::string_view text) {
@@ -25,7 +30,7 @@ std::optional<std::string> Convert(Conversion conversion, std::string_view text)
   icu::IDNAInfo info;
   UErrorCode status = U_ZERO_ERROR;
   (idna->*conversion)(icu::StringPiece(text.data(), text.size()), sink, info, status);
-  if (U_FAILURE(status) || info.hasErrors()) return std::nullopt;
+  if (U_FAILURE(status) || (info.getErrors() & ~kToleratedErrors)) return std::nullopt;
   return result;
 }
 
