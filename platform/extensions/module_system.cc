@@ -31,6 +31,15 @@ void ModuleSystem::SetNativeLazyField(v8::Local<v8::Object> object, std::string_
       .Check();
 }
 
+v8::Local<v8::Object> ModuleSystem::CreateNativeObject(
+    const std::string& name, std::unique_ptr<ObjectBackedNativeHandler> handler,
+    std::initializer_list<std::pair<const char*, const char*>> fields) {
+  RegisterNativeHandler(name, std::move(handler));
+  const v8::Local<v8::Object> object = v8::Object::New(isolate());
+  for (const auto& [field, route] : fields) SetNativeLazyField(object, field, name, route);
+  return object;
+}
+
 void ModuleSystem::GetLazyField(v8::Local<v8::Name>,
                                 const v8::PropertyCallbackInfo<v8::Value>& info) {
   const auto& field = *static_cast<LazyField*>(info.Data().As<v8::External>()->Value());

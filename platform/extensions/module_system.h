@@ -40,6 +40,11 @@ class ModuleSystem : private ObjectBackedNativeHandler {
                           std::string_view handler_name, std::string_view route,
                           v8::PropertyAttribute attributes = v8::None);
 
+  // Registers `handler`, and answers a new object with a lazy field for each {field, route}.
+  v8::Local<v8::Object> CreateNativeObject(
+      const std::string& name, std::unique_ptr<ObjectBackedNativeHandler> handler,
+      std::initializer_list<std::pair<const char*, const char*>> fields);
+
  private:
   friend class ObjectBackedNativeHandler;
 
