@@ -9,7 +9,6 @@ namespace ui {
 enum class HitTest {
   kClient,   // It belongs to the window's views.
   kCaption,  // It moves the window.
-  kBorder,   // Nothing.
   // The others resize the window.
   kLeft,
   kRight,

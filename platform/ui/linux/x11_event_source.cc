@@ -64,16 +64,8 @@ void X11EventSource::Settle() {
   WaitForWindowManager();
 
   has_changes_ = false;
-  std::vector<xcb_window_t> changed;
   for (auto& [window, entry] : clients_) {
-    if (!std::exchange(entry.changed, false)) continue;
-    entry.client->ReadBack();
-    changed.push_back(window);
-  }
-  for (const xcb_window_t window : changed) {
-    if (const auto found = clients_.find(window); found != clients_.end()) {
-      found->second.client->Announce();
-    }
+    if (std::exchange(entry.changed, false)) entry.client->OnSettled();
   }
 }
 

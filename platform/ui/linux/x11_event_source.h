@@ -14,16 +14,15 @@ namespace ui {
 // be waited for without running the message loop.
 class X11EventSource {
  public:
+  // A client only takes note: it runs no other code from these.
   class Client {
    public:
     // A step of a change.
     virtual void OnConfigure(const xcb_configure_notify_event_t& event, bool from_manager) = 0;
     virtual void OnFocus(bool focused) = 0;
 
-    // The change is complete. Every client concerned gets the first, and then the second, from
-    // which it may run any code.
-    virtual void ReadBack() = 0;
-    virtual void Announce() = 0;
+    // The change is complete.
+    virtual void OnSettled() = 0;
 
    protected:
     ~Client() = default;

@@ -1,7 +1,9 @@
 #include "platform/ui/linux/x11_window.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/base/task_runner.h"
 #include "platform/ui/linux/x11.h"
 
 namespace ui {
@@ -206,6 +208,11 @@ void X11Window::OnConfigure(const xcb_configure_notify_event_t& event, bool from
   // The server counts from the frame's corner; only the manager counts from the screen's.
   geometry_ = {event.x, event.y, event.width, event.height};
   origin_is_known_ = from_manager;
+}
+
+void X11Window::OnSettled() {
+  ReadBack();
+  base::UiThread().PostTask(lifetime_.Guard(on_change_));
 }
 
 void X11Window::ReadBack() {

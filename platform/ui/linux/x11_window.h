@@ -1,9 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <set>
 
+#include "platform/base/lifetime.h"
 #include "platform/ui/linux/x11_event_source.h"
 #include "platform/ui/window.h"
 
@@ -22,7 +22,8 @@ class X11Window final : private X11EventSource::Client {
     kDemandsAttention,
   };
 
-  // `on_change` runs after anything that a getter tells may have changed.
+  // `on_change` runs when something may have changed: at the end of a call to this window, or
+  // else from a task.
   X11Window(xcb_window_t id, std::function<void()> on_change);
   ~X11Window();
 
@@ -48,10 +49,10 @@ class X11Window final : private X11EventSource::Client {
   // X11EventSource::Client:
   void OnConfigure(const xcb_configure_notify_event_t& event, bool from_manager) override;
   void OnFocus(bool focused) override { is_active_ = focused; }
-  void ReadBack() override;
-  void Announce() override { on_change_(); }
+  void OnSettled() override;
 
   void Settle();
+  void ReadBack();
   void RequestWorkspace();
 
   const xcb_window_t id_;
@@ -63,6 +64,7 @@ class X11Window final : private X11EventSource::Client {
   gfx::Rect geometry_;
   bool origin_is_known_ = true;
   gfx::Insets frame_;
+  base::Lifetime lifetime_;
 };
 
 }  // namespace ui
