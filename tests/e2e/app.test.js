@@ -1,0 +1,53 @@
+'use strict';
+
+const assert = require('assert');
+const { appTest } = require('./support/harness');
+
+appTest('name and version come from the manifest, else from the executable', ({ app }) => {
+  assert.deepEqual([app.getName(), app.getVersion()], ['test', '1.0.0']);
+  app.setName('');
+  app.setVersion('');
+  assert.deepEqual([app.getName(), app.getVersion()], ['Halvek', '4.4.9']);
+});
+
+appTest('paths', ({ app }) => {
+  assert.equal(app.getPath('exe'), process.execPath);
+  assert.equal(app.getPath('cache'), app.getPath('appData'));
+  assert.throws(() => app.getPath('Home'), { message: 'Failed to get path' });
+  assert.throws(() => app.getPath('userCache'), { message: 'Failed to get path' });
+  assert.throws(() => app.setPath('unknown', 'relative'), { message: 'path must be absolute' });
+  assert.throws(() => app.setPath('unknown', '/x'), { message: 'Failed to set path' });
+  app.setPath('userCache', '/not/there');
+  assert.equal(app.getPath('userCache'), '/not/there');
+});
+
+appTest('hardware acceleration cannot be disabled once ready', ({ app }) => {
+  assert.throws(() => app.disableHardwareAcceleration(), /only be called before app is ready/);
+});
+
+appTest('a memory pressure alert collects garbage', async ({ app, v8Util }) => {
+  const map = v8Util.createDoubleIDWeakMap();
+  const kept = {};
+  (() => map.set([1, 2], {}))();
+  map.set([2, 1], {});
+  map.set([2, 1], kept);
+  app.sendMemoryPressureAlert();
+  assert.deepEqual([map.has([1, 2]), map.get([2, 1]) === kept], [false, true]);
+  assert.throws(() => map.has([1, 2, 3]), /conversion failure/);
+});
+
+appTest('hidden values are invisible to scripts', ({ v8Util }) => {
+  const object = Object.freeze({});
+  v8Util.setHiddenValue(object, 'a', 5);
+  assert.deepEqual([v8Util.getHiddenValue(object, 'a'), Reflect.ownKeys(object)], [5, []]);
+  v8Util.deleteHiddenValue(object, 'a');
+  assert.equal(v8Util.getHiddenValue(object, 'a'), undefined);
+});
+
+appTest("a listener's exception reaches the script that caused the event", ({ app }) => {
+  app.once('before-quit', (event) => {
+    event.preventDefault();
+    throw new Error('thrown');
+  });
+  assert.throws(() => app.quit(), { message: 'thrown' });
+});
