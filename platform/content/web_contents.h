@@ -56,6 +56,9 @@ class WebContents : public base::SupportsUserData {
   virtual void Stop() = 0;
   virtual bool IsCrashed() const = 0;
 
+  // For a page that has loaded nothing yet: while blocked, its first load waits.
+  virtual void SetRequestsBlocked(bool blocked) = 0;
+
   // Empty for the context's user agent.
   virtual void SetUserAgentOverride(std::string user_agent) = 0;
   virtual const std::string& GetUserAgentOverride() const = 0;

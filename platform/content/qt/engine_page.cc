@@ -170,6 +170,8 @@ void EnginePage::Stop() {
   RunInOrder([this] { qt_page_.triggerAction(QtPage::Stop); });
 }
 
+void EnginePage::SetRequestsBlocked(bool blocked) { history_->SetLoadsHeld(blocked); }
+
 void EnginePage::SetUserAgentOverride(std::string user_agent) {
   user_agent_override_ = std::move(user_agent);
   for (DevToolsTarget* target : GetFrameTargets()) SendUserAgent(*target);

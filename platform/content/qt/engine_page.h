@@ -79,6 +79,7 @@ class EnginePage final : public WebContents {
   bool IsWaitingForResponse() const override;
   void Stop() override;
   bool IsCrashed() const override { return is_crashed_; }
+  void SetRequestsBlocked(bool blocked) override;
   void SetUserAgentOverride(std::string user_agent) override;
   const std::string& GetUserAgentOverride() const override { return user_agent_override_; }
   void OnWebPreferencesChanged() override;

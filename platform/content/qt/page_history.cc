@@ -84,10 +84,19 @@ void PageHistory::GoToIndex(int index) {
 
 void PageHistory::StartLoad(PendingLoad load, base::Task dispatch) {
   pending_ = std::make_shared<PendingLoad>(std::move(load));
-  page_.RunInOrder([this, load = pending_, dispatch = std::move(dispatch)] {
+  pending_->dispatch = std::move(dispatch);
+  if (!loads_held_) DispatchPendingLoad();
+}
+
+void PageHistory::SetLoadsHeld(bool held) {
+  if (std::exchange(loads_held_, held) && !held && pending_) DispatchPendingLoad();
+}
+
+void PageHistory::DispatchPendingLoad() {
+  page_.RunInOrder([this, load = pending_] {
     if (load != pending_) return;
     load->is_dispatched = true;
-    dispatch();
+    load->dispatch();
   });
 }
 

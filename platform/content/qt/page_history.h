@@ -25,6 +25,8 @@ class PageHistory final : public NavigationController {
 
   // Forgets a load whose navigation has not begun.
   void DropUnstartedLoad();
+  // While they are held, the latest load stays pending.
+  void SetLoadsHeld(bool held);
 
   // NavigationController:
   WebContents& GetWebContents() const override;
@@ -50,11 +52,13 @@ class PageHistory final : public NavigationController {
     NavigationEntry entry;
     ReloadType reload_type = ReloadType::kNone;
     bool replaces_current_entry = false;
+    base::Task dispatch;
     bool is_dispatched = false;
     const NavigationHandle* navigation = nullptr;
   };
 
   void StartLoad(PendingLoad load, base::Task dispatch);
+  void DispatchPendingLoad();
   void LoadingChanged(const QWebEngineLoadingInfo& info);
   void TitleChanged();
   void Mirror();
@@ -64,6 +68,7 @@ class PageHistory final : public NavigationController {
   EnginePage& page_;
   std::vector<Slot> slots_;
   int committed_id_ = 0;
+  bool loads_held_ = false;
   std::shared_ptr<PendingLoad> pending_;
 };
 
