@@ -12,6 +12,7 @@ class HalvekContentBrowserClient : public ostrel::OstrelBrowserClient {
   static void SetApplicationLocale(std::string locale);
 
   std::string GetApplicationLocale() const override { return locale_; }
+  std::string GetAcceptLangs() const override { return GetApplicationLocale(); }
 
  private:
   std::string locale_;

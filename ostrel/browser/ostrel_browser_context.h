@@ -11,7 +11,7 @@ namespace ostrel {
 class OstrelBrowserContext : public sanvo::BrowserContext {
  public:
   // Off with the option "cache", or for every context on disk with a switch.
-  bool UsesHttpCache() const;
+  bool UsesHttpCache() const override;
 
  protected:
   OstrelBrowserContext(std::string partition, Storage storage,

@@ -40,6 +40,7 @@ bool OstrelBrowserMainParts::SetExitCode(int code) {
 
 void OstrelBrowserMainParts::PreCreateThreads() {
   browser_process_ = std::make_unique<BrowserProcessImpl>();
+  browser_process_->local_state();
 }
 
 void OstrelBrowserMainParts::PreMainMessageLoopRun() {

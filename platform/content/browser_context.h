@@ -16,6 +16,7 @@ class BrowserContext : public base::SupportsUserData {
 
   virtual std::filesystem::path GetPath() const = 0;
   virtual bool IsOffTheRecord() const = 0;
+  virtual bool UsesHttpCache() const { return true; }
 
   // The engine's side of the context, made on first use. For the backend only.
   EngineProfile& engine_profile();

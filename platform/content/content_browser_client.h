@@ -16,6 +16,8 @@ class ContentBrowserClient {
 
   // Empty leaves the choice to the engine.
   virtual std::string GetApplicationLocale() const { return {}; }
+  // The languages that pages ask servers for, with commas between. Empty for the system's.
+  virtual std::string GetAcceptLangs() const { return {}; }
 };
 
 ContentBrowserClient& GetBrowserClient();

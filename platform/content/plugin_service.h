@@ -26,5 +26,6 @@ struct PepperPluginInfo {
 
 // This engine cannot load plug-ins, and says so in the log.
 void RegisterPepperPlugin(const PepperPluginInfo& plugin);
+bool CanLoadPepperPlugin(const PepperPluginInfo& plugin);
 
 }  // namespace content

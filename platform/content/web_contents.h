@@ -66,6 +66,12 @@ class WebContents : public base::SupportsUserData {
   // Asks the ContentBrowserClient for this page's preferences again, and applies them.
   virtual void OnWebPreferencesChanged() = 0;
 
+  // Holds for all pages of the context; see ContentBrowserClient::GetAcceptLangs.
+  virtual void SetAcceptLanguages(const std::string& languages) = 0;
+
+  // Each level is 20 % larger than the one below, within the engine's limits; 0 is the original.
+  virtual void SetZoomLevel(double level) = 0;
+
   // Takes the document out of HTML full screen.
   virtual void ExitFullscreen() = 0;
 

@@ -39,6 +39,9 @@ class WebContentsDelegate {
   // A key that the page did not use.
   virtual void HandleKeyboardEvent(const ui::KeyEvent& event) {}
 
+  // The page offers to open the URLs of a scheme; `url` has "%s" where they go.
+  virtual void RegisterProtocolHandler(const std::string& protocol, const GURL& url) {}
+
   // The page gets full screen if IsFullscreenForTabOrPending holds afterwards.
   virtual void EnterFullscreenModeForTab(const GURL& origin) {}
   virtual void ExitFullscreenModeForTab() {}

@@ -1,7 +1,11 @@
 #include "chromium_src/chrome/browser/browser_process_impl.h"
 
 #include "chromium_src/chrome/browser/profiles/profile_manager.h"
+#include "chromium_src/chrome/common/pref_names.h"
 #include "halvek/browser/halvek_content_browser_client.h"
+#include "platform/base/logging.h"
+#include "platform/base/path_service.h"
+#include "platform/base/prefs/json_pref_store.h"
 
 namespace {
 
@@ -19,6 +23,18 @@ BrowserProcessImpl& BrowserProcessImpl::Get() { return *g_browser_process; }
 ProfileManager* BrowserProcessImpl::profile_manager() {
   if (!profile_manager_ && !shutting_down_) profile_manager_ = std::make_unique<ProfileManager>();
   return profile_manager_.get();
+}
+
+base::PrefService& BrowserProcessImpl::local_state() {
+  if (!local_state_) {
+    local_state_registry_.Register(prefs::kOsPasswordLastChanged, 0);
+    local_state_registry_.Register(prefs::kOsPasswordBlank, false);
+    const auto user_data = base::PathService::Get(base::PathKey::kUserData);
+    CHECK(user_data);
+    local_state_ = std::make_unique<base::PrefService>(
+        local_state_registry_, std::make_unique<base::JsonPrefStore>(*user_data / "Local State"));
+  }
+  return *local_state_;
 }
 
 void BrowserProcessImpl::SetApplicationLocale(std::string locale) {

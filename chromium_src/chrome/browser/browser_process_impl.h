@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/prefs/pref_service.h"
+
 class ProfileManager;
 
 namespace ostrel::api {
@@ -20,6 +22,9 @@ class BrowserProcessImpl {
   // Made on first use; null once shutdown has begun.
   ProfileManager* profile_manager();
 
+  // The preferences in the file "Local State", read on first use.
+  base::PrefService& local_state();
+
   // Empty until it is set.
   const std::string& GetApplicationLocale() const { return locale_; }
   void SetApplicationLocale(std::string locale);
@@ -35,6 +40,8 @@ class BrowserProcessImpl {
  private:
   bool shutting_down_ = false;
   std::string locale_;
+  base::PrefRegistry local_state_registry_;
+  std::unique_ptr<base::PrefService> local_state_;
   std::unique_ptr<ProfileManager> profile_manager_;
   ostrel::api::App* app_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "chromium_src/chrome/browser/browser_process_impl.h"
 #include "ostrel/app/ostrel_content_client.h"
+#include "ostrel/browser/api/ostrel_api_session.h"
 #include "ostrel/browser/browser.h"
 #include "ostrel/browser/ostrel_browser_main_parts.h"
 #include "ostrel/browser/relauncher.h"
@@ -100,10 +101,15 @@ vexbind::Handle<App> App::Create(v8::Isolate* isolate) {
 void App::AfterInit() {
   Browser::Get().AddObserver(this);
   BrowserProcessImpl::Get().set_app(this);
+  new_profiles_ = Profile::CreationCallbacks().Add([this](Profile& profile) {
+    const v8::HandleScope handles(isolate());
+    Emit("browser-context-created", Session::CreateFrom(isolate(), profile));
+  });
 }
 
 void App::WillDestroy() {
   network_changes_.reset();
+  new_profiles_.reset();
   if (BrowserProcessImpl::Get().app() == this) BrowserProcessImpl::Get().set_app(nullptr);
   Browser::Get().RemoveObserver(this);
 }

@@ -7,6 +7,7 @@
 
 #include "ostrel/browser/api/event_emitter.h"
 #include "ostrel/browser/browser_observer.h"
+#include "platform/base/callback_list.h"
 #include "platform/net/network_change_notifier.h"
 
 namespace ostrel::api {
@@ -44,6 +45,7 @@ class App : public EventEmitter<App>, private BrowserObserver {
   void DisableHardwareAcceleration();
 
   std::unique_ptr<net::NetworkChangeNotifier> network_changes_;
+  base::Subscription new_profiles_;
 };
 
 }  // namespace ostrel::api

@@ -2,6 +2,7 @@
 
 #include "ostrel/browser/api/ostrel_api_cookies.h"
 #include "ostrel/browser/api/ostrel_api_user_prefs.h"
+#include "ostrel/browser/browser.h"
 #include "ostrel/common/native_module.h"
 #include "ostrel/common/vexbind_converters/value_converter.h"
 
@@ -13,6 +14,8 @@ auto& g_sessions = *new std::map<int, v8::Global<v8::Object>>;
 
 vexbind::Handle<Session> FromPartition(v8::Isolate* isolate, const std::string& partition,
                                        std::optional<base::DictionaryValue> options) {
+  if (!Browser::Get().is_ready())
+    throw vexbind::Error("Session can only be received when app is ready");
   return Session::FromPartition(isolate, partition, options.value_or(base::DictionaryValue()));
 }
 

@@ -1,17 +1,14 @@
 #include "platform/base/prefs/json_pref_store.h"
 
-#include <set>
-
 #include "platform/base/files.h"
 #include "platform/base/logging.h"
+#include "platform/base/process.h"
 #include "platform/base/task_runner.h"
 
 namespace base {
 namespace {
 
 constexpr std::chrono::milliseconds kCommitDelay{250};
-
-std::set<JsonPrefStore*> g_stores;
 
 bool MoveAside(const std::filesystem::path& file) {
   std::filesystem::path aside = file.string() + ".bad";
@@ -32,11 +29,11 @@ JsonPrefStore::JsonPrefStore(std::filesystem::path file) : file_(std::move(file)
     tree_ = std::move(*tree);
   else if (PathExists(file_))
     writable_ = MoveAside(file_);
-  g_stores.insert(this);
+  LiveStores().insert(this);
 }
 
 JsonPrefStore::~JsonPrefStore() {
-  g_stores.erase(this);
+  LiveStores().erase(this);
   CommitPendingWrite();
 }
 
@@ -46,9 +43,14 @@ std::optional<DictionaryValue> JsonPrefStore::Read(const std::filesystem::path& 
   return std::move(tree->get_ref<DictionaryValue&>());
 }
 
-void JsonPrefStore::CommitAll() {
-  for (JsonPrefStore* store : g_stores) store->CommitPendingWrite();
-  FlushFileThread();
+std::set<JsonPrefStore*>& JsonPrefStore::LiveStores() {
+  static std::set<JsonPrefStore*> stores = [] {
+    AtExit([] {
+      for (JsonPrefStore* store : LiveStores()) store->CommitPendingWrite();
+    });
+    return std::set<JsonPrefStore*>();
+  }();
+  return stores;
 }
 
 void JsonPrefStore::Set(std::string_view path, Value value) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "platform/base/prefs/pref_store.h"
 #include "platform/base/timer.h"
@@ -9,7 +10,7 @@
 namespace base {
 
 // Preferences kept in a JSON file. Changes are gathered for a moment and then written atomically on
-// the file thread.
+// the file thread; at the latest when the store is destroyed or the process exits.
 class JsonPrefStore : public PrefStore {
  public:
   // Reads the file. One that cannot be understood is kept aside under a name ending in ".bad".
@@ -18,13 +19,12 @@ class JsonPrefStore : public PrefStore {
 
   static std::optional<DictionaryValue> Read(const std::filesystem::path& file);
 
-  // For a process that ends without destroying its stores. Returns once they are on disk.
-  static void CommitAll();
-
   // PrefStore:
   void Set(std::string_view path, Value value) override;
 
  private:
+  static std::set<JsonPrefStore*>& LiveStores();
+
   void CommitPendingWrite();
 
   const std::filesystem::path file_;

@@ -1,9 +1,11 @@
 #include "platform/content/qt/engine_feature.h"
+#include "platform/content/qt/protocol_handler_requests.h"
 
 namespace content {
 
 std::vector<std::unique_ptr<EngineFeature>> CreateEngineFeatures(Engine& engine) {
   std::vector<std::unique_ptr<EngineFeature>> features;
+  features.push_back(std::make_unique<ProtocolHandlerRequests>());
   return features;
 }
 

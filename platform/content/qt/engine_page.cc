@@ -1,6 +1,8 @@
 #include "platform/content/qt/engine_page.h"
 
 #include <QWebEngineFullScreenRequest>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/content/browser_context.h"
 #include "platform/content/qt/conversions.h"
@@ -184,6 +186,15 @@ void EnginePage::SendUserAgent(DevToolsTarget& target) const {
 void EnginePage::OnWebPreferencesChanged() {
   WebPreferences preferences;
   ApplyWebPreferences(preferences, qt_page_);
+}
+
+void EnginePage::SetAcceptLanguages(const std::string& languages) {
+  profile_.SetAcceptLanguages(languages);
+}
+
+void EnginePage::SetZoomLevel(double level) {
+  // Qt ignores a factor beyond these limits.
+  qt_page_.setZoomFactor(std::clamp(std::pow(1.2, level), 0.25, 5.0));
 }
 
 BrowserContext& EnginePage::GetBrowserContext() const { return profile_.context(); }

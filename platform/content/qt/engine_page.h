@@ -83,6 +83,8 @@ class EnginePage final : public WebContents {
   void SetUserAgentOverride(std::string user_agent) override;
   const std::string& GetUserAgentOverride() const override { return user_agent_override_; }
   void OnWebPreferencesChanged() override;
+  void SetAcceptLanguages(const std::string& languages) override;
+  void SetZoomLevel(double level) override;
   void ExitFullscreen() override;
   void Focus() override;
   void Blur() override;

@@ -1,7 +1,11 @@
 #include "platform/content/qt/engine_profile.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 #include "platform/base/files.h"
 #include "platform/content/browser_context.h"
+#include "platform/content/content_browser_client.h"
 #include "platform/content/qt/devtools_channel.h"
 #include "platform/content/qt/engine.h"
 #include "platform/content/qt/engine_page.h"
@@ -29,7 +33,10 @@ std::unique_ptr<QWebEngineProfile> CreateQtProfile(const BrowserContext& context
 }  // namespace
 
 EngineProfile::EngineProfile(BrowserContext& context)
-    : context_(context), qt_profile_(CreateQtProfile(context)) {}
+    : context_(context), qt_profile_(CreateQtProfile(context)) {
+  if (!context.UsesHttpCache()) qt_profile_->setHttpCacheType(QWebEngineProfile::NoCache);
+  SetAcceptLanguages(GetBrowserClient().GetAcceptLangs());
+}
 
 EngineProfile::~EngineProfile() {
   pages_.clear();
@@ -45,6 +52,15 @@ DevToolsSession& EngineProfile::session() {
     engine.targets().Attach(*hidden_page_, *hidden_target_);
   }
   return hidden_target_->session();
+}
+
+void EngineProfile::SetAcceptLanguages(const std::string& languages) {
+  // The engine puts the text into a header unchecked.
+  static const QRegularExpression kLanguages(R"(\A[\w-]+(,[\w-]+)*\z)");
+  QString list = QString::fromStdString(languages);
+  if (!kLanguages.match(list).hasMatch())
+    list = QLocale().language() == QLocale::C ? "en-US" : QLocale().name();
+  qt_profile_->setHttpAcceptLanguage(list.replace('_', '-'));
 }
 
 EnginePage& EngineProfile::CreatePage() {

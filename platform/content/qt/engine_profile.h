@@ -31,6 +31,9 @@ class EngineProfile : public base::SupportsUserData {
   // cookies. The first call makes a hidden page, which no feature is told about.
   DevToolsSession& session();
 
+  // Empty, or what is no list of languages, stands for the system's.
+  void SetAcceptLanguages(const std::string& languages);
+
   EnginePage& CreatePage();
   // Those that are not being destroyed.
   std::vector<EnginePage*> pages() const;

@@ -9,4 +9,6 @@ void RegisterPepperPlugin(const PepperPluginInfo& plugin) {
                << ") is not loaded";
 }
 
+bool CanLoadPepperPlugin(const PepperPluginInfo& plugin) { return false; }
+
 }  // namespace content

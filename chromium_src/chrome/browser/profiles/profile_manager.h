@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -9,10 +8,7 @@
 // Owns the profiles that have a folder. Each of those owns its in-memory companion.
 class ProfileManager {
  public:
-  ProfileManager() = default;
   ~ProfileManager();
-
-  static ProfileManager& Get();
 
   // The default profile, which lives in the user data directory itself. Made on first use.
   static Profile& GetLastUsedProfile();
