@@ -1,5 +1,6 @@
 #include "halvek/browser/halvek_browser_context.h"
 
+#include "chromium_src/chrome/browser/browser_process_impl.h"
 #include "chromium_src/chrome/browser/custom_handlers/protocol_handler_registry.h"
 #include "chromium_src/chrome/browser/profiles/profile_manager.h"
 #include "chromium_src/chrome/common/pref_names.h"
@@ -66,7 +67,7 @@ HalvekBrowserContext& HalvekBrowserContext::From(std::string_view name, Storage 
   if (storage == Storage::kInMemory)
     base_context->off_the_record_context_ = std::move(owned);
   else
-    ProfileManager::Get().AddProfile(std::move(owned));
+    BrowserProcessImpl::Get().profile_manager()->AddProfile(std::move(owned));
 
   CreationCallbacks().Notify(context);
   return context;

@@ -14,8 +14,3 @@ Profile& ProfileManager::GetLastUsedProfile() {
 void ProfileManager::AddProfile(std::unique_ptr<Profile> profile) {
   profiles_.push_back(std::move(profile));
 }
-
-ProfileManager& ProfileManager::Get() {
-  static auto* const manager = new ProfileManager;
-  return *manager;
-}
