@@ -1,0 +1,132 @@
+// Each workload measures one round and answers its rows: [name, unit, runtime, floor, limit], where
+// the limit is { ratio } or { difference }.
+'use strict';
+
+const { execFileSync } = require('child_process');
+const { on, once } = require('events');
+const path = require('path');
+const { setTimeout: delay } = require('timers/promises');
+const { outFolder, startRuntime, writeFiles } = require('../tests/e2e/support/harness');
+const { cpuSeconds, pssMegabytes, processTree } = require('../tests/e2e/support/processes');
+
+const SETTLE_MS = 3000;
+
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+
+const floor = (...args) => startRuntime(args, { executable: path.join(outFolder, '../bench/floor') });
+const app = (name, ...args) => startRuntime([`--source-root=${__dirname}/apps/${name}`, ...args]);
+const pages = (...args) => app('pages', ...args);
+
+// Runs `measure` on the started program, and ends it.
+async function using(starting, measure) {
+  const child = await starting;
+  const ended = child.finished.then(({ stderr }) => Promise.reject(new Error(`Ended: ${stderr}`)));
+  try {
+    return await Promise.race([measure(child), ended]);
+  } finally {
+    child.kill('SIGKILL');
+    await child.finished;
+  }
+}
+
+const firstPrinted = async (child) => JSON.parse((await once(child.stdout, 'data'))[0]);
+const firstReport = async (server) => (await once(server, 'report'))[0];
+
+async function onBothSides(measure) {
+  return [await measure(pages), await measure(floor)];
+}
+
+function withPages(server, start, count, measure) {
+  return using(start(...Array(count).fill(`${server.origin}/page`)), async (child) => {
+    let loaded = 0;
+    for await (const _ of on(server, 'report')) if (++loaded === count) break;
+    return measure(child);
+  });
+}
+
+function modulesFixture() {
+  const files = { 'index.js': '' };
+  for (let i = 0; i < 100; i++) {
+    const parts = ['a', 'b', 'c', 'd'];
+    files['index.js'] += `require('package${i}');\n`;
+    files[`node_modules/package${i}/package.json`] = '{ "main": "lib/main.js" }';
+    files[`node_modules/package${i}/lib/main.js`] = parts.map((p) => `require('./${p}');`).join('');
+    for (const p of parts) files[`node_modules/package${i}/lib/${p}.js`] = `exports.${p} = ${i};`;
+  }
+  const folder = writeFiles(files);
+  execFileSync(process.execPath, [path.join(__dirname, '../tools/pack'), folder, `${folder}.asar`]);
+  return folder;
+}
+
+const workloads = {
+  async start(server) {
+    const figures = await onBothSides((start) => {
+      const began = performance.now();
+      return withPages(server, start, 1, () => performance.now() - began);
+    });
+    return [['start to onload', 'ms', ...figures, { ratio: 1.5 }]];
+  },
+
+  async memory(server) {
+    const memoryWith = (count) =>
+      onBothSides((start) =>
+        withPages(server, start, count, async ({ pid }) => {
+          await delay(SETTLE_MS);
+          return pssMegabytes(processTree(pid));
+        }),
+      );
+    return [
+      ['memory, 1 page', 'MB', ...(await memoryWith(1)), { ratio: 1.2 }],
+      ['memory, 20 pages', 'MB', ...(await memoryWith(20)), { ratio: 1.15 }],
+    ];
+  },
+
+  async scripts(server) {
+    const load = async (start, ...args) =>
+      median(await using(start(...args, `${server.origin}/scripts`), () => firstReport(server)));
+    const [plain, bare] = await onBothSides(load);
+    return [
+      ['200 scripts', 'ms', plain, bare, { ratio: 1.15 }],
+      ['200 scripts, onBeforeRequest', 'ms', await load(pages, '--listen'), bare, { ratio: 1.4 }],
+    ];
+  },
+
+  async messages(server) {
+    const ours = await using(app('messages'), firstPrinted);
+    const raw = await using(floor('--echo', `${server.origin}/floor.html`), () => firstReport(server));
+    return [
+      ['message round trip', 'ms', ours.small, raw.small, { ratio: 1.5 }],
+      ['1 MB round trip', 'ms', ours.large, raw.large, { ratio: 1.5 }],
+      ['synchronous round trip', 'ms', ours.sync, ours.small, { ratio: 4 }],
+    ];
+  },
+
+  async modules() {
+    const folder = modulesFixture();
+    const load = async (root) => Number((await (await app('modules', root)).finished).stdout);
+    return [['500 modules, archive', 'ms', await load(`${folder}.asar`), await load(folder), { ratio: 1 }]];
+  },
+
+  async idle(server) {
+    const SECONDS = 5;
+    const figures = await onBothSides((start) =>
+      withPages(server, start, 1, async ({ pid }) => {
+        await delay(SETTLE_MS);
+        const before = cpuSeconds(processTree(pid));
+        await delay(SECONDS * 1000);
+        return (100 * (cpuSeconds(processTree(pid)) - before)) / SECONDS;
+      }),
+    );
+    return [['idle CPU', '%', ...figures, { difference: 0.5 }]];
+  },
+
+  async scaling(server) {
+    const { windows, requests } = await using(app('scaling', server.origin), firstPrinted);
+    return [
+      ['a window, among 35 and among 5', 'ms', windows.many, windows.few, { ratio: 1.25 }],
+      ['a request, among 500 and alone', 'ms', requests.many, requests.few, { ratio: 1.25 }],
+    ];
+  },
+};
+
+module.exports = { median, workloads };

@@ -1,0 +1,35 @@
+// What /proc says about processes.
+'use strict';
+
+const fs = require('fs');
+
+// Empty for a process that is gone.
+function readProc(pid, name) {
+  try {
+    return fs.readFileSync(`/proc/${pid}/${name}`, 'utf8');
+  } catch {
+    return '';
+  }
+}
+
+// The fields of "stat" after the name, which may hold blanks: state, parent, ...
+const statFields = (pid) => readProc(pid, 'stat').replace(/^.*\) /, '').split(' ');
+
+// `pid` and all its descendants.
+function processTree(pid) {
+  const all = fs.readdirSync('/proc').map(Number).filter(Boolean);
+  const parents = new Map(all.map((id) => [id, Number(statFields(id)[1])]));
+  const tree = [pid];
+  for (const member of tree) tree.push(...all.filter((id) => parents.get(id) === member));
+  return tree;
+}
+
+const sum = (pids, figure) => pids.reduce((total, pid) => total + (Number(figure(pid)) || 0), 0);
+
+const pssMegabytes = (pids) =>
+  sum(pids, (pid) => /^Pss:\s*(\d+)/m.exec(readProc(pid, 'smaps_rollup'))?.[1]) / 1024;
+
+const cpuSeconds = (pids) =>
+  sum(pids, (pid) => Number(statFields(pid)[11]) + Number(statFields(pid)[12])) / 100;
+
+module.exports = { cpuSeconds, processTree, pssMegabytes, readProc, statFields };
