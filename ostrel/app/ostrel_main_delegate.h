@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ostrel/renderer/ostrel_renderer_client.h"
 #include "sanvo/common/main_delegate.h"
 
 namespace ostrel {
@@ -13,6 +14,8 @@ class OstrelMainDelegate : public sanvo::MainDelegate {
  private:
   std::unique_ptr<sanvo::ContentClient> CreateContentClient() override;
   std::unique_ptr<sanvo::BrowserClient> CreateBrowserClient() override;
+
+  OstrelRendererClient renderer_client_;
 };
 
 }  // namespace ostrel

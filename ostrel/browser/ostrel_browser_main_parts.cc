@@ -2,6 +2,7 @@
 
 #include "chromium_src/chrome/browser/browser_process_impl.h"
 #include "chromium_src/chrome/browser/profiles/profile_manager.h"
+#include "chromium_src/chrome/browser/ui/webui/chrome_web_ui_controller_factory.h"
 #include "ostrel/common/api/ostrel_bindings.h"
 #include "ostrel/common/javascript_environment.h"
 #include "ostrel/common/node_bindings.h"
@@ -52,6 +53,7 @@ void OstrelBrowserMainParts::PreMainMessageLoopRun() {
   });
   if (const auto user_data = base::PathService::Get(base::PathKey::kUserData))
     base::CreatePrivateDirectory(*user_data);
+  content::WebUIControllerFactory::RegisterFactory(ChromeWebUIControllerFactory::GetInstance());
   ProfileManager::GetLastUsedProfile();
 
   node_bindings_->RunMessageLoop();

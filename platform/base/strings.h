@@ -31,6 +31,9 @@ bool IsValidUtf8(std::string_view text);
 std::string Base64Encode(std::string_view bytes);
 std::optional<std::string> Base64Decode(std::string_view text);
 
+// In lower case.
+std::string Sha1Hex(std::string_view bytes);
+
 // The integer that makes up the whole of `text`, if it fits.
 template <typename Integer>
 std::optional<Integer> ParseInteger(std::string_view text, int radix = 10) {

@@ -34,7 +34,7 @@ class ScriptContext {
   };
 
   virtual WebContents& GetWebContents() const = 0;
-  virtual const GURL& GetOrigin() const = 0;
+  virtual GURL GetOrigin() const = 0;
 
   virtual void PostMessage(std::string_view text) = 0;
   virtual void ExecuteScriptWithUserGesture(std::string_view code) = 0;

@@ -5,6 +5,7 @@
 #include "platform/base/gurl.h"
 #include "platform/base/observer_list.h"
 #include "platform/base/supports_user_data.h"
+#include "platform/content/web_preferences.h"
 #include "platform/ui/view.h"
 
 namespace content {
@@ -65,12 +66,16 @@ class WebContents : public base::SupportsUserData {
 
   // Asks the ContentBrowserClient for this page's preferences again, and applies them.
   virtual void OnWebPreferencesChanged() = 0;
+  virtual const WebPreferences& GetWebPreferences() const = 0;
 
   // Holds for all pages of the context; see ContentBrowserClient::GetAcceptLangs.
   virtual void SetAcceptLanguages(const std::string& languages) = 0;
 
   // Each level is 20 % larger than the one below, within the engine's limits; 0 is the original.
   virtual void SetZoomLevel(double level) = 0;
+  virtual double GetZoomLevel() const = 0;
+  // Magnifies the page without laying it out anew.
+  virtual void SetPageScaleFactor(double factor) = 0;
 
   // Takes the document out of HTML full screen.
   virtual void ExitFullscreen() = 0;

@@ -9,6 +9,7 @@
 namespace content {
 
 class WebContents;
+struct Cursor;
 struct LoadCommittedDetails;
 struct NavigationHandle;
 struct ResourceResponse;
@@ -49,6 +50,8 @@ class WebContentsObserver {
   virtual void DidChangeThemeColor(uint32_t color) {}
   virtual void MediaStartedPlaying() {}
   virtual void MediaStoppedPlaying() {}
+
+  virtual void DidChangeCursor(const Cursor& cursor) {}
 
   // The user chose to stay on the page.
   virtual void BeforeUnloadDialogCancelled() {}

@@ -1,5 +1,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCryptographicHash>
 
 #include "platform/base/strings.h"
 
@@ -18,6 +19,11 @@ std::optional<std::string> Base64Decode(std::string_view text) {
                                                      QByteArray::AbortOnBase64DecodingErrors);
   if (!result) return std::nullopt;
   return result.decoded.toStdString();
+}
+
+std::string Sha1Hex(std::string_view bytes) {
+  const QByteArrayView view(bytes.data(), bytes.size());
+  return QCryptographicHash::hash(view, QCryptographicHash::Sha1).toHex().toStdString();
 }
 
 }  // namespace base

@@ -1,4 +1,5 @@
 #include "platform/content/qt/engine_feature.h"
+#include "platform/content/qt/privileged_pages.h"
 #include "platform/content/qt/protocol_handler_requests.h"
 
 namespace content {
@@ -6,6 +7,7 @@ namespace content {
 std::vector<std::unique_ptr<EngineFeature>> CreateEngineFeatures(Engine& engine) {
   std::vector<std::unique_ptr<EngineFeature>> features;
   features.push_back(std::make_unique<ProtocolHandlerRequests>());
+  features.push_back(std::make_unique<PrivilegedPages>());
   return features;
 }
 

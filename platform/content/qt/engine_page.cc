@@ -186,6 +186,7 @@ void EnginePage::SendUserAgent(DevToolsTarget& target) const {
 void EnginePage::OnWebPreferencesChanged() {
   WebPreferences preferences;
   ApplyWebPreferences(preferences, qt_page_);
+  preferences_ = std::move(preferences);
 }
 
 void EnginePage::SetAcceptLanguages(const std::string& languages) {
@@ -195,6 +196,12 @@ void EnginePage::SetAcceptLanguages(const std::string& languages) {
 void EnginePage::SetZoomLevel(double level) {
   // Qt ignores a factor beyond these limits.
   qt_page_.setZoomFactor(std::clamp(std::pow(1.2, level), 0.25, 5.0));
+}
+
+double EnginePage::GetZoomLevel() const { return std::log(qt_page_.zoomFactor()) / std::log(1.2); }
+
+void EnginePage::SetPageScaleFactor(double factor) {
+  session().Send("Emulation.setPageScaleFactor", {{"pageScaleFactor", factor}});
 }
 
 BrowserContext& EnginePage::GetBrowserContext() const { return profile_.context(); }

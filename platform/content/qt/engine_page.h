@@ -85,6 +85,9 @@ class EnginePage final : public WebContents {
   void OnWebPreferencesChanged() override;
   void SetAcceptLanguages(const std::string& languages) override;
   void SetZoomLevel(double level) override;
+  const WebPreferences& GetWebPreferences() const override { return preferences_; }
+  double GetZoomLevel() const override;
+  void SetPageScaleFactor(double factor) override;
   void ExitFullscreen() override;
   void Focus() override;
   void Blur() override;
@@ -103,6 +106,7 @@ class EnginePage final : public WebContents {
   bool is_crashed_ = false;
   int render_process_id_ = 0;
   std::string user_agent_override_;
+  WebPreferences preferences_;
   bool is_ready_ = false;
   std::vector<base::Task> awaiting_ready_;
 

@@ -9,6 +9,7 @@
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine_page.h"
 #include "platform/content/qt/navigation_tracker.h"
+#include "platform/content/qt/script_bridge.h"
 #include "platform/net/net_errors.h"
 
 namespace content {
@@ -42,6 +43,7 @@ void PageHistory::LoadURLWithParams(const LoadURLParams& params) {
   // Such a URL runs in the current document, and is no navigation.
   if (params.url.SchemeIs("javascript")) return page_.RunInOrder(dispatch);
 
+  ScriptBridge::PrepareForLoad(page_, params.url);
   StartLoad({.entry = {.unique_id = ++g_last_entry_id,
                        .url = params.url,
                        .original_request_url = params.url,

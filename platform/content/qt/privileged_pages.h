@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/content/qt/engine_feature.h"
+#include "platform/content/qt/privileged_scheme_handler.h"
+#include "platform/content/qt/sync_replies.h"
+
+namespace content {
+
+// Serves privileged pages in every profile, and keeps web pages from getting at them.
+class PrivilegedPages : public EngineFeature {
+ public:
+  PrivilegedPages();
+
+  SyncReplies& replies() { return replies_; }
+
+  // EngineFeature:
+  void ProfileCreated(EngineProfile& profile) override;
+  void PageCreated(EnginePage& page) override;
+
+ private:
+  PrivilegedSchemeHandler files_;
+  SyncReplies replies_;
+};
+
+}  // namespace content

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWebEngineUrlSchemeHandler>
+
+namespace content {
+
+// Hands the requests for privileged pages to the embedder's data source, provided that the
+// application or another privileged page made them.
+class PrivilegedSchemeHandler : public QWebEngineUrlSchemeHandler {
+ public:
+  static constexpr char kScheme[] = "chrome-extension";
+
+  // Call before the engine starts.
+  static void RegisterScheme();
+
+ private:
+  void requestStarted(QWebEngineUrlRequestJob* job) override;
+};
+
+}  // namespace content
