@@ -20,7 +20,7 @@ function(add_room)
   endforeach()
   list(FILTER sources EXCLUDE REGEX "/main\\.cc$")
 
-  add_library(${name} OBJECT ${sources} "${PROJECT_BINARY_DIR}/precompiled_${room_PRECOMPILED}.cc")
+  add_library(${name} OBJECT ${sources})
   target_include_directories(${name} PUBLIC "${include_path}")
   target_link_libraries(${name} PUBLIC ${room_USES} ${room_LINKS} PRIVATE ${room_HIDES})
   target_precompile_headers(${name} REUSE_FROM precompiled_${room_PRECOMPILED})

@@ -17,6 +17,7 @@ namespace {
 
 node::InitializationResult* g_node = nullptr;
 v8::Eternal<v8::Object> g_emitter_prototype;
+v8::Eternal<v8::Object> g_process;
 
 // Node refuses options that it does not know, so it gets only those for its debugger.
 std::vector<std::string> GetNodeOptions(const base::CommandLine& command_line) {
@@ -75,6 +76,10 @@ v8::Local<v8::Object> NodeBindings::GetEmitterPrototype(v8::Isolate* isolate) {
   return g_emitter_prototype.Get(isolate);
 }
 
+v8::Local<v8::Object> NodeBindings::GetProcess(v8::Isolate* isolate) {
+  return g_process.Get(isolate);
+}
+
 void NodeBindings::CreateEnvironment(v8::Local<v8::Context> context) {
   isolate_ = context->GetIsolate();
   node::SetIsolateUpForNode(isolate_);
@@ -97,7 +102,7 @@ void NodeBindings::CreateEnvironment(v8::Local<v8::Context> context) {
 
 void NodeBindings::LoadEnvironment(const ProcessCallback& extend_process) {
   node::LoadEnvironment(uv_env_, [&](const node::StartExecutionCallbackInfo& info) {
-    process_.Reset(isolate_, info.process_object);
+    g_process.Set(isolate_, info.process_object);
     vexbind::Dictionary process(isolate_, info.process_object);
     process.Set("type", "browser")
         .Set("resourcesPath", GetResourcesPath())
@@ -109,7 +114,7 @@ void NodeBindings::LoadEnvironment(const ProcessCallback& extend_process) {
     RunStartScript(process, info.native_require);
     return v8::Undefined(isolate_);
   });
-  vexbind::EmitEvent(isolate_, process_.Get(isolate_), "loaded");
+  vexbind::EmitEvent(isolate_, GetProcess(isolate_), "loaded");
 }
 
 // `require` is Node's internal one.
@@ -134,7 +139,7 @@ void NodeBindings::RunStartScript(vexbind::Dictionary& process, v8::Local<v8::Fu
 
 void NodeBindings::EmitExit(int code) {
   const v8::HandleScope handles(isolate_);
-  vexbind::Dictionary process(isolate_, process_.Get(isolate_));
+  vexbind::Dictionary process(isolate_, GetProcess(isolate_));
   process.Set("_exiting", true);
   vexbind::EmitEvent(isolate_, process.GetHandle(), "exit", code);
 }
@@ -143,7 +148,7 @@ void NodeBindings::EnterScript(const std::function<void()>& call) {
   ++script_depth_;
   {
     // Runs Node's ticks and the microtasks when the outermost one closes.
-    const node::CallbackScope scope(uv_env_, process_.Get(isolate_), {0, 0});
+    const node::CallbackScope scope(uv_env_, GetProcess(isolate_), {0, 0});
     call();
   }
   if (--script_depth_ > 0) return;

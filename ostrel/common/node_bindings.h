@@ -28,8 +28,9 @@ class NodeBindings {
   static void Initialize();
   static node::MultiIsolatePlatform& platform();
 
-  // The prototype of Node's EventEmitter. Known once the environment is loading.
+  // The prototype of Node's EventEmitter, and `process`. Known once the environment is loading.
   static v8::Local<v8::Object> GetEmitterPrototype(v8::Isolate* isolate);
+  static v8::Local<v8::Object> GetProcess(v8::Isolate* isolate);
 
   uv_loop_t& uv_loop() const { return *uv_loop_; }
 
@@ -55,7 +56,6 @@ class NodeBindings {
   uv_loop_t* const uv_loop_ = uv_default_loop();
   v8::Isolate* isolate_ = nullptr;
   node::Environment* uv_env_ = nullptr;
-  v8::Global<v8::Object> process_;
 
   int script_depth_ = 0;
   bool pass_put_off_ = false;

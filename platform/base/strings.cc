@@ -88,4 +88,15 @@ std::string StringPrintf(const char* format, ...) {
   return result;
 }
 
+std::string TruncateToUtf16Length(std::string_view text, size_t length) {
+  size_t size = 0;
+  for (size_t units = 0; size < text.size(); ++size) {
+    const unsigned char byte = text[size];
+    const bool starts_character = (byte & 0xC0) != 0x80;
+    if (starts_character) units += byte >= 0xF0 ? 2 : 1;
+    if (units > length) break;
+  }
+  return std::string(text.substr(0, size));
+}
+
 }  // namespace base

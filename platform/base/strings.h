@@ -27,6 +27,8 @@ bool MatchesWildcard(std::string_view text, std::string_view pattern);
 std::string StringPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 bool IsValidUtf8(std::string_view text);
+// As many whole characters from the start as fit `length` UTF-16 units.
+std::string TruncateToUtf16Length(std::string_view text, size_t length);
 
 std::string Base64Encode(std::string_view bytes);
 std::optional<std::string> Base64Decode(std::string_view text);

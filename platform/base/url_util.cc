@@ -129,4 +129,19 @@ std::string FormatUrlForDisplay(const GURL& url, UnescapeRule::Type rules) {
   return text;
 }
 
+std::optional<DataURL> ParseDataURL(const GURL& url) {
+  const std::string content = url.SchemeIs("data") ? url.GetWithoutRef().GetContent() : "";
+  const size_t comma = content.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+
+  const std::vector<std::string> header = Split(ToLowerAscii(content.substr(0, comma)), ";");
+  std::optional<std::string> data = PercentDecode(content.substr(comma + 1));
+  if (TrimWhitespace(header.back()) == "base64") {
+    std::erase_if(*data, [](unsigned char byte) { return std::isspace(byte); });
+    data = Base64Decode(*data);
+  }
+  if (!data) return std::nullopt;
+  return DataURL{std::string(TrimWhitespace(header.front())), std::move(*data)};
+}
+
 }  // namespace base

@@ -38,6 +38,13 @@ GURL FilePathToFileURL(const std::filesystem::path& path);
 // Fails for another scheme, another machine, and an escaped "/" or NUL.
 std::optional<std::filesystem::path> FileURLToFilePath(const GURL& url);
 
+struct DataURL {
+  std::string mime_type;  // In lower case, without parameters.
+  std::string data;
+};
+
+std::optional<DataURL> ParseDataURL(const GURL& url);
+
 // The URL as shown to a user: without user name and password, and with an international host in
 // its own script unless that could pass for another.
 std::string FormatUrlForDisplay(const GURL& url, UnescapeRule::Type rules);

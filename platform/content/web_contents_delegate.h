@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/base/gurl.h"
+#include "platform/content/file_chooser.h"
 #include "platform/ui/geometry.h"
 
 namespace ui {
@@ -10,6 +11,8 @@ struct KeyEvent;
 }
 
 namespace content {
+
+class JavaScriptDialogManager;
 
 // Decides for one page what the engine leaves to its embedder. Any call may destroy the page.
 class WebContentsDelegate {
@@ -41,6 +44,12 @@ class WebContentsDelegate {
 
   // The page offers to open the URLs of a scheme; `url` has "%s" where they go.
   virtual void RegisterProtocolHandler(const std::string& protocol, const GURL& url) {}
+
+  // Without one, dialogs are dismissed and the page is left without asking.
+  virtual JavaScriptDialogManager* GetJavaScriptDialogManager() { return nullptr; }
+  virtual void RunFileChooser(const FileChooserParams& params, FileChooserCallback done) {
+    done({});
+  }
 
   // The page gets full screen if IsFullscreenForTabOrPending holds afterwards.
   virtual void EnterFullscreenModeForTab(const GURL& origin) {}

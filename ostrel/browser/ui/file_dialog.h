@@ -6,16 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/dialogs.h"
+
 namespace ostrel {
 class NativeWindow;
 }
 
 namespace file_dialog {
 
-struct Filter {
-  std::string name;
-  std::vector<std::string> extensions;  // Without dots; "*" is any.
-};
+using Filter = ui::FileDialog::FileType;
 
 enum Property {
   kOpenFile = 1 << 0,

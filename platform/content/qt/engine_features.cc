@@ -1,4 +1,5 @@
 #include "platform/content/qt/engine_feature.h"
+#include "platform/content/qt/page_dialogs.h"
 #include "platform/content/qt/privileged_pages.h"
 #include "platform/content/qt/protocol_handler_requests.h"
 
@@ -8,6 +9,7 @@ std::vector<std::unique_ptr<EngineFeature>> CreateEngineFeatures(Engine& engine)
   std::vector<std::unique_ptr<EngineFeature>> features;
   features.push_back(std::make_unique<ProtocolHandlerRequests>());
   features.push_back(std::make_unique<PrivilegedPages>());
+  features.push_back(std::make_unique<PageDialogs>());
   return features;
 }
 

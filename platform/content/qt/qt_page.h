@@ -11,6 +11,8 @@ class QtPage final : public QWebEnginePage {
  public:
   QtPage(QWebEngineProfile& profile, EnginePage& page) : QWebEnginePage(&profile), page_(page) {}
 
+  EnginePage& engine_page() const { return page_; }
+
  private:
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                 int line, const QString& source_id) override;

@@ -35,4 +35,17 @@ std::string GetMimeTypeFromFile(const std::filesystem::path& path) {
   return extension.empty() ? std::string() : GetMimeTypeFromExtension(extension.substr(1));
 }
 
+std::vector<std::string> GetExtensionsForMimeType(std::string_view mime_type) {
+  const QString name = QString::fromStdString(base::ToLowerAscii(mime_type));
+  QStringList suffixes = QMimeDatabase().mimeTypeForName(name).suffixes();
+  if (name.endsWith("/*")) {
+    for (const QMimeType& type : QMimeDatabase().allMimeTypes()) {
+      if (type.name().startsWith(name.chopped(1))) suffixes << type.suffixes();
+    }
+  }
+  std::vector<std::string> extensions;
+  for (const QString& suffix : suffixes) extensions.push_back(suffix.toStdString());
+  return extensions;
+}
+
 }  // namespace net

@@ -1,0 +1,72 @@
+#include "ostrel/browser/ui/views/window_menu.h"
+
+#include "platform/ui/window.h"
+
+namespace ostrel {
+
+using EventType = ui::InputEvent::Type;
+
+void WindowMenu::RegisterAccelerators(OstrelMenuModel* model) {
+  accelerator_util::AcceleratorMap accelerators;
+  const std::weak_ptr self = lifetime_.Weak(this);
+  if (model) accelerator_util::BuildAcceleratorMap(accelerators, *model);
+  if (!self.expired()) accelerators_ = std::move(accelerators);
+}
+
+void WindowMenu::SetBarMenu(OstrelMenuModel* model) {
+  if (!model) {
+    SetMenuBarVisibility(false);
+    bar_.reset();
+    return;
+  }
+  const bool is_new = !bar_;
+  if (is_new) bar_ = std::make_unique<MenuBar>(window_);
+  bar_->SetMenu(*model);
+  if (is_new && !auto_hide_) SetMenuBarVisibility(true);
+}
+
+void WindowMenu::SetMenuBarVisibility(bool visible) {
+  if (!bar_ || visible == visible_) return;
+  if (auto_hide_) bar_->SetAcceleratorVisibility(visible);
+  visible_ = visible;
+  window_.SetBar(visible ? &bar_->view() : nullptr, MenuBar::kHeight);
+}
+
+void WindowMenu::HandleKeyboardEvent(const ui::KeyEvent& event) {
+  const std::weak_ptr self = lifetime_.Weak(this);
+  if (event.type == EventType::kRawKeyDown) {
+    accelerator_util::RunAcceleratorCommand(accelerators_, ui::Accelerator::From(event));
+  }
+  if (!self.expired() && bar_) HandleMenuBarKey(event);
+}
+
+void WindowMenu::OnWindowDeactivated() {
+  alt_pressed_ = false;
+  if (auto_hide_) SetMenuBarVisibility(false);
+}
+
+void WindowMenu::HandleMenuBarKey(const ui::KeyEvent& event) {
+  const bool is_down = event.type == EventType::kRawKeyDown;
+  const bool is_alt = event.key_code == ui::VKEY_MENU;
+  const bool alt_was_alone = std::exchange(alt_pressed_, is_alt && is_down);
+  if (is_alt) {
+    if (visible_) bar_->SetAcceleratorVisibility(is_down);
+    if (auto_hide_ && !is_down && alt_was_alone) SetMenuBarVisibility(!visible_);
+    return;
+  }
+
+  constexpr int kIgnored = ui::InputEvent::kCapsLockOn | ui::InputEvent::kNumLockOn |
+                           ui::InputEvent::kIsLeft | ui::InputEvent::kIsRight;
+  if (is_down && (event.modifiers & ~kIgnored) == ui::InputEvent::kAltKey) {
+    ActivateMnemonic(event.key_code);
+  }
+}
+
+void WindowMenu::ActivateMnemonic(ui::KeyboardCode key) {
+  const std::optional<size_t> index = bar_->GetAcceleratorIndex(key);
+  if (!index) return;
+  SetMenuBarVisibility(true);
+  bar_->OnMenuButtonClicked(*index);
+}
+
+}  // namespace ostrel

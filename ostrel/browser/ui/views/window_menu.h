@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include "ostrel/browser/ui/accelerator_util.h"
+#include "ostrel/browser/ui/views/menu_bar.h"
+#include "platform/base/lifetime.h"
+#include "platform/ui/input_event.h"
+
+namespace ostrel {
+
+// What a menu adds to a window: its accelerators, and a menu bar that Alt can call up.
+class WindowMenu {
+ public:
+  explicit WindowMenu(ui::Window& window) : window_(window) {}
+
+  // Null removes the accelerators. Runs scripts, which may destroy the window.
+  void RegisterAccelerators(OstrelMenuModel* model);
+
+  // A new bar is visible unless it hides automatically. Null removes the bar.
+  void SetBarMenu(OstrelMenuModel* model);
+  bool has_bar() const { return bar_ != nullptr; }
+
+  void SetMenuBarVisibility(bool visible);
+  bool IsMenuBarVisible() const { return visible_; }
+  void SetAutoHideMenuBar(bool auto_hide) { auto_hide_ = auto_hide; }
+  bool IsMenuBarAutoHide() const { return auto_hide_; }
+
+  // For keys that the page did not use.
+  void HandleKeyboardEvent(const ui::KeyEvent& event);
+  void OnWindowDeactivated();
+
+ private:
+  void HandleMenuBarKey(const ui::KeyEvent& event);
+  void ActivateMnemonic(ui::KeyboardCode key);
+
+  ui::Window& window_;
+  accelerator_util::AcceleratorMap accelerators_;
+  std::unique_ptr<MenuBar> bar_;
+  bool visible_ = false;
+  bool auto_hide_ = false;
+  bool alt_pressed_ = false;  // And nothing else has happened since.
+  base::Lifetime lifetime_;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,113 @@
+#include <QBoxLayout>
+#include <QCommandLinkButton>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QStyle>
+#include <map>
+
+#include "platform/base/task_runner.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/qt/image_conversions.h"
+#include "platform/ui/qt/open_dialog.h"
+
+namespace ui {
+namespace {
+
+using Kind = MessageBox::Button::Kind;
+
+// Result codes from here on name a button.
+constexpr int kFirstButtonResult = QDialog::Accepted + 1;
+constexpr int kMinimumTextWidth = 280;
+constexpr int kSpacing = 12;
+
+QDialogButtonBox::StandardButton ToStandardButton(Kind kind) {
+  static const std::map<Kind, QDialogButtonBox::StandardButton> buttons = {
+      {Kind::kOk, QDialogButtonBox::Ok},       {Kind::kYes, QDialogButtonBox::Yes},
+      {Kind::kNo, QDialogButtonBox::No},       {Kind::kCancel, QDialogButtonBox::Cancel},
+      {Kind::kRetry, QDialogButtonBox::Retry}, {Kind::kClose, QDialogButtonBox::Close}};
+  return buttons.at(kind);
+}
+
+// Not a QMessageBox, which has no command links and decides for itself what Escape presses.
+class MessageDialog final : public QDialog {
+ public:
+  explicit MessageDialog(const MessageBox& box) {
+    setWindowTitle(QString::fromStdString(box.title));
+    auto* const grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->setSpacing(kSpacing);
+    grid->setColumnMinimumWidth(1, kMinimumTextWidth);
+    grid->addLayout(body_, 0, 1);
+    grid->addWidget(button_row_, 1, 0, 1, 2);
+    if (const QIcon icon = IconOf(box); !icon.isNull()) {
+      auto* const label = new QLabel;
+      label->setPixmap(icon.pixmap(style()->pixelMetric(QStyle::PM_MessageBoxIconSize)));
+      grid->addWidget(label, 0, 0, Qt::AlignTop);
+    }
+
+    if (!box.heading.empty()) AddText(box.heading, QFont::Bold);
+    AddText(box.text, QFont::Normal);
+    for (size_t index = 0; index < box.buttons.size(); ++index) {
+      QPushButton* const button = AddButton(box.buttons[index]);
+      connect(button, &QPushButton::clicked, [this, index] { done(kFirstButtonResult + index); });
+      if (index != box.default_button) continue;
+      button->setDefault(true);
+      button->setFocus();
+    }
+  }
+
+ private:
+  QIcon IconOf(const MessageBox& box) const {
+    if (!box.icon.IsEmpty()) return gfx::ToQIcon(box.icon);
+    switch (box.symbol) {
+      case MessageBox::Symbol::kInformation:
+        return style()->standardIcon(QStyle::SP_MessageBoxInformation);
+      case MessageBox::Symbol::kWarning:
+        return style()->standardIcon(QStyle::SP_MessageBoxWarning);
+      case MessageBox::Symbol::kError:
+        return style()->standardIcon(QStyle::SP_MessageBoxCritical);
+      case MessageBox::Symbol::kNone:
+        break;
+    }
+    return {};
+  }
+
+  void AddText(const std::string& text, QFont::Weight weight) {
+    auto* const label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QString::fromStdString(text));
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setWeight(weight);
+    label->setFont(font);
+    body_->addWidget(label);
+  }
+
+  QPushButton* AddButton(const MessageBox::Button& button) {
+    const QString label = QString::fromStdString(button.label);
+    if (button.kind == Kind::kPlain) {
+      return button_row_->addButton(label, QDialogButtonBox::ActionRole);
+    }
+    if (button.kind != Kind::kCommandLink) {
+      return button_row_->addButton(ToStandardButton(button.kind));
+    }
+    auto* const link = new QCommandLinkButton(label);
+    body_->addWidget(link);
+    return link;
+  }
+
+  QVBoxLayout* const body_ = new QVBoxLayout;
+  QDialogButtonBox* const button_row_ = new QDialogButtonBox;
+};
+
+}  // namespace
+
+void ShowMessageBox(const MessageBox& box, std::function<void(std::optional<size_t>)> done) {
+  OpenDialog(std::make_unique<MessageDialog>(box), box.parent, [done](int result) {
+    std::optional<size_t> pressed;
+    if (result >= kFirstButtonResult) pressed = result - kFirstButtonResult;
+    base::UiThread().PostTask(std::bind_front(done, pressed));
+  });
+}
+
+}  // namespace ui
