@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "halvek/common/module_source_map.h"
+#include "platform/extensions/script_context.h"
 #include "vexbind/per_isolate_data.h"
 
 namespace ostrel {
@@ -21,8 +23,12 @@ class JavascriptEnvironment {
 
   v8::Isolate* isolate() const { return isolate_.get(); }
   v8::Local<v8::Context> context() const { return context_.Get(isolate()); }
+  const halvek::ModuleSourceMap& source_map() const { return source_map_; }
+  extensions::ScriptContext& script_context() { return *script_context_; }
 
  private:
+  void SetUpModuleSystem();
+
   const std::shared_ptr<v8::Isolate> isolate_;
   const v8::Locker locker_;
   const v8::Isolate::Scope entered_isolate_;
@@ -33,6 +39,8 @@ class JavascriptEnvironment {
 #endif
   v8::Global<v8::Context> context_;
   std::optional<vexbind::PerIsolateData> bindings_;
+  const halvek::ModuleSourceMap source_map_;
+  std::optional<extensions::ScriptContext> script_context_;
 };
 
 }  // namespace ostrel

@@ -13,7 +13,10 @@ ModuleSystem::ModuleSystem(ScriptContext& context, const SourceMap& source_map)
 }
 
 void ModuleSystem::Require(const std::string& name) {
-  context().RunSafely([&] { LoadModule(name); });
+  const v8::HandleScope handles(isolate());
+  v8::TryCatch try_catch(isolate());
+  try_catch.SetVerbose(true);
+  LoadModule(name);
 }
 
 void ModuleSystem::RegisterNativeHandler(std::string name,

@@ -30,7 +30,7 @@ class ModuleSystem : private ObjectBackedNativeHandler {
 
   ModuleSystem(ScriptContext& context, const SourceMap& source_map);
 
-  // Runs the module unless it has run. Its errors go to the context's exception handler.
+  // Runs the module unless it has run. What it throws goes to the isolate's message listeners.
   void Require(const std::string& name);
 
   void RegisterNativeHandler(std::string name, std::unique_ptr<ObjectBackedNativeHandler> handler);

@@ -1,6 +1,5 @@
 #include "platform/extensions/script_context.h"
 
-#include "platform/base/logging.h"
 #include "platform/extensions/module_system.h"
 
 namespace extensions {
@@ -16,22 +15,6 @@ void ScriptContext::Define(v8::Local<v8::Object> object, std::string_view name,
                            v8::Local<v8::Value> value, v8::PropertyAttribute attributes) const {
   std::ignore =
       object->DefineOwnProperty(v8_context(), ToV8String(isolate_, name), value, attributes);
-}
-
-void ScriptContext::RunSafely(const std::function<void()>& enter_script) {
-  const v8::HandleScope handle_scope(isolate_);
-  const v8::Context::Scope context_scope(v8_context());
-  const v8::TryCatch try_catch(isolate_);
-  enter_script();
-  if (!try_catch.HasCaught() || try_catch.HasTerminated()) return;
-
-  const v8::Local<v8::Value> exception = try_catch.Exception();
-  if (const v8::Local<v8::Message> message = try_catch.Message(); !message.IsEmpty()) {
-    LOG(ERROR) << ToText(isolate_, message->GetScriptResourceName()) << ':'
-               << message->GetLineNumber(v8_context()).FromMaybe(0) << ": "
-               << ToText(isolate_, message->Get());
-  }
-  if (exception_handler_) exception_handler_(exception);
 }
 
 v8::Local<v8::String> ToV8String(v8::Isolate* isolate, std::string_view text) {

@@ -2,9 +2,7 @@
 
 #include <v8.h>
 
-#include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,8 +14,6 @@ class SourceMap;
 // A V8 context with its module system. No script may run in the context once this is gone.
 class ScriptContext {
  public:
-  using ExceptionHandler = std::function<void(v8::Local<v8::Value> exception)>;
-
   // `source_map` must outlive the object.
   ScriptContext(v8::Local<v8::Context> context, const SourceMap& source_map);
   ~ScriptContext();
@@ -30,15 +26,9 @@ class ScriptContext {
   void Define(v8::Local<v8::Object> object, std::string_view name, v8::Local<v8::Value> value,
               v8::PropertyAttribute attributes = v8::None) const;
 
-  // Runs native code that enters script. An exception that nothing catches is logged and then
-  // shown to the exception handler.
-  void RunSafely(const std::function<void()>& enter_script);
-  void set_exception_handler(ExceptionHandler handler) { exception_handler_ = std::move(handler); }
-
  private:
   v8::Isolate* const isolate_;
   const v8::Global<v8::Context> context_;
-  ExceptionHandler exception_handler_;
   const std::unique_ptr<ModuleSystem> module_system_;
 };
 

@@ -1,6 +1,7 @@
 #include "ostrel/browser/api/ostrel_api_app.h"
 
 #include "chromium_src/chrome/browser/browser_process_impl.h"
+#include "halvek/common/v8_worker_thread.h"
 #include "ostrel/app/ostrel_content_client.h"
 #include "ostrel/browser/api/ostrel_api_session.h"
 #include "ostrel/browser/browser.h"
@@ -90,7 +91,10 @@ void App::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
       .SetMethod("relaunch", &App::Relaunch)
       .SetMethod("isAccessibilitySupportEnabled", &App::IsAccessibilitySupportEnabled)
       .SetMethod("sendMemoryPressureAlert", &App::SendMemoryPressureAlert)
-      .SetMethod("disableHardwareAcceleration", &App::DisableHardwareAcceleration);
+      .SetMethod("disableHardwareAcceleration", &App::DisableHardwareAcceleration)
+      .SetMethod("_startWorker", &App::StartWorker)
+      .SetMethod("stopWorker", &App::StopWorker)
+      .SetMethod("_postMessage", &App::PostMessage);
 }
 
 vexbind::Handle<App> App::Create(v8::Isolate* isolate) {
@@ -120,7 +124,10 @@ void App::OnWillQuit(bool& prevent_default) { prevent_default = Emit("will-quit"
 
 void App::OnWindowAllClosed() { Emit("window-all-closed"); }
 
-void App::OnQuit() { Emit("quit", OstrelBrowserMainParts::Get().GetExitCode()); }
+void App::OnQuit() {
+  Emit("quit", OstrelBrowserMainParts::Get().GetExitCode());
+  halvek::V8WorkerThread::StopAll();
+}
 
 void App::OnWillFinishLaunching() { Emit("will-finish-launching"); }
 

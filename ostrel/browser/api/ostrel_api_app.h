@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "halvek/common/worker_owner.h"
 #include "ostrel/browser/api/event_emitter.h"
 #include "ostrel/browser/browser_observer.h"
 #include "platform/base/callback_list.h"
@@ -13,7 +14,7 @@
 namespace ostrel::api {
 
 // `app`: the application's life cycle as events, and control over its process.
-class App : public EventEmitter<App>, private BrowserObserver {
+class App : public EventEmitter<App>, private BrowserObserver, private halvek::WorkerOwner {
  public:
   static constexpr char kClassName[] = "App";
   static void BuildPrototype(vexbind::ObjectTemplateBuilder& prototype);
@@ -34,6 +35,13 @@ class App : public EventEmitter<App>, private BrowserObserver {
   void OnFinishLaunching(const base::DictionaryValue& launch_info) override;
   void OnAccessibilitySupportChanged() override;
 
+  // halvek::WorkerOwner:
+  void OnWorkerStart(int id) override;
+  void OnWorkerMessage(int id, const std::string& message) override;
+  void OnWorkerError(int id, const std::string& message,
+                     const std::optional<std::string>& stack) override;
+  void OnWorkerStop(int id) override;
+
   std::filesystem::path GetPath(std::string_view name) const;
   void SetPath(std::string_view name, std::filesystem::path path);
   void SetDesktopName(std::string_view name) {}
@@ -44,8 +52,13 @@ class App : public EventEmitter<App>, private BrowserObserver {
   void SendMemoryPressureAlert();
   void DisableHardwareAcceleration();
 
+  int StartWorker(std::optional<std::string> module_name, std::optional<std::string> thread_name);
+  void StopWorker(std::optional<int> id);
+  void PostMessage(int id, v8::Local<v8::Value> message);
+
   std::unique_ptr<net::NetworkChangeNotifier> network_changes_;
   base::Subscription new_profiles_;
+  base::Lifetime lifetime_;
 };
 
 }  // namespace ostrel::api
