@@ -44,6 +44,7 @@ TEST_F(ArchiveTest, FindsEntriesThroughSeparatorsAndLinks) {
   EXPECT_TRUE(archive->Stat("")->is_directory);
   EXPECT_TRUE(archive->Stat("to-file")->is_link);
   EXPECT_EQ(archive->Realpath("to-dir"), "dir");
+  EXPECT_EQ(archive->Realpath("to-dir/z"), "dir/z");
 }
 
 TEST_F(ArchiveTest, RefusesBrokenHeaders) {

@@ -10,7 +10,7 @@ const filesByName = new Map();
 
 function normalize(name) {
   const pieces = [];
-  for (const piece of name.split(/[/\\]/)) {
+  for (const piece of name.split(/[/\\]/).map((written) => written.trim())) {
     if (piece === '..' && pieces.length > 0 && pieces.at(-1) !== '..') pieces.pop();
     else if (piece !== '.' && piece !== '') pieces.push(piece);
   }

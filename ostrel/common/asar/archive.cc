@@ -80,7 +80,8 @@ std::optional<std::vector<std::string>> Archive::Readdir(const std::filesystem::
 std::optional<std::filesystem::path> Archive::Realpath(const std::filesystem::path& inner) const {
   const auto entry = Find(inner, LastLink::kKeep);
   if (!entry) return std::nullopt;
-  return base::Find<std::string>(*entry->node, "link").value_or(inner);
+  return base::Find<std::string>(*entry->node, "link")
+      .value_or(entry->through_link ? entry->path : inner);
 }
 
 std::optional<std::string> Archive::ReadFile(const std::filesystem::path& inner) const {
@@ -147,7 +148,9 @@ std::optional<Archive::Entry> Archive::Walk(std::string_view inner, LastLink las
     const auto target = base::Find<std::string>(*entry.node, "link");
     if (!target) return entry;
     if (--links_left < 0) return std::nullopt;
-    return Walk(*target, LastLink::kFollow, links_left);
+    auto reached = Walk(*target, LastLink::kFollow, links_left);
+    if (reached) reached->through_link = true;
+    return reached;
   };
 
   Entry entry{&header_};
@@ -157,7 +160,7 @@ std::optional<Archive::Entry> Archive::Walk(std::string_view inner, LastLink las
     if (!folder) return std::nullopt;
     const base::Value& child = base::At(base::At(*folder->node, "files"), name);
     if (!child.is_object()) return std::nullopt;
-    entry = {&child, std::move(folder->path /= name)};
+    entry = {&child, std::move(folder->path /= name), folder->through_link};
   }
   return last_link == LastLink::kFollow ? follow(std::move(entry)) : entry;
 }

@@ -41,7 +41,7 @@ class Archive {
   // Describes a link itself, not its target.
   std::optional<Stats> Stat(const std::filesystem::path& inner) const;
   std::optional<std::vector<std::string>> Readdir(const std::filesystem::path& inner) const;
-  // The target of a link, or `inner` itself.
+  // The target of a link, the real place of an entry below a link, or else `inner` itself.
   std::optional<std::filesystem::path> Realpath(const std::filesystem::path& inner) const;
   std::optional<std::string> ReadFile(const std::filesystem::path& inner) const;
 
@@ -58,6 +58,7 @@ class Archive {
   struct Entry {
     const base::Value* node;
     std::filesystem::path path;  // With no link in it.
+    bool through_link = false;
   };
 
   std::optional<std::string> ReadHeaderText();
