@@ -16,6 +16,7 @@ add_link_options(-fuse-ld=mold LINKER:--as-needed)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 raises these inside the standard library's own strings and optionals.
   add_compile_options(-Wno-array-bounds -Wno-maybe-uninitialized -Wno-restrict -Wno-stringop-overread)
+  add_compile_options($<$<CONFIG:Release>:-Wno-stringop-overflow>)
   add_compile_options(-fpch-preprocess)
 endif()
 
