@@ -9,7 +9,6 @@ namespace content {
 // How a navigation came about.
 enum class PageTransition {
   kLink,
-  kTyped,
   kAutoSubframe,
   kManualSubframe,
   kAutoToplevel,
@@ -34,6 +33,7 @@ struct NavigationEntry {
   int http_status_code = 0;
   std::string extra_headers;
 
+  bool IsViewSourceMode() const { return url.SchemeIs("view-source"); }
   // The title or, for want of one, a short form of the URL.
   std::string GetTitleForDisplay() const;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/gurl.h"
+#include "platform/base/lifetime.h"
 #include "platform/content/navigation_entry.h"
 #include "platform/net/http_headers.h"
 
@@ -30,6 +31,7 @@ struct NavigationHandle {
   ReloadType reload_type = ReloadType::kNone;
   bool is_renderer_initiated = false;
   bool is_same_document = false;
+  bool is_external_protocol = false;
   bool is_post = false;
   bool has_user_gesture = false;
 
@@ -42,6 +44,9 @@ struct NavigationHandle {
   bool did_replace_entry = false;
   bool has_subframe_entry_committed = false;
   GURL previous_url;  // Of the main frame.
+
+  // Ends once the observers have heard that the navigation is finished.
+  base::Lifetime lifetime;
 
   const GURL& url() const { return redirect_chain.back(); }
   bool is_in_main_frame() const { return parent_frame_tree_node_id < 0; }

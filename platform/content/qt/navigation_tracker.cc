@@ -4,6 +4,7 @@
 
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine_page.h"
+#include "platform/content/qt/engine_profile.h"
 #include "platform/content/qt/page_history.h"
 #include "platform/content/qt/resource_tracker.h"
 #include "platform/net/net_errors.h"
@@ -29,6 +30,13 @@ void TakeNavigationsBelow(EngineFrame& frame,
     if (child->load.navigation) taken.push_back(std::move(child->load.navigation));
     TakeNavigationsBelow(*child, taken);
   }
+}
+
+bool IsExternalProtocol(const GURL& url, const QWebEngineProfile& profile) {
+  constexpr std::string_view kBuiltInSchemes[] = {
+      "about", "blob", "chrome", "data", "file", "filesystem", "http", "https", "view-source"};
+  return !std::ranges::count(kBuiltInSchemes, url.scheme()) &&
+         !profile.urlSchemeHandler(url.scheme().c_str());
 }
 
 GURL UrlWithFragment(const base::Value& object) {
@@ -250,7 +258,7 @@ void NavigationTracker::RenderProcessGone() {
 NavigationTracker::Navigation NavigationTracker::MakeNavigation(EngineFrame& frame,
                                                                 const GURL& url) {
   const std::optional<PageTransition> requested = std::exchange(frame.load.requested, {});
-  return std::make_shared<NavigationHandle>(NavigationHandle{
+  return Navigation(new NavigationHandle{
       .web_contents = &page_,
       .frame_tree_node_id = frame.node_id,
       .parent_frame_tree_node_id = frame.parent ? frame.parent->node_id : -1,
@@ -260,6 +268,7 @@ NavigationTracker::Navigation NavigationTracker::MakeNavigation(EngineFrame& fra
           frame.parent ? PageTransition::kAutoSubframe : requested.value_or(PageTransition::kLink),
       .reload_type = requested == PageTransition::kReload ? ReloadType::kNormal : ReloadType::kNone,
       .is_renderer_initiated = requested || frame.parent,
+      .is_external_protocol = IsExternalProtocol(url, page_.profile().qt_profile()),
   });
 }
 
@@ -283,13 +292,18 @@ void NavigationTracker::Commit(const std::string& frame_id, const Navigation& na
         LoadCommittedDetails{page_.GetLastCommittedURL(), navigation->is_same_document,
                              navigation->did_replace_entry});
   }
-  page_.NotifyObservers(&Observer::DidFinishNavigation, *navigation);
+  Finish(navigation);
 }
 
 void NavigationTracker::Abort(const Navigation& navigation, int net_error) {
   navigation->net_error = net_error;
   page_.history().NavigationFinished(*navigation);
+  Finish(navigation);
+}
+
+void NavigationTracker::Finish(const Navigation& navigation) {
   page_.NotifyObservers(&Observer::DidFinishNavigation, *navigation);
+  navigation->lifetime.Invalidate();
 }
 
 void NavigationTracker::ReportFirstPaint() {

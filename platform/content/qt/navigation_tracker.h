@@ -47,6 +47,7 @@ class NavigationTracker {
   void Start(const Navigation& navigation);
   void Commit(const std::string& frame_id, const Navigation& navigation);
   void Abort(const Navigation& navigation, int net_error);
+  void Finish(const Navigation& navigation);
   void ReportFirstPaint();
   void UpdateLoading();
 

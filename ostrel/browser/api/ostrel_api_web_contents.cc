@@ -1,0 +1,111 @@
+#include "ostrel/browser/api/ostrel_api_web_contents.h"
+
+#include "ostrel/browser/api/ostrel_api_debugger.h"
+#include "ostrel/browser/api/ostrel_api_session.h"
+#include "ostrel/browser/web_contents_preferences.h"
+#include "ostrel/common/native_module.h"
+#include "ostrel/common/vexbind_converters/value_converter.h"
+
+namespace ostrel::api {
+namespace {
+
+Session& SessionFor(v8::Isolate* isolate, const vexbind::Dictionary& options) {
+  if (const auto session = options.Get<Session*>("partition")) return **session;
+
+  const auto partition = options.Get<std::string>("partition");
+  base::DictionaryValue session_options;
+  if (const auto parent = options.Get<std::string>("parent_partition"); parent && partition)
+    session_options["parent_partition"] = *parent;
+  return *Session::FromPartition(isolate, partition.value_or(""), session_options);
+}
+
+void Initialize(vexbind::Dictionary& exports) {
+  exports.Set("WebContents", WebContents::GetConstructor(exports.isolate()))
+      .SetMethod("create", &WebContents::Create)
+      .SetMethod("fromId", &WebContents::FromWeakMapID)
+      .SetMethod("getAllWebContents", &WebContents::GetAll);
+}
+
+const NativeModule kModule("ostrel_browser_web_contents", &Initialize);
+
+}  // namespace
+
+void WebContents::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
+  prototype.MakeDestroyable()
+      .SetMethod("equal", &WebContents::Equal)
+      .SetMethod("getType", &WebContents::GetType)
+      .SetMethod("getWebPreferences", &WebContents::GetWebPreferences)
+      .SetMethod("forceClose", &WebContents::ForceClose)
+      .SetProperty("id", &WebContents::ID)
+      .SetProperty("session", &WebContents::GetSession)
+      .SetProperty("debugger", &WebContents::GetDebugger)
+      .SetProperty("attached", &WebContents::IsAttached);
+  BuildNavigationPrototype(prototype);
+}
+
+vexbind::Handle<WebContents> WebContents::Create(v8::Isolate* isolate,
+                                                 const vexbind::Dictionary& options) {
+  auto& page = content::WebContents::Create(SessionFor(isolate, options).browser_context());
+  WebContentsPreferences::CreateForWebContents(page, options);
+  return Wrap(isolate, page, Type::kWindow);
+}
+
+vexbind::Handle<WebContents> WebContents::CreateFrom(v8::Isolate* isolate,
+                                                     content::WebContents* page) {
+  if (!page) return {};
+  if (WebContents* const existing = FromWrappedClass(isolate, *page))
+    return vexbind::CreateHandle(existing);
+  if (page->IsBeingDestroyed()) return {};
+  return Wrap(isolate, *page, Type::kRemote);
+}
+
+vexbind::Handle<WebContents> WebContents::Wrap(v8::Isolate* isolate, content::WebContents& page,
+                                               Type type) {
+  const auto handle = Init(isolate, std::make_unique<WebContents>(page, type));
+  if (handle && !handle->IsDestroyed()) {
+    handle->self_.Reset(isolate, handle.ToV8());
+    handle->AttachAsUserData(page);
+  }
+  return handle;
+}
+
+WebContents::WebContents(content::WebContents& page, Type type)
+    : content::WebContentsObserver(&page), type_(type) {
+  if (type != Type::kRemote) InitWithWebContents(page);
+}
+
+void WebContents::WillDestroy() {
+  if (IsFullscreenForTabOrPending()) ExitFullscreenModeForTab();
+  ResetManagedWebContents();
+  Emit("will-destroy");
+  Observe(nullptr);
+  RemoveFromWeakMap();
+  MarkDestroyed();
+  Emit("destroyed");
+  self_.Reset();
+}
+
+content::WebContents& WebContents::page() const {
+  if (!web_contents()) throw vexbind::Error("Object has been destroyed");
+  return *web_contents();
+}
+
+void WebContents::ForceClose() {
+  if (web_contents()) web_contents()->Destroy();
+}
+
+base::Value WebContents::GetWebPreferences() const {
+  const auto* const preferences = page().GetUserData<WebContentsPreferences>();
+  return preferences ? base::Value(preferences->web_preferences()) : base::Value();
+}
+
+v8::Local<v8::Value> WebContents::GetSession() {
+  return Session::CreateFrom(isolate(), page().GetBrowserContext()).ToV8();
+}
+
+v8::Local<v8::Value> WebContents::GetDebugger() {
+  if (debugger_.IsEmpty()) debugger_.Reset(isolate(), Debugger::Create(isolate(), page()).ToV8());
+  return debugger_.Get(isolate());
+}
+
+}  // namespace ostrel::api

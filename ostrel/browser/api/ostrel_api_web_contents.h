@@ -1,0 +1,125 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ostrel/browser/api/trackable_object.h"
+#include "ostrel/browser/common_web_contents_delegate.h"
+#include "platform/base/values.h"
+#include "platform/content/web_contents.h"
+#include "platform/content/web_contents_observer.h"
+
+namespace ostrel::api {
+
+// The scripts' face of one page. It does not own the page, but lasts as long: the page's events
+// keep coming to a wrapper that no script holds on to.
+class WebContents : public TrackableObject<WebContents>,
+                    public CommonWebContentsDelegate,
+                    public content::WebContentsObserver {
+ public:
+  static constexpr char kClassName[] = "WebContents";
+
+  enum class Type {
+    kWindow,
+    kRemote,  // Only watches a page that it did not create.
+  };
+
+  static void BuildPrototype(vexbind::ObjectTemplateBuilder& prototype);
+
+  static vexbind::Handle<WebContents> Create(v8::Isolate* isolate,
+                                             const vexbind::Dictionary& options);
+  // The page's wrapper, or else a new remote one. Empty for null and for a page that has gone.
+  static vexbind::Handle<WebContents> CreateFrom(v8::Isolate* isolate, content::WebContents* page);
+
+  WebContents(content::WebContents& page, Type type);
+
+  // Destroys the page without running its unload handlers.
+  void ForceClose();
+
+ private:
+  static vexbind::Handle<WebContents> Wrap(v8::Isolate* isolate, content::WebContents& page,
+                                           Type type);
+
+  // vexbind::WrappableBase:
+  void WillDestroy() override;
+
+  // Throws once the page is gone, which reading a script's arguments may have brought about.
+  content::WebContents& page() const;
+
+  bool Equal(WebContents& other) const { return ID() == other.ID(); }
+  std::string_view GetType() const { return type_ == Type::kWindow ? "window" : "remote"; }
+  base::Value GetWebPreferences() const;
+  bool IsAttached() const { return owner_window(); }
+  v8::Local<v8::Value> GetSession();
+  v8::Local<v8::Value> GetDebugger();
+
+  // In ostrel_api_web_contents_navigation.cc.
+  static void BuildNavigationPrototype(vexbind::ObjectTemplateBuilder& prototype);
+  void LoadURL(const GURL& url, const vexbind::Dictionary& options);
+  void Reload(bool ignore_cache);
+  GURL GetURL() const { return page().GetURL(); }
+  std::string GetTitle() const { return page().GetTitle(); }
+  bool IsLoading() const { return page().IsLoading(); }
+  bool IsLoadingMainFrame() const { return page().IsLoadingMainFrame(); }
+  bool IsWaitingForResponse() const { return page().IsWaitingForResponse(); }
+  bool IsCrashed() const { return page().IsCrashed(); }
+  void Stop() { page().Stop(); }
+  content::NavigationController* Controller() const { return &page().GetController(); }
+  void GoBack() { GoToOffset(-1); }
+  void GoForward() { GoToOffset(1); }
+  void GoToOffset(int offset);
+  void GoToIndex(int index);
+  bool CanGoBack() const { return CanGoToOffset(-1); }
+  bool CanGoForward() const { return CanGoToOffset(1); }
+  bool CanGoToOffset(int offset) const;
+  GURL GetURLAtIndex(int index) const;
+  std::string GetTitleAtIndex(int index) const;
+  int GetEntryCount() const;
+  int GetCurrentEntryIndex() const;
+  int GetLastCommittedEntryIndex() const;
+  bool IsInitialBlankNavigation() const;
+  void SetUserAgent(std::string user_agent);
+  std::string GetUserAgent() const { return page().GetUserAgentOverride(); }
+
+  // content::WebContentsObserver, in ostrel_api_web_contents_events.cc:
+  void RenderViewCreated(int process_id) override;
+  void RenderViewReady() override;
+  void RenderViewDeleted(int process_id) override;
+  void RenderProcessGone() override;
+  void DidStartNavigation(const content::NavigationHandle& navigation) override;
+  void DidFinishNavigation(const content::NavigationHandle& navigation) override;
+  void NavigationEntryCommitted(const content::LoadCommittedDetails& details) override;
+  void DidStartLoading() override;
+  void DidStopLoading() override;
+  void DocumentAvailableInMainFrame() override;
+  void DOMContentLoaded(bool is_main_frame) override;
+  void DocumentOnLoadCompletedInMainFrame() override;
+  void DidFinishLoad(const GURL& url, bool is_main_frame) override;
+  void DidFailLoad(const GURL& url, bool is_main_frame, int net_error) override;
+  void DidGetResourceResponseStart(const content::ResourceResponse& response) override;
+  void DidGetRedirectForResourceRequest(const content::ResourceResponse& response,
+                                        const GURL& new_url) override;
+  void DidChangeVisibleSecurityState() override;
+  void TitleWasSet(const std::string& title, bool explicit_set) override;
+  void DidUpdateFaviconURL(const std::vector<GURL>& candidates) override;
+  void DidChangeThemeColor(uint32_t color) override;
+  void MediaStartedPlaying() override;
+  void MediaStoppedPlaying() override;
+  void WebContentsDestroyed() override { Destroy(); }
+
+  // content::WebContentsDelegate, in the same file:
+  void CloseContents() override;
+  void MoveContents(const gfx::Rect& bounds) override;
+  void LoadProgressChanged(double progress) override;
+  void UpdateTargetURL(const GURL& url, gfx::Point pointer) override;
+  bool ShowRepostFormWarningDialog() override;
+  void RendererUnresponsive() override;
+  void RendererResponsive() override;
+
+  const Type type_;
+  v8::Global<v8::Object> self_;
+  v8::Global<v8::Object> debugger_;
+};
+
+}  // namespace ostrel::api

@@ -1,0 +1,53 @@
+#include "ostrel/browser/common_web_contents_delegate.h"
+
+#include "ostrel/browser/native_window.h"
+#include "ostrel/browser/native_window_relay.h"
+#include "platform/content/web_contents.h"
+#include "platform/ui/input_event.h"
+
+namespace ostrel {
+
+void CommonWebContentsDelegate::InitWithWebContents(content::WebContents& page) {
+  managed_web_contents_ = &page;
+  page.SetDelegate(this);
+}
+
+void CommonWebContentsDelegate::ResetManagedWebContents() {
+  if (managed_web_contents_) std::exchange(managed_web_contents_, nullptr)->SetDelegate(nullptr);
+}
+
+void CommonWebContentsDelegate::SetOwnerWindow(NativeWindow& window) {
+  owner_window_ = window.GetWeakPtr();
+  if (managed_web_contents_)
+    managed_web_contents_->SetUserData(std::make_unique<NativeWindowRelay>()).window = owner_window_;
+}
+
+NativeWindow* CommonWebContentsDelegate::owner_window() const {
+  NativeWindow* const window = owner_window_.lock().get();
+  return window && !window->IsClosed() ? window : nullptr;
+}
+
+void CommonWebContentsDelegate::HandleKeyboardEvent(const ui::KeyEvent& event) {
+  if (event.key_code == ui::VKEY_ESCAPE && html_fullscreen_) ExitFullscreenModeForTab();
+}
+
+void CommonWebContentsDelegate::EnterFullscreenModeForTab(const GURL& origin) {
+  if (!owner_window() || html_fullscreen_) return;
+  SetHtmlApiFullscreen(true);
+  if (NativeWindow* const window = owner_window()) window->NotifyWindowEnterHtmlFullScreen();
+}
+
+void CommonWebContentsDelegate::ExitFullscreenModeForTab() {
+  if (!owner_window()) return;
+  if (managed_web_contents_) managed_web_contents_->ExitFullscreen();
+  SetHtmlApiFullscreen(false);
+  if (NativeWindow* const window = owner_window()) window->NotifyWindowLeaveHtmlFullScreen();
+}
+
+void CommonWebContentsDelegate::SetHtmlApiFullscreen(bool enter) {
+  html_fullscreen_ = enter;
+  if (enter) native_fullscreen_ = owner_window()->IsFullscreen();
+  if (!native_fullscreen_) owner_window()->SetFullScreen(enter);
+}
+
+}  // namespace ostrel

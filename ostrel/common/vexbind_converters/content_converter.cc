@@ -1,0 +1,80 @@
+#include "ostrel/common/vexbind_converters/content_converter.h"
+
+#include "ostrel/browser/api/ostrel_api_navigation_controller.h"
+#include "ostrel/browser/api/ostrel_api_navigation_handle.h"
+#include "ostrel/browser/api/ostrel_api_web_contents.h"
+#include "vexbind/dictionary.h"
+
+namespace vexbind {
+namespace {
+
+// `names` are in the order of the enumerators.
+template <typename Enum>
+v8::Local<v8::Value> NameOf(v8::Isolate* isolate, Enum value,
+                            std::initializer_list<std::string_view> names) {
+  return StringToV8(isolate, names.begin()[static_cast<size_t>(value)]);
+}
+
+}  // namespace
+
+v8::Local<v8::Value> Converter<content::PageTransition>::ToV8(v8::Isolate* isolate,
+                                                              content::PageTransition transition) {
+  return NameOf(isolate, transition,
+                {"link", "autoSubframe", "manualSubframe", "autoToplevel", "formSubmit", "reload"});
+}
+
+v8::Local<v8::Value> Converter<content::ReloadType>::ToV8(v8::Isolate* isolate,
+                                                          content::ReloadType type) {
+  return NameOf(isolate, type, {"none", "normal", "bypassingCache"});
+}
+
+v8::Local<v8::Value> Converter<const content::NavigationEntry*>::ToV8(
+    v8::Isolate* isolate, const content::NavigationEntry* live_entry) {
+  if (!live_entry) return v8::Null(isolate);
+  // Filling an object can run a script's setters, which may navigate.
+  const content::NavigationEntry entry = *live_entry;
+  return Dictionary::CreateEmpty(isolate)
+      .Set("uniqueId", entry.unique_id)
+      .Set("pageType", NameOf(isolate, entry.page_type, {"normal", "error"}))
+      .Set("url", entry.url)
+      .Set("referrer", entry.referrer)
+      .Set("virtualURL", entry.url)
+      .Set("title", entry.title)
+      .Set("displayTitle", entry.GetTitleForDisplay())
+      .Set("viewSourceMode", entry.IsViewSourceMode())
+      .Set("transitionType", entry.transition)
+      .Set("hasPostData", entry.has_post_data)
+      .Set("originalRequestURL", entry.original_request_url)
+      .Set("isOverridingUserAgent", entry.is_overriding_user_agent)
+      .Set("timestamp", entry.timestamp)
+      .Set("httpStatusCode", entry.http_status_code)
+      .Set("isRestored", false)
+      .Set("extraHeaders", entry.extra_headers)
+      .GetHandle();
+}
+
+v8::Local<v8::Value> Converter<content::WebContents*>::ToV8(v8::Isolate* isolate,
+                                                            content::WebContents* page) {
+  return ConvertToV8(isolate, ostrel::api::WebContents::CreateFrom(isolate, page));
+}
+
+std::optional<content::WebContents*> Converter<content::WebContents*>::FromV8(
+    v8::Isolate* isolate, v8::Local<v8::Value> value) {
+  const auto wrapper = ConvertFromV8<ostrel::api::WebContents*>(isolate, value);
+  if (!wrapper || !(*wrapper)->web_contents()) return std::nullopt;
+  return (*wrapper)->web_contents();
+}
+
+v8::Local<v8::Value> Converter<content::NavigationController*>::ToV8(
+    v8::Isolate* isolate, content::NavigationController* controller) {
+  if (!controller) return v8::Null(isolate);
+  return ostrel::api::NavigationController::Create(isolate, *controller).ToV8();
+}
+
+v8::Local<v8::Value> Converter<const content::NavigationHandle*>::ToV8(
+    v8::Isolate* isolate, const content::NavigationHandle* navigation) {
+  if (!navigation) return v8::Null(isolate);
+  return ostrel::api::NavigationHandle::Create(isolate, *navigation).ToV8();
+}
+
+}  // namespace vexbind

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/content/navigation_controller.h"
+#include "platform/content/navigation_handle.h"
+#include "vexbind/converter.h"
+
+namespace vexbind {
+
+template <>
+struct Converter<content::PageTransition> {
+  static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, content::PageTransition transition);
+};
+
+template <>
+struct Converter<content::ReloadType> {
+  static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, content::ReloadType type);
+};
+
+// A null pointer becomes null in all of these.
+template <>
+struct Converter<const content::NavigationEntry*> {
+  static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, const content::NavigationEntry* entry);
+};
+
+template <>
+struct Converter<content::WebContents*> {
+  static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, content::WebContents* page);
+  static std::optional<content::WebContents*> FromV8(v8::Isolate* isolate,
+                                                     v8::Local<v8::Value> value);
+};
+
+template <>
+struct Converter<content::NavigationController*> {
+  static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, content::NavigationController* controller);
+};
+
+template <>
+struct Converter<const content::NavigationHandle*> {
+  static v8::Local<v8::Value> ToV8(v8::Isolate* isolate,
+                                   const content::NavigationHandle* navigation);
+};
+
+}  // namespace vexbind
