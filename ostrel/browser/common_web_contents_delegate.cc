@@ -19,7 +19,8 @@ void CommonWebContentsDelegate::ResetManagedWebContents() {
 void CommonWebContentsDelegate::SetOwnerWindow(NativeWindow& window) {
   owner_window_ = window.GetWeakPtr();
   if (managed_web_contents_)
-    managed_web_contents_->SetUserData(std::make_unique<NativeWindowRelay>()).window = owner_window_;
+    managed_web_contents_->SetUserData(std::make_unique<NativeWindowRelay>()).window =
+        owner_window_;
 }
 
 NativeWindow* CommonWebContentsDelegate::owner_window() const {

@@ -7,6 +7,9 @@
 
 namespace content {
 
+class WebContents;
+struct WebPreferences;
+
 // The embedder's policies for the browser process.
 class ContentBrowserClient {
  public:
@@ -16,6 +19,9 @@ class ContentBrowserClient {
 
   // Empty leaves the choice to the engine.
   virtual std::string GetApplicationLocale() const { return {}; }
+
+  // Called whenever a page's preferences are worked out.
+  virtual void OverrideWebkitPrefs(WebContents& page, WebPreferences& prefs) {}
   // The languages that pages ask servers for, with commas between. Empty for the system's.
   virtual std::string GetAcceptLangs() const { return {}; }
 };

@@ -3,6 +3,7 @@
 #include "platform/base/logging.h"
 #include "platform/base/message_loop.h"
 #include "platform/content/content_browser_client.h"
+#include "platform/content/qt/engine.h"
 #include "platform/ui/toolkit.h"
 
 namespace content {
@@ -17,7 +18,7 @@ int BrowserMain() {
     return 1;
   }
   base::MessageLoop loop;
-  const std::unique_ptr<BrowserMainParts> parts = g_browser_client->CreateBrowserMainParts();
+  std::unique_ptr<BrowserMainParts> parts = g_browser_client->CreateBrowserMainParts();
 
   int exit_code = 0;
   parts->PreCreateThreads();
@@ -25,6 +26,8 @@ int BrowserMain() {
   parts->MainMessageLoopRun(exit_code);
   loop.Run();
   parts->PostMainMessageLoopRun();
+  parts.reset();
+  Engine::Shutdown();
   return exit_code;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/content/browser_context.h"
+#include "platform/content/content_browser_client.h"
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/document_watcher.h"
 #include "platform/content/qt/engine.h"
@@ -185,6 +186,7 @@ void EnginePage::SendUserAgent(DevToolsTarget& target) const {
 
 void EnginePage::OnWebPreferencesChanged() {
   WebPreferences preferences;
+  GetBrowserClient().OverrideWebkitPrefs(*this, preferences);
   ApplyWebPreferences(preferences, qt_page_);
   preferences_ = std::move(preferences);
 }
