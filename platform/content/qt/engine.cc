@@ -1,5 +1,10 @@
 #include "platform/content/qt/engine.h"
 
+#include <QWebEngineUrlScheme>
+#include <algorithm>
+
+#include "platform/base/memory_pressure.h"
+#include "platform/content/content_client.h"
 #include "platform/content/qt/devtools_channel.h"
 #include "platform/content/qt/frame_tree.h"
 #include "platform/content/qt/target_registry.h"
@@ -8,6 +13,26 @@ namespace content {
 namespace {
 
 Engine* g_engine = nullptr;
+
+void RegisterClientSchemesAndPlugins() {
+  ContentClient::Schemes schemes;
+  GetContentClient().AddAdditionalSchemes(schemes);
+  for (const std::string& name : schemes.standard_schemes) {
+    using enum QWebEngineUrlScheme::Flag;
+    QWebEngineUrlScheme::Flags flags;
+    flags.setFlag(SecureScheme, std::ranges::count(schemes.secure_schemes, name));
+    flags.setFlag(CorsEnabled, std::ranges::count(schemes.cors_enabled_schemes, name));
+    flags.setFlag(ServiceWorkersAllowed, std::ranges::count(schemes.service_worker_schemes, name));
+    QWebEngineUrlScheme scheme(name.c_str());
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    scheme.setFlags(flags);
+    QWebEngineUrlScheme::registerScheme(scheme);
+  }
+
+  std::vector<PepperPluginInfo> plugins;
+  GetContentClient().AddPepperPlugins(plugins);
+  for (const PepperPluginInfo& plugin : plugins) RegisterPepperPlugin(plugin);
+}
 
 }  // namespace
 
@@ -23,7 +48,11 @@ Engine::Engine()
   g_engine = this;
   browser_session_->Open({});
   targets_ = std::make_unique<TargetRegistry>(*this);
+  RegisterClientSchemesAndPlugins();
   features_ = CreateEngineFeatures(*this);
+  memory_pressure_ = base::MemoryPressureListeners().Add([this] {
+    browser_session_->Send("Memory.simulatePressureNotification", {{"level", "critical"}});
+  });
 }
 
 Engine::~Engine() {

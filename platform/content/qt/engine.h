@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/callback_list.h"
 #include "platform/base/task_runner.h"
 #include "platform/content/qt/devtools_session.h"
 #include "platform/content/qt/engine_feature.h"
@@ -65,6 +66,7 @@ class Engine {
   std::vector<std::unique_ptr<EngineFeature>> features_;
   std::unique_ptr<TargetRegistry> targets_;
   std::unordered_map<std::string, EngineFrame*> frames_;
+  base::Subscription memory_pressure_;
 };
 
 }  // namespace content

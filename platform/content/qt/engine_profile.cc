@@ -6,6 +6,7 @@
 #include "platform/base/files.h"
 #include "platform/content/browser_context.h"
 #include "platform/content/content_browser_client.h"
+#include "platform/content/content_client.h"
 #include "platform/content/qt/devtools_channel.h"
 #include "platform/content/qt/engine.h"
 #include "platform/content/qt/engine_page.h"
@@ -34,6 +35,7 @@ std::unique_ptr<QWebEngineProfile> CreateQtProfile(const BrowserContext& context
 
 EngineProfile::EngineProfile(BrowserContext& context)
     : context_(context), qt_profile_(CreateQtProfile(context)) {
+  qt_profile_->setHttpUserAgent(QString::fromStdString(GetContentClient().GetUserAgent()));
   if (!context.UsesHttpCache()) qt_profile_->setHttpCacheType(QWebEngineProfile::NoCache);
   SetAcceptLanguages(GetBrowserClient().GetAcceptLangs());
 }

@@ -7,6 +7,7 @@
 
 #include "platform/base/command_line.h"
 #include "platform/base/strings.h"
+#include "platform/content/content_client.h"
 #include "platform/content/qt/devtools_socket.h"
 
 namespace content {
@@ -40,6 +41,11 @@ std::string EngineSwitches() {
   base::CommandLine command_line = base::CommandLine::ForCurrentProcess();
   command_line.AppendSwitch("site-per-process");
   command_line.AppendSwitch("disable-background-networking");
+
+  ContentClient::Schemes schemes;
+  GetContentClient().AddAdditionalSchemes(schemes);
+  command_line.AppendSwitch("unsafely-treat-insecure-origin-as-secure",
+                            base::Join(schemes.secure_origins, ","));
   if (geteuid() == 0) command_line.AppendSwitch("no-sandbox");  // It cannot start for root.
 
   std::string text;

@@ -19,10 +19,7 @@ void RefuseRedirect(QWebEngineNavigationRequest& request) {
 
 }  // namespace
 
-PrivilegedPages::PrivilegedPages() {
-  PrivilegedSchemeHandler::RegisterScheme();
-  SyncReplies::RegisterScheme();
-}
+PrivilegedPages::PrivilegedPages() { SyncReplies::RegisterScheme(); }
 
 void PrivilegedPages::ProfileCreated(EngineProfile& profile) {
   profile.qt_profile().installUrlSchemeHandler(PrivilegedSchemeHandler::kScheme, &files_);

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QPointer>
 #include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
 
 #include "platform/content/qt/privileged_url.h"
 #include "platform/content/web_ui_controller_factory.h"
@@ -22,13 +21,6 @@ bool IsTrusted(const QUrl& initiator) {
 
 void WebUIControllerFactory::RegisterFactory(WebUIControllerFactory& factory) {
   g_factory = &factory;
-}
-
-void PrivilegedSchemeHandler::RegisterScheme() {
-  QWebEngineUrlScheme scheme(kScheme);
-  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
-  QWebEngineUrlScheme::registerScheme(scheme);
 }
 
 void PrivilegedSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {

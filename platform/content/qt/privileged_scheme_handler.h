@@ -11,7 +11,6 @@ class PrivilegedSchemeHandler : public QWebEngineUrlSchemeHandler {
   static constexpr char kScheme[] = "chrome-extension";
 
   // Call before the engine starts.
-  static void RegisterScheme();
 
  private:
   void requestStarted(QWebEngineUrlRequestJob* job) override;
