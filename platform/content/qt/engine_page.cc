@@ -62,9 +62,10 @@ void EnginePage::ConnectSignals() {
     });
   });
   on(&QtPage::loadProgress, [this](int percent) {
-    TellDelegate([percent](auto& delegate) { delegate.LoadProgressChanged(percent / 100.0); });
+    RunInOrder([this, percent] { navigations_->ProgressChanged(percent / 100.0); });
   });
-  on(&QtPage::linkHovered, [this](const QString& url) {
+  on(&QtPage::linkHovered, [this, shown = QString()](const QString& url) mutable {
+    if (std::exchange(shown, url) == url) return;
     TellDelegate([url, at = view_->mapFromGlobal(QCursor::pos())](auto& delegate) {
       delegate.UpdateTargetURL(ToGURL(QUrl(url)), {at.x(), at.y()});
     });
@@ -95,7 +96,9 @@ void EnginePage::TargetAttached(DevToolsTarget& target) {
 }
 
 void EnginePage::BecomeReady() {
-  is_ready_ = true;
+  if (std::exchange(is_ready_, true)) return;
+  // Qt signals every renderer but the first.
+  RunInOrder([this, id = qt_page_.renderProcessPid()] { RenderProcessChanged(id); });
   for (base::Task& task : std::exchange(awaiting_ready_, {})) RunInOrder(std::move(task));
 }
 

@@ -15,6 +15,7 @@ namespace {
 
 constexpr char kSwitchesVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 constexpr char kDevToolsVariable[] = "QTWEBENGINE_REMOTE_DEBUGGING";
+constexpr char kFatalOnly[] = "3";
 
 constexpr std::string_view kWithheldSwitches[] = {
     // The runtime's own, which mean nothing or something else to the engine.
@@ -46,6 +47,9 @@ std::string EngineSwitches() {
   GetContentClient().AddAdditionalSchemes(schemes);
   command_line.AppendSwitch("unsafely-treat-insecure-origin-as-secure",
                             base::Join(schemes.secure_origins, ","));
+  // The engine complains of the private channel's socket, and of much else that nobody can mend.
+  if (!command_line.HasSwitch("enable-logging") && !command_line.HasSwitch("log-level"))
+    command_line.AppendSwitch("log-level", kFatalOnly);
   if (geteuid() == 0) command_line.AppendSwitch("no-sandbox");  // It cannot start for root.
 
   std::string text;
@@ -58,9 +62,19 @@ std::string EngineSwitches() {
   return text;
 }
 
+// Drops Qt's listing of the switches, and its belief that the DevTools server has failed.
+void SilenceQt() {
+  static const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtInfoMsg || message.startsWith("Couldn't start the inspector server")) return;
+        previous(type, context, message);
+      });
+}
+
 }  // namespace
 
 ScopedEngineSettings::ScopedEngineSettings() {
+  SilenceQt();
   qputenv(kSwitchesVariable, EngineSwitches().c_str());
   qputenv(kDevToolsVariable,
           base::StringPrintf("%s:%d", kDevToolsServerHost, kDevToolsServerPort).c_str());

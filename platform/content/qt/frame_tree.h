@@ -28,6 +28,7 @@ struct EngineFrame {
     std::optional<PageTransition> requested;
     bool is_remote = false;
     bool is_document_loading = false;
+    bool awaits_dom_content = false;
     bool awaits_load_event = false;
   } load;
 

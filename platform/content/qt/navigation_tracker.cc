@@ -164,9 +164,10 @@ void NavigationTracker::FrameNavigated(const base::Value& event) {
   if (!frame) return;
 
   const bool is_error_page = document.contains("unreachableUrl");
-  // A document such as about:blank comes without a request.
+  // A document such as about:blank comes without a request; an error page, with an id of its own.
   const bool has_started =
-      frame->load.navigation && frame->load.loader_id == TextAt(document, "loaderId");
+      frame->load.navigation && (frame->load.loader_id == TextAt(document, "loaderId") ||
+                                 (is_error_page && frame->load.navigation->net_error != net::OK));
   const Navigation navigation =
       has_started ? std::exchange(frame->load.navigation, nullptr)
                   : MakeNavigation(*frame, is_error_page ? UrlAt(document, "unreachableUrl")
@@ -177,7 +178,7 @@ void NavigationTracker::FrameNavigated(const base::Value& event) {
 
   const GURL previous_url = frame->url;
   const bool was_cut_short = std::exchange(frame->load.awaits_load_event, !is_error_page);
-  frame->load.is_document_loading = true;
+  frame->load.is_document_loading = frame->load.awaits_dom_content = true;
   if (frame->is_main_frame()) awaits_first_paint_ = true;
 
   const bool is_main_frame = navigation->is_in_main_frame();
@@ -205,20 +206,19 @@ void NavigationTracker::NavigatedWithinDocument(EngineFrame& frame, const base::
 }
 
 void NavigationTracker::LifecycleEvent(EngineFrame& frame, const base::Value& event) {
-  // A frame's initial empty document has its events too.
-  if (frame.url.is_empty()) return;
   const std::string name = TextAt(event, "name");
   const bool is_main_frame = frame.is_main_frame();
+  const GURL url = frame.url;
+  // A document with nothing to fetch reports these two the wrong way round.
+  const bool has_content = (name == "DOMContentLoaded" || name == "load") &&
+                           std::exchange(frame.load.awaits_dom_content, false);
+  const bool has_loaded = name == "load" && std::exchange(frame.load.awaits_load_event, false);
 
-  if (name == "DOMContentLoaded" && frame.load.is_document_loading) {
-    page_.NotifyObservers(&Observer::DOMContentLoaded, is_main_frame);
-  } else if (name == "load" && std::exchange(frame.load.awaits_load_event, false)) {
-    const GURL url = frame.url;
-    if (is_main_frame) page_.NotifyObservers(&Observer::DocumentOnLoadCompletedInMainFrame);
-    page_.NotifyObservers(&Observer::DidFinishLoad, url, is_main_frame);
-  } else if (name == "firstContentfulPaint" && is_main_frame) {
-    ReportFirstPaint();
-  }
+  if (has_content) page_.NotifyObservers(&Observer::DOMContentLoaded, is_main_frame);
+  if (has_loaded && is_main_frame)
+    page_.NotifyObservers(&Observer::DocumentOnLoadCompletedInMainFrame);
+  if (has_loaded) page_.NotifyObservers(&Observer::DidFinishLoad, url, is_main_frame);
+  if (name == "firstContentfulPaint" && is_main_frame) ReportFirstPaint();
 }
 
 void NavigationTracker::FrameStoppedLoading(EngineFrame& frame, const base::Value& event) {
@@ -316,7 +316,18 @@ void NavigationTracker::UpdateLoading() {
   is_loading_ = FindFrameIf(page_.frames().main_frame(), [](const auto& load) {
     return load.navigation || load.is_document_loading;
   });
-  if (!is_loading_) page_.NotifyObservers(&Observer::DidStopLoading);
+  if (is_loading_) return;
+  // Qt's last word on progress would come too late.
+  if (WebContentsDelegate* const delegate = page_.GetDelegate(); delegate && progress_ < 1)
+    delegate->LoadProgressChanged(1);
+  progress_ = 0;
+  page_.NotifyObservers(&Observer::DidStopLoading);
+}
+
+void NavigationTracker::ProgressChanged(double progress) {
+  if (!is_loading_ || std::exchange(progress_, progress) == progress) return;
+  if (WebContentsDelegate* const delegate = page_.GetDelegate())
+    delegate->LoadProgressChanged(progress);
 }
 
 }  // namespace content

@@ -22,6 +22,7 @@ class NavigationTracker {
   void Watch(DevToolsTarget& target);
 
   void ReportRefusedLoad(const GURL& url, int net_error);
+  void ProgressChanged(double progress);
   void RenderProcessGone();
 
   bool is_loading() const { return is_loading_; }
@@ -53,6 +54,7 @@ class NavigationTracker {
 
   EnginePage& page_;
   bool is_loading_ = false;
+  double progress_ = 0;
   bool awaits_first_paint_ = false;
   bool is_asking_to_unload_ = false;
 };

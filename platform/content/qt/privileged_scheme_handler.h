@@ -10,8 +10,6 @@ class PrivilegedSchemeHandler : public QWebEngineUrlSchemeHandler {
  public:
   static constexpr char kScheme[] = "chrome-extension";
 
-  // Call before the engine starts.
-
  private:
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 };

@@ -69,7 +69,11 @@ void TargetRegistry::TopLevelTargetAttached(const base::Value& event) {
   unannounced_.pop_front();
   if (!target) return;
   Open(*target, event);
-  if (target->page()) SetUp(*target);
+  if (!target->page()) return;
+  // The engine connects a session to the first renderer only when a navigation ends, which would be
+  // too late for scripts that must run at the start of the first document.
+  target->session().Send("Page.navigate", {{"url", QtPage::kRefusedUrl}});
+  SetUp(*target);
 }
 
 void TargetRegistry::AddChild(DevToolsTarget::Children& siblings, EnginePage* page,

@@ -19,7 +19,7 @@ class TargetRegistry {
  public:
   explicit TargetRegistry(Engine& engine);
 
-  // Gives a new page its first renderer and opens `target` on it. The target must not outlive the
+  // Has the engine make a new page, and opens `target` on it. The target must not outlive the
   // page.
   void Attach(QWebEnginePage& page, DevToolsTarget& target);
 

@@ -1,0 +1,58 @@
+#include "ostrel/common/vexbind_converters/net_converter.h"
+
+#include "ostrel/common/vexbind_converters/value_converter.h"
+#include "platform/base/strings.h"
+#include "vexbind/dictionary.h"
+
+namespace ostrel {
+
+void FillRequestDetails(base::DictionaryValue& details, const net::URLRequest& request) {
+  const net::RequestInfo& info = request.info();
+  details["method"] = info.method;
+  details["url"] = info.url.spec();
+  details["referrer"] = info.referrer;
+  for (const net::UploadElement& bytes : info.upload) {
+    base::Value& element = details["uploadData"].emplace_back(base::DictionaryValue());
+    if (bytes) element["bytes"] = base::Value::binary({bytes->begin(), bytes->end()});
+  }
+}
+
+net::HttpRequestHeaders ToRequestHeaders(const base::DictionaryValue& entries) {
+  net::HttpRequestHeaders headers;
+  for (const auto& [name, value] : entries) {
+    if (const auto text = base::As<std::string>(value)) headers.Set(name, *text);
+  }
+  return headers;
+}
+
+}  // namespace ostrel
+
+namespace vexbind {
+
+std::optional<net::HttpRequestHeaders> Converter<net::HttpRequestHeaders>::FromV8(
+    v8::Isolate* isolate, v8::Local<v8::Value> value) {
+  const auto entries = ConvertFromV8<base::DictionaryValue>(isolate, value);
+  if (!entries) return std::nullopt;
+  return ostrel::ToRequestHeaders(*entries);
+}
+
+v8::Local<v8::Value> Converter<net::HttpResponseHeaders>::ToV8(
+    v8::Isolate* isolate, const net::HttpResponseHeaders& headers) {
+  base::DictionaryValue entries;
+  for (const auto& [name, value] : headers.lines())
+    entries[base::ToLowerAscii(name)].push_back(value);
+  return ConvertToV8(isolate, entries);
+}
+
+v8::Local<v8::Value> Converter<net::AuthChallengeInfo>::ToV8(
+    v8::Isolate* isolate, const net::AuthChallengeInfo& challenge) {
+  return Dictionary::CreateEmpty(isolate)
+      .Set("isProxy", challenge.is_proxy)
+      .Set("scheme", challenge.scheme)
+      .Set("host", challenge.host)
+      .Set("port", challenge.port)
+      .Set("realm", challenge.realm)
+      .GetHandle();
+}
+
+}  // namespace vexbind

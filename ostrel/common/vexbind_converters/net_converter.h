@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/base/values.h"
+#include "platform/net/auth.h"
+#include "platform/net/http_headers.h"
+#include "platform/net/url_request.h"
+#include "platform/net/url_request_job.h"
+#include "vexbind/converter.h"
+
+namespace ostrel {
+
+// Sets "method", "url", "referrer" and, for a request with a body, "uploadData".
+void FillRequestDetails(base::DictionaryValue& details, const net::URLRequest& request);
+
+// Takes the entries whose values are strings and that make a valid header.
+net::HttpRequestHeaders ToRequestHeaders(const base::DictionaryValue& entries);
+
+}  // namespace ostrel
+
+namespace vexbind {
+
+template <>
+struct Converter<net::HttpRequestHeaders> {
+  static std::optional<net::HttpRequestHeaders> FromV8(v8::Isolate* isolate,
+                                                       v8::Local<v8::Value> value);
+};
+
+// {"lower-case-name": [value, …]}
+template <>
+struct Converter<net::HttpResponseHeaders> {
+  static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, const net::HttpResponseHeaders& headers);
+};
+
+template <>
+struct Converter<net::AuthChallengeInfo> {
+  static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, const net::AuthChallengeInfo& challenge);
+};
+
+}  // namespace vexbind
