@@ -4,6 +4,7 @@
 
 #include "halvek/browser/halvek_content_browser_client.h"
 #include "halvek/common/halvek_paths.h"
+#include "ostrel/app/node_main.h"
 #include "ostrel/app/ostrel_content_client.h"
 #include "ostrel/browser/relauncher.h"
 #include "platform/base/command_line.h"
@@ -49,6 +50,7 @@ void OstrelMainDelegate::SandboxInitialized(std::string_view process_type) {
 
 std::optional<int> OstrelMainDelegate::RunProcess(std::string_view process_type) {
   if (process_type == "relauncher") return RelauncherMain();
+  if (process_type == "node") return NodeMain();
   return std::nullopt;
 }
 

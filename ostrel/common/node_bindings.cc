@@ -2,20 +2,15 @@
 
 #include <poll.h>
 
-#include "ostrel/common/native_module.h"
+#include "ostrel/common/node_embedding.h"
 #include "ostrel/common/ostrel_command_line.h"
 #include "ostrel/common/resources_path.h"
 #include "platform/base/command_line.h"
-#include "platform/base/logging.h"
-#include "platform/base/process.h"
 #include "platform/base/task_runner.h"
-
-static_assert(NODE_MODULE_VERSION == 108, "These are the headers of another Node than ours.");
 
 namespace ostrel {
 namespace {
 
-node::InitializationResult* g_node = nullptr;
 v8::Eternal<v8::Object> g_emitter_prototype;
 v8::Eternal<v8::Object> g_process;
 
@@ -35,17 +30,6 @@ std::vector<std::string> GetNodeOptions(const base::CommandLine& command_line) {
   return options;
 }
 
-void InitializeNativeModule(v8::Local<v8::Object> exports, v8::Local<v8::Value>,
-                            v8::Local<v8::Context> context, void* module) {
-  v8::Isolate* const isolate = context->GetIsolate();
-  if (!vexbind::PerIsolateData::Current()) {
-    isolate->ThrowError("Native modules are available on the main thread only");
-    return;
-  }
-  vexbind::Dictionary dictionary(isolate, exports);
-  static_cast<const NativeModule*>(module)->initialize(dictionary);
-}
-
 }  // namespace
 
 NodeBindings::NodeBindings() { uv_async_init(uv_loop_, &wakeup_, nullptr); }
@@ -63,14 +47,10 @@ void NodeBindings::Initialize() {
   if (const std::string flags = command_line.GetSwitchValue("js-flags"); !flags.empty())
     v8::V8::SetFlagsFromString(flags.c_str());
 
-  g_node = node::InitializeOncePerProcess(GetNodeOptions(command_line),
-                                          node::ProcessInitializationFlags::kDisableNodeOptionsEnv)
-               .release();
-  for (const std::string& error : g_node->errors()) LOG(ERROR) << error;
-  if (g_node->early_return()) base::Exit(1);
+  InitializeNode(GetNodeOptions(command_line));
 }
 
-node::MultiIsolatePlatform& NodeBindings::platform() { return *g_node->platform(); }
+node::MultiIsolatePlatform& NodeBindings::platform() { return *GetNodeInitialization().platform(); }
 
 v8::Local<v8::Object> NodeBindings::GetEmitterPrototype(v8::Isolate* isolate) {
   return g_emitter_prototype.Get(isolate);
@@ -82,20 +62,10 @@ v8::Local<v8::Object> NodeBindings::GetProcess(v8::Isolate* isolate) {
 
 void NodeBindings::CreateEnvironment(v8::Local<v8::Context> context) {
   isolate_ = context->GetIsolate();
-  node::SetIsolateUpForNode(isolate_);
-  CHECK(node::InitializeContext(context).IsJust());
-
   std::vector<std::string> argv = OstrelCommandLine::argv();
   argv.insert(argv.begin() + 1, GetResourcesPath() / "lumeth.asar" / "browser" / "init.js");
-  uv_env_ = node::CreateEnvironment(node::CreateIsolateData(isolate_, uv_loop_, &platform()),
-                                    context, argv, {});
-  CHECK(uv_env_);
-
-  for (const NativeModule* module : NativeModule::All()) {
-    node::AddLinkedBinding(uv_env_, module->name, &InitializeNativeModule,
-                           const_cast<NativeModule*>(module));
-  }
-  node::SetProcessExitHandler(uv_env_, [](node::Environment*, int code) { base::Exit(code); });
+  uv_env_ = CreateNodeEnvironment(context, argv);
+  for (const NativeModule* module : NativeModule::All()) AddNativeModule(uv_env_, *module);
   vexbind::PerIsolateData::Current()->set_entry_hook(
       [this](const std::function<void()>& call) { EnterScript(call); });
 }
@@ -111,30 +81,12 @@ void NodeBindings::LoadEnvironment(const ProcessCallback& extend_process) {
       process.Set("_debugWaitConnect", true);
     extend_process(process);
 
-    RunStartScript(process, info.native_require);
+    const vexbind::Dictionary emitter(isolate_, RequireBuiltin(info, "events"));
+    g_emitter_prototype.Set(isolate_, *emitter.Get<v8::Local<v8::Object>>("prototype"));
+    RunMainScript(info);
     return v8::Undefined(isolate_);
   });
   vexbind::EmitEvent(isolate_, GetProcess(isolate_), "loaded");
-}
-
-// `require` is Node's internal one.
-void NodeBindings::RunStartScript(vexbind::Dictionary& process, v8::Local<v8::Function> require) {
-  const auto as_object = [this](v8::Local<v8::Value> value) {
-    if (value.IsEmpty()) base::Exit(1);
-    return value.As<v8::Object>();
-  };
-  const auto load = [&](const char* name) {
-    return as_object(vexbind::CallFunction(isolate_, require, require, name));
-  };
-
-  g_emitter_prototype.Set(
-      isolate_,
-      *vexbind::Dictionary(isolate_, load("events")).Get<v8::Local<v8::Object>>("prototype"));
-
-  const auto asar = as_object(
-      vexbind::CallMethod(isolate_, process.GetHandle(), "_linkedBinding", "ostrel_common_asar"));
-  vexbind::CallMethod(isolate_, asar, "initAsarSupport", process, require);
-  vexbind::CallMethod(isolate_, load("module"), "runMain");
 }
 
 void NodeBindings::EmitExit(int code) {

@@ -45,7 +45,6 @@ class NodeBindings {
   void EmitExit(int code);
 
  private:
-  void RunStartScript(vexbind::Dictionary& process, v8::Local<v8::Function> require);
   void EnterScript(const std::function<void()>& call);
 
   void UvRunOnce();

@@ -7,7 +7,7 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const { promisify } = require('util');
-const { appTest, defineApp, test } = require('./support/harness');
+const { appTest, defineApp, test, writeFiles } = require('./support/harness');
 
 const delay = promisify(setTimeout);
 
@@ -46,6 +46,19 @@ appTest('a descriptor opened at the very end of a pass is watched', async () => 
 appTest('children inherit the standard streams only', async () => {
   const { stdout } = await promisify(childProcess.execFile)('ls', ['/proc/self/fd']);
   assert.equal(stdout, '0\n1\n2\n3\n'); // The fourth is the folder being listed.
+});
+
+appTest('fork runs a module as plain Node, which can read archives', async () => {
+  const folder = writeFiles({
+    'child.js': `process.once('message', (file) => {
+      process.send([process.argv[2], typeof gc, require('fs').existsSync(file)]);
+      process.exitCode = 3;
+    });`,
+  });
+  const child = childProcess.fork(`${folder}/child.js`, ['--type=x'], { execArgv: ['--expose-gc'] });
+  child.send(process.argv[1]);
+  const [[answer], [code]] = await Promise.all([once(child, 'message'), once(child, 'exit')]);
+  assert.deepEqual([answer, code], [['--type=x', 'function', true], 3]);
 });
 
 appTest('an idle process sleeps', async () => {

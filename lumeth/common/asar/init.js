@@ -28,6 +28,13 @@ function addBuiltin(id, createExports) {
   BuiltinModule.allowRequireByUsers(id);
 }
 
+// `fork` starts our executable, which would run the application again instead of the module.
+const forkingNode = (fork) => (modulePath, args, options) => {
+  if (typeof args === 'object' && args !== null && !Array.isArray(args)) [args, options] = [[], args];
+  if ((options?.execPath ?? process.execPath) !== process.execPath) return fork(modulePath, args, options);
+  return fork(modulePath, args, { ...options, execArgv: ['--type=node', ...(options?.execArgv ?? [])] });
+};
+
 let originalPromises;
 whenLoaded('internal/fs/promises', ({ exports }) => {
   originalPromises = { ...exports };
@@ -52,7 +59,10 @@ addBuiltin('original-fs', () => {
 // Recursive removal must take an archive for the file it is, so it gets the plain functions.
 require('internal/fs/rimraf');
 asar.wrapFsWithAsar(require('fs'));
-whenLoaded('child_process', asar.wrapChildProcessWithAsar);
+whenLoaded('child_process', (childProcess) => {
+  asar.wrapChildProcessWithAsar(childProcess);
+  childProcess.fork = forkingNode(childProcess.fork);
+});
 asar.wrapLoaderWithAsar(internalBinding('fs'));
 
 // The CommonJS loader took its copies of the binding's functions while Node bootstrapped.

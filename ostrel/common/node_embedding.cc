@@ -1,0 +1,77 @@
+#include "ostrel/common/node_embedding.h"
+
+#include <uv.h>
+
+#include "platform/base/logging.h"
+#include "platform/base/process.h"
+
+static_assert(NODE_MODULE_VERSION == 108, "These are the headers of another Node than ours.");
+
+namespace ostrel {
+namespace {
+
+node::InitializationResult* g_initialization = nullptr;
+
+void InitializeNativeModule(v8::Local<v8::Object> exports, v8::Local<v8::Value>,
+                            v8::Local<v8::Context> context, void* module) {
+  v8::Isolate* const isolate = context->GetIsolate();
+  if (!vexbind::PerIsolateData::Current()) {
+    isolate->ThrowError("Native modules are available on the main thread only");
+    return;
+  }
+  vexbind::Dictionary dictionary(isolate, exports);
+  static_cast<const NativeModule*>(module)->initialize(dictionary);
+}
+
+// Node has reported the exception behind an empty value.
+v8::Local<v8::Object> ObjectOrExit(v8::Local<v8::Value> value) {
+  if (value.IsEmpty()) base::Exit(1);
+  return value.As<v8::Object>();
+}
+
+}  // namespace
+
+void InitializeNode(const std::vector<std::string>& argv) {
+  g_initialization =
+      node::InitializeOncePerProcess(argv, node::ProcessInitializationFlags::kDisableNodeOptionsEnv)
+          .release();
+  for (const std::string& error : g_initialization->errors()) LOG(ERROR) << error;
+  if (g_initialization->early_return()) base::Exit(g_initialization->exit_code());
+}
+
+const node::InitializationResult& GetNodeInitialization() { return *g_initialization; }
+
+node::Environment* CreateNodeEnvironment(v8::Local<v8::Context> context,
+                                         const std::vector<std::string>& argv) {
+  v8::Isolate* const isolate = context->GetIsolate();
+  node::SetIsolateUpForNode(isolate);
+  CHECK(node::InitializeContext(context).IsJust());
+
+  node::Environment* const environment = node::CreateEnvironment(
+      node::CreateIsolateData(isolate, uv_default_loop(), g_initialization->platform()), context,
+      argv, g_initialization->exec_args());
+  CHECK(environment);
+  node::SetProcessExitHandler(environment, [](node::Environment*, int code) { base::Exit(code); });
+  return environment;
+}
+
+void AddNativeModule(node::Environment* environment, const NativeModule& module) {
+  node::AddLinkedBinding(environment, module.name, &InitializeNativeModule,
+                         const_cast<NativeModule*>(&module));
+}
+
+v8::Local<v8::Object> RequireBuiltin(const node::StartExecutionCallbackInfo& info,
+                                     std::string_view name) {
+  return ObjectOrExit(vexbind::CallFunction(info.process_object->GetIsolate(), info.native_require,
+                                            info.native_require, name));
+}
+
+void RunMainScript(const node::StartExecutionCallbackInfo& info) {
+  v8::Isolate* const isolate = info.process_object->GetIsolate();
+  const v8::Local<v8::Object> asar = ObjectOrExit(
+      vexbind::CallMethod(isolate, info.process_object, "_linkedBinding", "ostrel_common_asar"));
+  vexbind::CallMethod(isolate, asar, "initAsarSupport", info.process_object, info.native_require);
+  vexbind::CallMethod(isolate, RequireBuiltin(info, "module"), "runMain");
+}
+
+}  // namespace ostrel
