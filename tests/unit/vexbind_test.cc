@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <deque>
-
-#include "ostrel/common/javascript_environment.h"
-#include "ostrel/common/node_bindings.h"
 #include "ostrel/common/vexbind_converters/value_converter.h"
-#include "platform/base/task_runner.h"
+#include "script_test.h"
 #include "vexbind/wrappable.h"
 
 namespace vexbind {
@@ -42,24 +38,9 @@ class Other : public Wrappable<Other> {
   static void BuildPrototype(ObjectTemplateBuilder& prototype) { prototype.MakeDestroyable(); }
 };
 
-class QueuedTasks : public base::TaskRunner {
- public:
-  void PostTask(base::Task task) override { tasks_.push_back(std::move(task)); }
-
-  void RunAll() {
-    for (; !tasks_.empty(); tasks_.pop_front()) tasks_.front()();
-  }
-
- private:
-  std::deque<base::Task> tasks_;
-};
-
-class VexbindTest : public testing::Test {
+class VexbindTest : public ScriptTest {
  protected:
-  static void SetUpTestSuite() { ostrel::NodeBindings::Initialize(); }
-
   VexbindTest() {
-    base::TaskRunner::SetCurrent(tasks_);
     const v8::HandleScope handles(isolate());
     Dictionary(isolate(), environment_.context()->Global())
         .Set("Counter", Counter::GetConstructor(isolate()))
@@ -71,25 +52,6 @@ class VexbindTest : public testing::Test {
         .SetMethod("toJson", [](const base::Value& value) { return base::ToJson(value); })
         .SetMethod("fromJson", [](std::string_view text) { return base::ParseJson(text); });
   }
-
-  v8::Isolate* isolate() const { return environment_.isolate(); }
-
-  // The script's result, or its exception, as text.
-  std::string Run(const std::string& source) {
-    const v8::HandleScope handles(isolate());
-    const v8::TryCatch try_catch(isolate());
-    const v8::Local<v8::Context> context = environment_.context();
-    auto script = v8::Script::Compile(context, StringToV8(isolate(), source));
-    const auto result = script.ToLocalChecked()->Run(context);
-    return *v8::String::Utf8Value(isolate(), result.FromMaybe(try_catch.Exception()));
-  }
-
-  void ExpectResults(std::initializer_list<std::pair<const char*, std::string>> cases) {
-    for (const auto& [source, result] : cases) EXPECT_EQ(Run(source), result) << source;
-  }
-
-  const std::shared_ptr<QueuedTasks> tasks_ = std::make_shared<QueuedTasks>();
-  ostrel::JavascriptEnvironment environment_{ostrel::NodeBindings::platform(), *uv_default_loop()};
 };
 
 std::string ConversionFailure(int index, const std::string& detail) {

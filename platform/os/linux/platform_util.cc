@@ -1,6 +1,7 @@
 #include "platform/os/platform_util.h"
 
 #include <fcntl.h>
+#include <gio/gio.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QFile>
 #include <QUrl>
 #include <chrono>
 #include <future>
@@ -111,7 +111,12 @@ bool OpenExternal(const std::string& url) {
 
 bool MoveItemToTrash(const std::filesystem::path& path) {
   const auto item = ItemPath(path);
-  return item && QFile::moveToTrash(*item);
+  if (!item) return false;
+  // Not QFile::moveToTrash, which falls back on the working folder when it cannot make a trash.
+  GFile* const file = g_file_new_for_path(item->c_str());
+  const bool moved = g_file_trash(file, nullptr, nullptr);
+  g_object_unref(file);
+  return moved;
 }
 
 void Beep() { QApplication::beep(); }

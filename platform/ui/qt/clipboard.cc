@@ -13,10 +13,8 @@ namespace ui {
 namespace {
 
 constexpr char kRtfFormat[] = "text/rtf";
-// The URL and the title, a line each, in UTF-16.
-constexpr char kBookmarkFormat[] = "text/x-moz-url";
-// Qt's name for "an image in any format", which other programs never see.
-constexpr char kAnyImageFormat[] = "application/x-qt-image";
+// The URL and the title, a line each.
+constexpr char kBookmarkFormat[] = "_NETSCAPE_URL";
 
 QClipboard::Mode ToMode(Clipboard::Type type) {
   return type == Clipboard::Type::kSelection ? QClipboard::Selection : QClipboard::Clipboard;
@@ -40,18 +38,15 @@ std::string ExtractFragment(std::string markup) {
   return markup.substr(start, end - start);
 }
 
-QByteArray EncodeBookmark(const Clipboard::Bookmark& bookmark) {
-  QStringEncoder encode(QStringEncoder::Utf16);
-  return encode(QString::fromStdString(bookmark.url + "\n" + bookmark.title));
-}
-
 }  // namespace
 
 std::vector<std::string> Clipboard::ReadAvailableFormats() const {
+  // The verbs of X's protocol, and Qt's own name for an image in any format.
+  const QStringList no_formats = {"MULTIPLE", "SAVE_TARGETS", "TARGETS", "TIMESTAMP",
+                                  "application/x-qt-image"};
   std::vector<std::string> formats;
   for (const QString& format : DataOf(type_).formats()) {
-    // X mixes the verbs of its protocol, such as "TARGETS", in with the types.
-    if (format.contains('/') && format != kAnyImageFormat) formats.push_back(format.toStdString());
+    if (!no_formats.contains(format)) formats.push_back(format.toStdString());
   }
   return formats;
 }
@@ -76,8 +71,7 @@ std::string Clipboard::ReadHtml() const {
 }
 
 Clipboard::Bookmark Clipboard::ReadBookmark() const {
-  QStringDecoder decode(QStringDecoder::Utf16);
-  const QString lines = decode(DataOf(type_).data(kBookmarkFormat));
+  const QString lines = DataOf(type_).data(kBookmarkFormat);
   return {.title = lines.section('\n', 1).toStdString(),
           .url = lines.section('\n', 0, 0).toStdString()};
 }
@@ -89,7 +83,10 @@ gfx::Image Clipboard::ReadImage() const {
 void Clipboard::Write(const Contents& contents) {
   auto data = std::make_unique<QMimeData>();
   if (contents.text) data->setText(QString::fromStdString(*contents.text));
-  if (contents.bookmark) data->setData(kBookmarkFormat, EncodeBookmark(*contents.bookmark));
+  if (const auto& bookmark = contents.bookmark) {
+    data->setData(kBookmarkFormat,
+                  QByteArray::fromStdString(bookmark->url + "\n" + bookmark->title));
+  }
   if (contents.rtf) data->setData(kRtfFormat, QByteArray::fromStdString(*contents.rtf));
   if (contents.html) data->setHtml(QString::fromStdString(*contents.html));
   if (!contents.image.IsEmpty()) {
