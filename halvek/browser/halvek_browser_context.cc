@@ -2,6 +2,7 @@
 
 #include "chromium_src/chrome/browser/browser_process_impl.h"
 #include "chromium_src/chrome/browser/custom_handlers/protocol_handler_registry.h"
+#include "chromium_src/chrome/browser/custom_handlers/protocol_handler_registry_factory.h"
 #include "chromium_src/chrome/browser/profiles/profile_manager.h"
 #include "chromium_src/chrome/common/pref_names.h"
 #include "platform/base/files.h"
@@ -106,6 +107,12 @@ std::unique_ptr<base::PrefService> HalvekBrowserContext::CreateUserPrefs() {
   RegisterProfilePrefs(pref_registry_);
   return std::make_unique<base::PrefService>(
       pref_registry_, std::make_unique<base::JsonPrefStore>(GetPath() / "UserPrefs"));
+}
+
+std::unique_ptr<net::URLRequestJobFactory> HalvekBrowserContext::CreateURLRequestJobFactory() {
+  auto factory = Profile::CreateURLRequestJobFactory();
+  job_interceptors_.emplace(ProtocolHandlerRegistryFactory::GetForBrowserContext(*this), *factory);
+  return factory;
 }
 
 }  // namespace halvek

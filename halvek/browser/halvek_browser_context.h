@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "chromium_src/chrome/browser/custom_handlers/job_interceptor_factory.h"
 #include "chromium_src/chrome/browser/profiles/profile.h"
 
 namespace halvek {
@@ -46,12 +48,16 @@ class HalvekBrowserContext : public Profile {
 
   std::unique_ptr<base::PrefService> CreateUserPrefs();
 
+  // sanvo::URLRequestContextGetter::Delegate:
+  std::unique_ptr<net::URLRequestJobFactory> CreateURLRequestJobFactory() override;
+
   HalvekBrowserContext* const base_context_;
   std::unique_ptr<HalvekBrowserContext> off_the_record_context_;
 
   base::PrefRegistry pref_registry_;
   base::PrefService::Names overlay_pref_names_;
   std::unique_ptr<base::PrefService> user_prefs_;
+  std::optional<JobInterceptorFactory> job_interceptors_;
 };
 
 }  // namespace halvek

@@ -1,6 +1,8 @@
 #include "ostrel/browser/ostrel_browser_context.h"
 
 #include "chromium_src/chrome/common/pref_names.h"
+#include "ostrel/browser/net/job_factory.h"
+#include "ostrel/browser/net/ostrel_network_delegate.h"
 #include "platform/base/command_line.h"
 #include "platform/base/path_service.h"
 
@@ -21,6 +23,18 @@ void OstrelBrowserContext::RegisterPrefs(base::PrefRegistry& registry) {
   registry.Register(prefs::kSelectFileLastDirectory, "");
   registry.Register(prefs::kDownloadDefaultDirectory, downloads.string());
   registry.Register(prefs::kDevToolsFileSystemPaths, base::DictionaryValue());
+}
+
+OstrelNetworkDelegate& OstrelBrowserContext::network_delegate() {
+  return static_cast<OstrelNetworkDelegate&>(GetRequestContext().network_delegate());
+}
+
+std::unique_ptr<net::NetworkDelegate> OstrelBrowserContext::CreateNetworkDelegate() {
+  return std::make_unique<OstrelNetworkDelegate>();
+}
+
+std::unique_ptr<net::URLRequestJobFactory> OstrelBrowserContext::CreateURLRequestJobFactory() {
+  return CreateJobFactory();
 }
 
 }  // namespace ostrel

@@ -7,11 +7,15 @@
 
 namespace ostrel {
 
+class OstrelNetworkDelegate;
+
 // What the runtime needs of every storage partition.
 class OstrelBrowserContext : public sanvo::BrowserContext {
  public:
   // Off with the option "cache", or for every context on disk with a switch.
   bool UsesHttpCache() const override;
+
+  OstrelNetworkDelegate& network_delegate();
 
  protected:
   OstrelBrowserContext(std::string partition, Storage storage,
@@ -19,6 +23,10 @@ class OstrelBrowserContext : public sanvo::BrowserContext {
 
   // sanvo::BrowserContext:
   void RegisterPrefs(base::PrefRegistry& registry) override;
+
+  // sanvo::URLRequestContextGetter::Delegate:
+  std::unique_ptr<net::NetworkDelegate> CreateNetworkDelegate() override;
+  std::unique_ptr<net::URLRequestJobFactory> CreateURLRequestJobFactory() override;
 
  private:
   const bool use_cache_;

@@ -5,6 +5,10 @@
 
 #include "platform/base/supports_user_data.h"
 
+namespace net {
+class URLRequestContext;
+}
+
 namespace content {
 
 class EngineProfile;
@@ -17,6 +21,8 @@ class BrowserContext : public base::SupportsUserData {
   virtual std::filesystem::path GetPath() const = 0;
   virtual bool IsOffTheRecord() const = 0;
   virtual bool UsesHttpCache() const { return true; }
+  // Always the same one. It outlives the context's pages.
+  virtual net::URLRequestContext& GetRequestContext() = 0;
 
   // The engine's side of the context, made on first use. For the backend only.
   EngineProfile& engine_profile();

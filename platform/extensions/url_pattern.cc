@@ -15,22 +15,21 @@ std::optional<URLPattern> URLPattern::Parse(std::string_view text) {
   pattern.scheme_ = text.substr(0, colon);
   text.remove_prefix(colon + 1);
 
-  if (text.starts_with("//")) {
+  // In other schemes, everything after the colon is the path.
+  if (pattern.scheme_ == "*" || GURL(pattern.scheme_ + "://host/").IsStandard()) {
+    if (!text.starts_with("//") || text == "//") return std::nullopt;
     text.remove_prefix(2);
     const size_t slash = text.find('/');
     if (pattern.scheme_ == "file") {
       // A file's host is ignored, and "file://*" means every file.
-      pattern.path_ =
-          slash == std::string_view::npos ? "/" + std::string(text) : text.substr(slash);
-      return text.empty() ? std::nullopt : std::optional(pattern);
-    }
-    if (slash == std::string_view::npos || !pattern.ParseHostAndPort(text.substr(0, slash)))
+      if (slash != std::string_view::npos) text.remove_prefix(slash);
+    } else if (slash != std::string_view::npos && pattern.ParseHostAndPort(text.substr(0, slash))) {
+      text.remove_prefix(slash);
+    } else {
       return std::nullopt;
-    text.remove_prefix(slash);
-  } else if (text.empty() || pattern.scheme_ == "*" ||
-             GURL(pattern.scheme_ + "://host/").IsStandard()) {
-    return std::nullopt;
+    }
   }
+  if (text.empty()) return std::nullopt;
   pattern.path_ = text;
   return pattern;
 }

@@ -18,9 +18,8 @@ class NetworkDelegate {
  public:
   // Each costs the engine's requests time, so it reports only what a delegate asks for.
   struct Interests {
-    bool requests = false;   // The stages up to OnStartTransaction. Implied by the other two.
-    bool responses = false;  // The response's headers.
-    bool progress = false;   // The stages from OnBeforeRedirect on.
+    bool requests = false;   // Anything at all.
+    bool responses = false;  // The stages that show the response, completion included.
   };
 
   struct Verdict {

@@ -25,6 +25,10 @@ struct RequestInfo {
   ResourceType resource_type = ResourceType::kOther;
   // The engine's name for the frame that asks; empty when no page does.
   std::string frame_id;
+
+  bool is_for_document() const {
+    return resource_type == ResourceType::kMainFrame || resource_type == ResourceType::kSubFrame;
+  }
 };
 
 }  // namespace net

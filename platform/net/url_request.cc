@@ -7,7 +7,7 @@ namespace net {
 namespace {
 
 uint64_t NextIdentifier() {
-  static uint64_t last = uint64_t{1} << 30;
+  static uint64_t last = 0;
   return ++last;
 }
 
@@ -32,11 +32,20 @@ RequestInfo Redirected(RequestInfo info, int response_code, const GURL& location
 
 }  // namespace
 
-URLRequest::URLRequest(URLRequestContext& context, RequestInfo info, Delegate& delegate,
-                       std::optional<uint64_t> identifier)
+HttpResponseHeaders MakeInternalRedirect(const GURL& location) {
+  HttpResponseHeaders headers(307, "Internal Redirect");
+  headers.Set("Location", location.spec());
+  return headers;
+}
+
+std::unique_ptr<URLRequestJob> URLRequest::Delegate::CreateEngineJob(URLRequest&) {
+  return nullptr;
+}
+
+URLRequest::URLRequest(URLRequestContext& context, RequestInfo info, Delegate& delegate)
     : context_(&context),
-      delegate_(delegate),
-      identifier_(identifier ? *identifier : NextIdentifier()),
+      delegate_(&delegate),
+      identifier_(NextIdentifier()),
       info_(std::move(info)) {
   context.requests_.insert(this);
 }
@@ -67,7 +76,7 @@ void URLRequest::Finish(int result) {
   if (!context_) return;
   context_->network_delegate().OnCompleted(*this, result);
   Abandon();
-  Post([this, result] { delegate_.OnCompleted(*this, result); });
+  Post([this, result] { delegate_->OnCompleted(*this, result); });
 }
 
 void URLRequest::Abandon() {
@@ -90,11 +99,11 @@ NetworkDelegate::VerdictCallback URLRequest::Await(std::function<void(Verdict)> 
 
 void URLRequest::StartJob(const GURL& redirect_url) {
   if (!redirect_url.is_empty()) {
-    response_.headers.emplace(307, "Internal Redirect").Set("Location", redirect_url.spec());
+    response_.headers = MakeInternalRedirect(redirect_url);
     return Redirect(redirect_url);
   }
   const URLRequestJobFactory& factory = context_->job_factory();
-  if (factory.EngineCanServe(url())) job_ = delegate_.CreateEngineJob(*this);
+  if (factory.EngineCanServe(url())) job_ = delegate_->CreateEngineJob(*this);
   if (!job_) job_ = factory.CreateJob(*this);
   job_ ? job_->Start() : Finish(ERR_UNKNOWN_URL_SCHEME);
 }
@@ -133,15 +142,15 @@ void URLRequest::DeliverResponse() {
     return Redirect(location);
   }
   context_->network_delegate().OnResponseStarted(*this);
-  delegate_.OnResponseStarted(*this);
+  delegate_->OnResponseStarted(*this);
 }
 
 void URLRequest::Redirect(const GURL& location) {
   if (!location.is_valid()) return Finish(ERR_INVALID_REDIRECT);
   if (redirects_left_-- == 0) return Finish(ERR_TOO_MANY_REDIRECTS);
   context_->network_delegate().OnBeforeRedirect(*this, location);
-  delegate_.OnReceivedRedirect(*this,
-                               Redirected(info_, response_.headers->response_code(), location));
+  delegate_->OnReceivedRedirect(*this,
+                                Redirected(info_, response_.headers->response_code(), location));
 }
 
 }  // namespace net

@@ -20,6 +20,9 @@ struct ResponseInfo {
   bool was_cached = false;
 };
 
+// A redirect that comes from no server, and keeps the request's method and body.
+HttpResponseHeaders MakeInternalRedirect(const GURL& location);
+
 // Takes one request through its context: past the network delegate to a job, and from redirect to
 // redirect. A page's requests and the application's own all go this way; they differ in their
 // Delegate and in the job that speaks HTTP for them.
@@ -29,7 +32,7 @@ class URLRequest {
   class Delegate {
    public:
     // A page's request is with the engine already, which can carry on with it.
-    virtual std::unique_ptr<URLRequestJob> CreateEngineJob(URLRequest& request) { return nullptr; }
+    virtual std::unique_ptr<URLRequestJob> CreateEngineJob(URLRequest& request);
 
     // The request waits for FollowRedirect.
     virtual void OnReceivedRedirect(URLRequest& request, RequestInfo next) {
@@ -45,9 +48,7 @@ class URLRequest {
     ~Delegate() = default;
   };
 
-  // The engine numbers its own requests, from 1; the others get an identifier far from those.
-  URLRequest(URLRequestContext& context, RequestInfo info, Delegate& delegate,
-             std::optional<uint64_t> identifier = std::nullopt);
+  URLRequest(URLRequestContext& context, RequestInfo info, Delegate& delegate);
   // The network delegate hears of an unfinished request as aborted.
   ~URLRequest();
 
@@ -59,6 +60,8 @@ class URLRequest {
   void Finish(int result);
   // Ends it without a word to anybody.
   void Abandon();
+
+  void set_delegate(Delegate& delegate) { delegate_ = &delegate; }
 
   uint64_t identifier() const { return identifier_; }
   const RequestInfo& info() const { return info_; }
@@ -85,7 +88,7 @@ class URLRequest {
   void Redirect(const GURL& location);
 
   URLRequestContext* context_;  // Null once the request has ended.
-  Delegate& delegate_;
+  Delegate* delegate_;
   const uint64_t identifier_;
   RequestInfo info_;
   ResponseInfo response_;

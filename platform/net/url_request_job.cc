@@ -23,7 +23,7 @@ void URLRequestJob::NotifyResponseAccepted() {
 
 void URLRequestJob::NotifyData(std::string bytes) {
   request_.Post([this, bytes = std::move(bytes)]() mutable {
-    request_.delegate_.OnDataRead(request_, std::move(bytes));
+    request_.delegate_->OnDataRead(request_, std::move(bytes));
   });
 }
 

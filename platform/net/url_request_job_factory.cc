@@ -22,12 +22,12 @@ bool IsNativeScheme(std::string_view scheme) {
   return std::ranges::count(kNativeSchemes, scheme) > 0;
 }
 
-// False for a name that no URL can have as its scheme.
-bool IsCanonicalScheme(const std::string& scheme) {
-  return !scheme.empty() && GURL(scheme + "://host/").scheme() == scheme;
-}
-
 }  // namespace
+
+bool IsCustomScheme(const std::string& scheme) {
+  return !scheme.empty() && GURL(scheme + "://host/").scheme() == scheme &&
+         !IsInternalScheme(scheme) && !IsNativeScheme(scheme);
+}
 
 bool URLRequestJobFactory::SetProtocolHandler(const std::string& scheme,
                                               std::unique_ptr<ProtocolHandler> handler) {
@@ -43,18 +43,23 @@ bool URLRequestJobFactory::RemoveProtocolHandler(const std::string& scheme) {
   return true;
 }
 
+void URLRequestJobFactory::SetInterceptors(Handlers interceptors) {
+  interceptors_ = std::move(interceptors);
+  if (on_change_) on_change_();
+}
+
 bool URLRequestJobFactory::IsHandledProtocol(const std::string& scheme) const {
   return handlers_.contains(scheme) || IsInternalScheme(scheme);
 }
 
 bool URLRequestJobFactory::IsSafeRedirectTarget(const GURL& url) const {
-  const auto found = handlers_.find(url.scheme());
-  return found == handlers_.end() || found->second->IsSafeRedirectTarget();
+  const ProtocolHandler* const handler = FindHandler(url.scheme());
+  return !handler || handler->IsSafeRedirectTarget();
 }
 
 std::unique_ptr<URLRequestJob> URLRequestJobFactory::CreateJob(URLRequest& request) const {
-  const auto found = handlers_.find(request.url().scheme());
-  return found == handlers_.end() ? nullptr : found->second->CreateJob(request);
+  const ProtocolHandler* const handler = FindHandler(request.url().scheme());
+  return handler ? handler->CreateJob(request) : nullptr;
 }
 
 bool URLRequestJobFactory::EngineCanServe(const GURL& url) const {
@@ -74,20 +79,29 @@ std::vector<std::string> URLRequestJobFactory::GetWildcards() const {
 
 std::vector<std::string> URLRequestJobFactory::GetCustomSchemes() const {
   std::vector<std::string> schemes;
+  for (const auto& [scheme, interceptor] : interceptors_) schemes.push_back(scheme);
   for (const auto& [scheme, handler] : handlers_) {
-    if (!IsNativeScheme(scheme) && IsCanonicalScheme(scheme)) schemes.push_back(scheme);
+    if (IsCustomScheme(scheme) && !interceptors_.contains(scheme)) schemes.push_back(scheme);
   }
   return schemes;
 }
 
+const ProtocolHandler* URLRequestJobFactory::FindHandler(const std::string& scheme) const {
+  for (const Handlers* handlers : {&interceptors_, &handlers_}) {
+    if (const auto found = handlers->find(scheme); found != handlers->end())
+      return found->second.get();
+  }
+  return nullptr;
+}
+
 std::vector<std::string> URLRequestJobFactory::GetWildcards(const std::string& scheme) const {
-  const auto found = handlers_.find(scheme);
-  if (found == handlers_.end()) {
+  const ProtocolHandler* const handler = FindHandler(scheme);
+  if (!handler) {
     // A native scheme whose handler was removed must not fall back to the engine.
     if (IsNativeScheme(scheme)) return {scheme + ":*"};
     return {};
   }
-  std::vector<std::string> wildcards = found->second->GetWildcards();
+  std::vector<std::string> wildcards = handler->GetWildcards();
   for (std::string& wildcard : wildcards) wildcard.insert(0, scheme + ":");
   return wildcards;
 }

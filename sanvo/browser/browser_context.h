@@ -7,6 +7,7 @@
 
 #include "platform/base/prefs/pref_service.h"
 #include "platform/content/browser_context.h"
+#include "sanvo/browser/net/url_request_context_getter.h"
 
 namespace sanvo {
 
@@ -14,7 +15,7 @@ namespace sanvo {
 std::string MakePartitionName(std::string_view partition);
 
 // One storage partition, known by its name, in any case, and by where it keeps its data.
-class BrowserContext : public content::BrowserContext {
+class BrowserContext : public content::BrowserContext, public URLRequestContextGetter::Delegate {
  public:
   enum class Storage { kOnDisk, kInMemory };
 
@@ -31,6 +32,9 @@ class BrowserContext : public content::BrowserContext {
   // content::BrowserContext:
   std::filesystem::path GetPath() const override { return path_; }
   bool IsOffTheRecord() const override { return storage_ == Storage::kInMemory; }
+  net::URLRequestContext& GetRequestContext() override {
+    return request_context_getter_.GetURLRequestContext();
+  }
 
  protected:
   BrowserContext(std::string partition, Storage storage);
@@ -45,6 +49,7 @@ class BrowserContext : public content::BrowserContext {
   const std::filesystem::path path_;
   base::PrefRegistry pref_registry_;
   std::unique_ptr<base::PrefService> prefs_;
+  URLRequestContextGetter request_context_getter_{*this, *this};
 };
 
 }  // namespace sanvo

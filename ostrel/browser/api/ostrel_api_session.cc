@@ -1,7 +1,9 @@
 #include "ostrel/browser/api/ostrel_api_session.h"
 
 #include "ostrel/browser/api/ostrel_api_cookies.h"
+#include "ostrel/browser/api/ostrel_api_protocol.h"
 #include "ostrel/browser/api/ostrel_api_user_prefs.h"
+#include "ostrel/browser/api/ostrel_api_web_request.h"
 #include "ostrel/browser/browser.h"
 #include "ostrel/common/native_module.h"
 #include "ostrel/common/vexbind_converters/value_converter.h"
@@ -39,7 +41,9 @@ void Session::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
       .SetMethod("equal", &Session::Equal)
       .SetProperty("partition", &Session::Partition)
       .SetProperty("userPrefs", &Session::GetService<UserPrefs>)
-      .SetProperty("cookies", &Session::GetService<Cookies>);
+      .SetProperty("cookies", &Session::GetService<Cookies>)
+      .SetProperty("protocol", &Session::GetService<Protocol>)
+      .SetProperty("webRequest", &Session::GetService<WebRequest>);
 }
 
 vexbind::Handle<Session> Session::FromPartition(v8::Isolate* isolate, const std::string& partition,

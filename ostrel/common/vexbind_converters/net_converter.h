@@ -4,7 +4,6 @@
 #include "platform/net/auth.h"
 #include "platform/net/http_headers.h"
 #include "platform/net/url_request.h"
-#include "platform/net/url_request_job.h"
 #include "vexbind/converter.h"
 
 namespace ostrel {

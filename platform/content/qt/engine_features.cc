@@ -2,6 +2,7 @@
 #include "platform/content/qt/page_dialogs.h"
 #include "platform/content/qt/privileged_pages.h"
 #include "platform/content/qt/protocol_handler_requests.h"
+#include "platform/content/qt/request_interceptor.h"
 
 namespace content {
 
@@ -10,6 +11,7 @@ std::vector<std::unique_ptr<EngineFeature>> CreateEngineFeatures(Engine& engine)
   features.push_back(std::make_unique<ProtocolHandlerRequests>());
   features.push_back(std::make_unique<PrivilegedPages>());
   features.push_back(std::make_unique<PageDialogs>());
+  features.push_back(std::make_unique<RequestInterceptor>(engine));
   return features;
 }
 

@@ -149,9 +149,11 @@ void NavigationTracker::LoadingFailed(const base::Value& event) {
       });
   if (!frame) return;
 
-  const int error = net::ErrorFromString(TextAt(event, "errorText"));
+  // If it was we who failed the request, the error is known more exactly already.
+  int& known_error = frame->load.navigation->net_error;
+  if (known_error == net::OK) known_error = net::ErrorFromString(TextAt(event, "errorText"));
+  const int error = known_error;
   // For any other error, an error page is about to commit.
-  frame->load.navigation->net_error = error;
   if (error != net::ERR_ABORTED) return;
   Abort(std::exchange(frame->load.navigation, nullptr), error);
   UpdateLoading();

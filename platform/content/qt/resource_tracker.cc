@@ -7,6 +7,14 @@
 namespace content {
 namespace {
 
+ResourceResponse Answered(ResourceResponse request, const base::Value& response) {
+  request.headers = ToResponseHeaders(response);
+  request.remote_address = TextAt(response, "remoteIPAddress");
+  return request;
+}
+
+}  // namespace
+
 net::ResourceType ToResourceType(std::string_view name, bool is_main_frame) {
   using enum net::ResourceType;
   if (name == "Document") return is_main_frame ? kMainFrame : kSubFrame;
@@ -16,14 +24,6 @@ net::ResourceType ToResourceType(std::string_view name, bool is_main_frame) {
   if (name == "XHR" || name == "Fetch") return kXhr;
   return kOther;
 }
-
-ResourceResponse Answered(ResourceResponse request, const base::Value& response) {
-  request.headers = ToResponseHeaders(response);
-  request.remote_address = TextAt(response, "remoteIPAddress");
-  return request;
-}
-
-}  // namespace
 
 net::HttpResponseHeaders ToResponseHeaders(const base::Value& response) {
   net::HttpResponseHeaders headers(base::Find<int>(response, "status").value_or(0),

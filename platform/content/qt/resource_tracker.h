@@ -14,6 +14,8 @@ class EnginePage;
 
 // Takes a Network.Response.
 net::HttpResponseHeaders ToResponseHeaders(const base::Value& response);
+// From the protocol's name for it.
+net::ResourceType ToResourceType(std::string_view name, bool is_main_frame);
 
 // Tells a page's observers about the responses it gets, and how secure they make it.
 class ResourceTracker {

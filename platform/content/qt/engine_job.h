@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/base/lifetime.h"
+#include "platform/base/values.h"
+#include "platform/content/qt/request_pause.h"
+#include "platform/net/url_request_job.h"
+
+namespace content {
+
+// One hop of a page's request that the engine carries itself. The body goes straight to the page;
+// this job sees the head of the response, if anybody wants it, and hears how it ended.
+class EngineJob : public net::URLRequestJob {
+ public:
+  // The engine reports the progress of a renderer's requests, but not of an icon's or a download's.
+  enum class Progress { kReported, kUnreported };
+
+  EngineJob(net::URLRequest& request, RequestPause& pause, Progress progress)
+      : URLRequestJob(request), pause_(pause), progress_(progress) {}
+
+  std::weak_ptr<EngineJob> GetWeakPtr() { return lifetime_.Weak(this); }
+
+  // Whether the engine was given a response, which the request is told of or has been.
+  bool has_passed_response() const { return state_ != State::kWaiting; }
+
+  // What the engine reports, with the protocol's parameters.
+  void OnResponsePaused(const base::Value& params);
+  void OnResponseTaken(const base::Value& response);
+  void OnEnded(int result);
+
+  // net::URLRequestJob:
+  void Start() override;
+  void AcceptResponse() override;
+  void Read() override;
+
+ private:
+  enum class State { kWaiting, kResponsePassed, kResponseTaken };
+
+  void Send(const net::HttpRequestHeaders& original_headers);
+  bool NeedsNewResponse() const;
+  void DidPassResponse();
+
+  RequestPause& pause_;
+  const Progress progress_;
+  State state_ = State::kWaiting;
+  net::HttpResponseHeaders received_headers_;
+  base::Lifetime lifetime_;
+};
+
+}  // namespace content

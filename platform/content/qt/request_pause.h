@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/values.h"
+#include "platform/net/http_headers.h"
+
+namespace content {
+
+// The engine's hold on a request, before it is sent or when its response has come. The methods
+// that release it do nothing when it is not held.
+class RequestPause {
+ public:
+  // What Fulfill can take: the channel does not carry more in one message.
+  static constexpr size_t kMaxBodySize = 64 * 1024 * 1024;
+
+  enum class Response { kLetPass, kHold };
+
+  explicit RequestPause(std::string id) { Hold(std::move(id)); }
+  RequestPause(const RequestPause&) = delete;
+  // A request that nobody has decided on must not go ahead.
+  ~RequestPause();
+
+  void Hold(std::string id);
+  bool is_held() const { return is_held_; }
+  // The same for both pauses of one hop.
+  const std::string& id() const { return id_; }
+
+  // Null headers stay as they are.
+  void ContinueRequest(Response response, const net::HttpRequestHeaders* headers = nullptr);
+  // The page gets what is at `url`, and does not learn of it.
+  void ContinueRequestAt(const std::string& url);
+  void ContinueResponse(const net::HttpResponseHeaders* headers = nullptr);
+  void Fulfill(const net::HttpResponseHeaders& headers, std::string_view body);
+  // The engine can tell a page of few errors; any other becomes ERR_FAILED.
+  void Fail(int error);
+
+  // Waits for the whole body of the held response.
+  void GetResponseBody(std::function<void(std::optional<std::string>)> done) const;
+
+ private:
+  void Release(std::string_view method, base::Value params);
+
+  std::string id_;
+  bool is_held_ = false;
+};
+
+// Whether the parameters of Fetch.requestPaused tell of a response, or of its failure to come.
+bool IsResponsePause(const base::Value& params);
+
+// The error that a paused response's "responseErrorReason" stands for.
+int ErrorFromReason(std::string_view reason);
+
+}  // namespace content

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <functional>
+
+namespace net {
+
+// One libcurl transfer, driven by the UI thread's event loop without ever blocking it. Destroying
+// the object ends the transfer; do not do that inside one of libcurl's own callbacks.
+class CurlTransfer {
+ public:
+  using DoneCallback = std::function<void(int net_error)>;
+
+  CurlTransfer();
+  CurlTransfer(const CurlTransfer&) = delete;
+  ~CurlTransfer();
+
+  CURL* handle() const { return handle_; }
+
+  template <typename Value>
+  void SetOption(CURLoption option, Value value) {
+    curl_easy_setopt(handle_, option, value);
+  }
+
+  // `done` never runs before Start returns, and may destroy the transfer.
+  void Start(DoneCallback done);
+
+ private:
+  class Loop;
+
+  CURL* handle_;
+  DoneCallback done_;
+};
+
+}  // namespace net

@@ -1,0 +1,172 @@
+#include "platform/net/url_request_http_job.h"
+
+#include "platform/base/command_line.h"
+#include "platform/base/strings.h"
+#include "platform/net/cookie_store.h"
+#include "platform/net/qt/curl_transfer.h"
+#include "platform/net/url_request_context.h"
+
+namespace net {
+namespace {
+
+// The transfer pauses when this much is waiting to be read.
+constexpr size_t kMaxUnreadBytes = 256 * 1024;
+
+std::string ToCookieHeader(const CookieList& cookies) {
+  std::vector<std::string> pairs;
+  for (const Cookie& cookie : cookies)
+    pairs.push_back(cookie.name.empty() ? cookie.value : cookie.name + "=" + cookie.value);
+  return base::Join(pairs, "; ");
+}
+
+class URLRequestHttpJob : public URLRequestJob {
+ public:
+  explicit URLRequestHttpJob(URLRequest& request)
+      : URLRequestJob(request), identity_(request.context().GetIdentity()) {}
+
+  void Start() override {
+    if (!identity_.cookie_store) return StartWithCookies({});
+    identity_.cookie_store->GetCookiesForURL(
+        request().url(),
+        lifetime_.Guard([this](const CookieList& cookies) { StartWithCookies(cookies); }));
+  }
+
+  // Whoever sees the response must find its cookies stored.
+  void AcceptResponse() override {
+    const auto stored = lifetime_.Guard([this](bool) {
+      if (--unstored_cookies_ == 0) NotifyResponseAccepted();
+    });
+    for (const auto& [name, value] : request().response().headers->lines()) {
+      if (!identity_.cookie_store || !base::EqualsIgnoringCase(name, "Set-Cookie")) continue;
+      ++unstored_cookies_;
+      identity_.cookie_store->SetCookieFromHeader(request().url(), value, stored);
+    }
+    if (unstored_cookies_ == 0) NotifyResponseAccepted();
+  }
+
+  void Read() override {
+    is_read_waiting_ = true;
+    AnswerRead();
+    if (std::exchange(is_paused_, false)) curl_easy_pause(transfer_.handle(), CURLPAUSE_CONT);
+  }
+
+ private:
+  void StartWithCookies(const CookieList& cookies) {
+    HttpRequestHeaders headers = request().info().headers;
+    const auto set_default = [&](std::string_view name, const std::string& value) {
+      if (!value.empty() && !headers.Get(name)) headers.Set(name, value);
+    };
+    set_default("User-Agent", identity_.user_agent);
+    set_default("Accept-Language", identity_.accept_language);
+    set_default("Referer", request().info().referrer);
+    set_default("Cookie", ToCookieHeader(cookies));
+    StartTransaction(std::move(headers), [this] { Send(); });
+  }
+
+  void Send() {
+    const RequestInfo& info = request().info();
+    transfer_.SetOption(CURLOPT_URL, info.url.GetWithoutRef().spec().c_str());
+    transfer_.SetOption(CURLOPT_PROTOCOLS_STR, "http,https");
+    transfer_.SetOption(CURLOPT_ACCEPT_ENCODING, "");
+    transfer_.SetOption(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (base::CommandLine::ForCurrentProcess().HasSwitch("disable-http2"))
+      transfer_.SetOption(CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    SetMethodAndBody(info);
+    SetHeaders(info.headers);
+
+    transfer_.SetOption(CURLOPT_HEADERDATA, this);
+    transfer_.SetOption(CURLOPT_HEADERFUNCTION, &OnHeaderLine);
+    transfer_.SetOption(CURLOPT_WRITEDATA, this);
+    transfer_.SetOption(CURLOPT_WRITEFUNCTION, &OnBodyBytes);
+    transfer_.Start([this](int result) { OnTransferDone(result); });
+  }
+
+  void SetMethodAndBody(const RequestInfo& info) {
+    transfer_.SetOption(CURLOPT_CUSTOMREQUEST, info.method.c_str());
+    if (info.method == "HEAD") return transfer_.SetOption(CURLOPT_NOBODY, 1L);
+
+    std::string body;
+    for (const UploadElement& element : info.upload) body += element.value_or("");
+    if (body.empty() && info.method != "POST" && info.method != "PUT") return;
+    transfer_.SetOption(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    transfer_.SetOption(CURLOPT_COPYPOSTFIELDS, body.data());
+  }
+
+  void SetHeaders(HttpRequestHeaders headers) {
+    const auto append = [this](const std::string& line) {
+      header_list_.reset(curl_slist_append(header_list_.release(), line.c_str()));
+    };
+    // These follow from the body; a wrong one would run into the connection's next request.
+    headers.Remove("Content-Length");
+    headers.Remove("Transfer-Encoding");
+    // To libcurl "Name;" is an empty header, and "Name:" takes away one that it would add.
+    for (const auto& [name, value] : headers.lines())
+      append(value.empty() ? name + ";" : name + ": " + value);
+    for (const std::string name : {"Accept", "Content-Type", "Expect"}) {
+      if (!headers.Get(name)) append(name + ":");
+    }
+    transfer_.SetOption(CURLOPT_HTTPHEADER, header_list_.get());
+  }
+
+  static size_t OnHeaderLine(char* bytes, size_t, size_t size, URLRequestHttpJob* job) {
+    const std::string_view line = base::TrimWhitespace({bytes, size});
+    if (job->has_responded_) return size;  // A trailer.
+    if (line.starts_with("HTTP/"))
+      job->headers_ = HttpResponseHeaders(line);
+    else if (!line.empty())
+      job->headers_.AddLine(line);
+    else if (job->headers_.response_code() >= 200)
+      job->Respond();
+    return size;
+  }
+
+  static size_t OnBodyBytes(char* bytes, size_t, size_t size, URLRequestHttpJob* job) {
+    if (job->unread_.size() >= kMaxUnreadBytes) {
+      job->is_paused_ = true;
+      return CURL_WRITEFUNC_PAUSE;
+    }
+    job->unread_.append(bytes, size);
+    job->AnswerRead();
+    return size;
+  }
+
+  void Respond() {
+    has_responded_ = true;
+    const char* address = nullptr;
+    curl_easy_getinfo(transfer_.handle(), CURLINFO_PRIMARY_IP, &address);
+    SetResponseSource(address ? address : "", /*was_cached=*/false);
+    NotifyHeadersComplete(std::move(headers_));
+  }
+
+  void OnTransferDone(int result) {
+    if (!has_responded_) return NotifyDone(result == OK ? ERR_EMPTY_RESPONSE : result);
+    result_ = result;
+    AnswerRead();
+  }
+
+  void AnswerRead() {
+    if (!is_read_waiting_ || (unread_.empty() && !result_)) return;
+    is_read_waiting_ = false;
+    unread_.empty() ? NotifyDone(*result_) : NotifyData(std::exchange(unread_, {}));
+  }
+
+  const URLRequestContext::Identity identity_;
+  std::unique_ptr<curl_slist, void (*)(curl_slist*)> header_list_{nullptr, &curl_slist_free_all};
+  HttpResponseHeaders headers_;
+  bool has_responded_ = false;
+  int unstored_cookies_ = 0;
+  std::string unread_;
+  bool is_read_waiting_ = false;
+  bool is_paused_ = false;
+  std::optional<int> result_;
+  CurlTransfer transfer_;
+  base::Lifetime lifetime_;
+};
+
+}  // namespace
+
+std::unique_ptr<URLRequestJob> CreateHttpJob(URLRequest& request) {
+  return std::make_unique<URLRequestHttpJob>(request);
+}
+
+}  // namespace net
