@@ -19,8 +19,8 @@ constexpr std::chrono::milliseconds kHangGracePeriod(50);
 }  // namespace
 
 NativeWindow::NativeWindow(content::WebContents& web_contents, const WindowOptions& options)
-    : has_frame_(options.frame),
-      web_contents_(&web_contents),
+    : WebContentsObserver(&web_contents),
+      has_frame_(options.frame),
       browser_(std::make_unique<WindowBrowser>(
           WindowBrowser::CreateParams{web_contents.GetBrowserContext(), *this})) {
   WindowList::AddWindow(*this);
@@ -31,18 +31,23 @@ NativeWindow::~NativeWindow() { NotifyWindowClosed(); }
 void NativeWindow::RequestClose() {
   bool prevent_default = false;
   Notify(&NativeWindowObserver::WillCloseWindow, prevent_default);
-  if (is_closed_ || !web_contents_) return;
+  if (!web_contents()) return;
   if (prevent_default) {
     WindowList::WindowCloseCancelled(*this);
     return;
   }
   ScheduleUnresponsiveEvent(kCloseTimeout);
-  web_contents_->ClosePage();
+  web_contents()->ClosePage();
+}
+
+void NativeWindow::BeforeUnloadDialogCancelled() {
+  unresponsive_timer_.Stop();
+  WindowList::WindowCloseCancelled(*this);
 }
 
 void NativeWindow::CloseContents() {
-  if (!web_contents_) return;
-  web_contents_ = nullptr;
+  if (!web_contents()) return;
+  Observe(nullptr);
   Notify(&NativeWindowObserver::OnContentsClosed);
   CloseImmediately();
 }
@@ -79,6 +84,20 @@ void NativeWindow::NotifyWindowEnterHtmlFullScreen() {
 void NativeWindow::NotifyWindowLeaveHtmlFullScreen() {
   Notify(&NativeWindowObserver::OnWindowLeaveHtmlFullScreen);
 }
+
+void NativeWindow::DidFirstVisuallyNonEmptyPaint() {
+  if (!widget().IsVisible()) NotifySoon(&NativeWindowObserver::OnReadyToShow);
+}
+
+void NativeWindow::FocusOnWebView() {
+  if (web_contents()) web_contents()->Focus();
+}
+
+void NativeWindow::BlurWebView() {
+  if (web_contents()) web_contents()->Blur();
+}
+
+bool NativeWindow::IsWebViewFocused() const { return web_contents() && web_contents()->HasFocus(); }
 
 void NativeWindow::NotifySoon(void (NativeWindowObserver::*method)()) {
   base::UiThread().PostTask(lifetime_.Guard([this, method] { Notify(method); }));

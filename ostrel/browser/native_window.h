@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "ostrel/browser/native_window_observer.h"
@@ -11,13 +10,10 @@
 #include "platform/base/supports_user_data.h"
 #include "platform/base/timer.h"
 #include "platform/content/draggable_region.h"
+#include "platform/content/web_contents_observer.h"
 #include "platform/ui/window.h"
 
 class WindowBrowser;
-
-namespace content {
-class WebContents;
-}
 
 namespace ostrel {
 
@@ -25,9 +21,9 @@ struct WindowOptions;
 
 // A top-level window as the rest of the runtime sees it: the host of one page, a member of the
 // WindowList, and the keeper of the close protocol. NativeWindowViews puts it on the screen.
-class NativeWindow : public base::SupportsUserData {
+class NativeWindow : public base::SupportsUserData, public content::WebContentsObserver {
  public:
-  virtual ~NativeWindow();
+  ~NativeWindow() override;
 
   void AddObserver(NativeWindowObserver* observer) { observers_.AddObserver(observer); }
   void RemoveObserver(NativeWindowObserver* observer) { observers_.RemoveObserver(observer); }
@@ -52,9 +48,11 @@ class NativeWindow : public base::SupportsUserData {
   void NotifyWindowEnterHtmlFullScreen();
   void NotifyWindowLeaveHtmlFullScreen();
 
-  // Null once the page has closed.
-  content::WebContents* web_contents() const { return web_contents_; }
-  // Null once the window has closed.
+  void FocusOnWebView();
+  void BlurWebView();
+  bool IsWebViewFocused() const;
+
+  // Null once the window has closed, as web_contents() is once the page has.
   WindowBrowser* browser() const { return browser_.get(); }
   bool has_frame() const { return has_frame_; }
   bool IsInDraggableRegion(gfx::Point point) const;
@@ -76,11 +74,15 @@ class NativeWindow : public base::SupportsUserData {
   void NotifySoon(void (NativeWindowObserver::*method)());
 
  private:
+  // content::WebContentsObserver:
+  void DidFirstVisuallyNonEmptyPaint() override;
+  void BeforeUnloadDialogCancelled() override;
+  void WebContentsDestroyed() override { CloseContents(); }
+
   void ScheduleUnresponsiveEvent(std::chrono::milliseconds delay);
   void NotifyWindowUnresponsive();
 
   const bool has_frame_;
-  content::WebContents* web_contents_;
   std::unique_ptr<WindowBrowser> browser_;
   std::vector<content::DraggableRegion> draggable_regions_;
   bool is_closed_ = false;

@@ -7,6 +7,7 @@ namespace ostrel {
 
 // How a window starts out.
 struct WindowOptions {
+  // Unless both are given the window is centred.
   std::optional<int> x;
   std::optional<int> y;
   int width = 800;
@@ -15,7 +16,6 @@ struct WindowOptions {
   std::optional<int> min_height;
   std::optional<int> max_width;
   std::optional<int> max_height;
-  bool center = false;
   bool use_content_size = false;  // The sizes above are the page's, not the window's.
   bool enable_larger_than_screen = false;
 
