@@ -50,15 +50,19 @@ class NativeWindowViews final : public NativeWindow, private ui::WindowDelegate 
   gfx::Rect GetBounds() const;
   void SetBounds(const gfx::Rect& bounds);
   void SetPosition(gfx::Point position);
+  gfx::Size GetSize() const { return GetBounds().size(); }
   void SetSize(gfx::Size size);
   void Center();
   gfx::Rect GetContentBounds() const;
   void SetContentBounds(const gfx::Rect& bounds);
+  gfx::Size GetContentSize() const { return GetContentBounds().size(); }
   void SetContentSize(gfx::Size size);
 
-  // A minimum or a maximum that `constraints` lacks stays as it is.
-  void SetSizeConstraints(const ui::SizeConstraints& constraints);
-  ui::SizeConstraints GetSizeConstraints() const;
+  // A dimension of 0 is unbounded, but setting 0 x 0 changes nothing.
+  gfx::Size GetMinimumSize() const { return GetSizeConstraints().minimum; }
+  void SetMinimumSize(gfx::Size size) { SetSizeConstraints({.minimum = size}); }
+  gfx::Size GetMaximumSize() const { return GetSizeConstraints().maximum; }
+  void SetMaximumSize(gfx::Size size) { SetSizeConstraints({.maximum = size}); }
 
   void SetStyleFlag(bool ui::WindowStyle::*flag, bool on);
   void SetFocusable(bool focusable);
@@ -90,6 +94,9 @@ class NativeWindowViews final : public NativeWindow, private ui::WindowDelegate 
   gfx::Insets GetContentInsets() const;
   gfx::Rect ContentBoundsToWindowBounds(const gfx::Rect& bounds) const;
   gfx::Rect WindowBoundsToContentBounds(const gfx::Rect& bounds) const;
+  ui::SizeConstraints GetSizeConstraints() const;
+  // A minimum or a maximum that `constraints` lacks stays as it is.
+  void SetSizeConstraints(const ui::SizeConstraints& constraints);
   void SetContentSizeConstraints(const ui::SizeConstraints& constraints);
   void InitSizeConstraints(const WindowOptions& options);
 
