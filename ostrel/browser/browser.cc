@@ -1,10 +1,12 @@
 #include "ostrel/browser/browser.h"
 
 #include "chromium_src/chrome/browser/browser_process_impl.h"
+#include "ostrel/browser/native_window.h"
 #include "ostrel/browser/ostrel_browser_main_parts.h"
 #include "ostrel/browser/window_list.h"
 #include "platform/base/message_loop.h"
 #include "platform/base/process.h"
+#include "platform/ui/toolkit.h"
 #include "sanvo/common/application_info.h"
 
 namespace ostrel {
@@ -36,6 +38,12 @@ void Browser::Exit(int code) {
     WindowList::DestroyAllWindows();
 }
 
+void Browser::Focus() {
+  for (NativeWindow* const window : WindowList::GetInstance().windows()) {
+    if (window->widget().IsVisible()) return window->Focus(true);
+  }
+}
+
 std::string Browser::GetName() const {
   return name_override_.empty() ? sanvo::GetApplicationName() : name_override_;
 }
@@ -48,6 +56,7 @@ void Browser::WillFinishLaunching() { observers_.Notify(&BrowserObserver::OnWill
 
 void Browser::DidFinishLaunching(const base::DictionaryValue& launch_info) {
   ready_ = true;
+  accessibility_watch_ = ui::WatchAccessibility([this] { OnAccessibilitySupportChanged(); });
   observers_.Notify(&BrowserObserver::OnFinishLaunching, launch_info);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ostrel/browser/browser_observer.h"
@@ -25,6 +26,9 @@ class Browser : private WindowListObserver {
   void Quit();
   // Before the event loop runs, this ends the process on the spot.
   void Exit(int code);
+
+  // Gives the keyboard to the oldest window that is visible.
+  void Focus();
 
   // The executable's, unless they were set to something.
   std::string GetName() const;
@@ -57,6 +61,7 @@ class Browser : private WindowListObserver {
   bool quitting_ = false;
   bool exiting_ = false;
   bool shutdown_ = false;
+  std::shared_ptr<void> accessibility_watch_;
   std::string name_override_;
   std::string version_override_;
 };

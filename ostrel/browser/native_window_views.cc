@@ -6,7 +6,7 @@
 #include "ostrel/browser/window_list.h"
 #include "ostrel/browser/window_options.h"
 #include "ostrel/common/color_util.h"
-#include "sanvo/browser/inspectable_web_contents.h"
+#include "platform/content/web_contents.h"
 
 namespace ostrel {
 namespace {
@@ -28,15 +28,15 @@ ui::Window::Params WidgetParams(ui::View& contents, const WindowOptions& options
 
 }  // namespace
 
-NativeWindowViews::NativeWindowViews(sanvo::InspectableWebContents& contents,
+NativeWindowViews::NativeWindowViews(content::WebContents& contents,
                                      const WindowOptions& options, NativeWindowViews* parent)
-    : NativeWindow(*contents.GetWebContents(), options),
+    : NativeWindow(contents, options),
       parent_(parent ? parent->GetWeakPtr() : std::weak_ptr<NativeWindow>()),
       is_modal_(parent && options.modal),
       thick_frame_(options.thick_frame),
       use_content_size_(options.frame && options.use_content_size),
       widget_(
-          ui::Window::Create(WidgetParams(contents.GetView()->GetView(), options, parent), *this)),
+          ui::Window::Create(WidgetParams(contents.GetView(), options, parent), *this)),
       taskbar_host_(ui::Taskbar::Create(*widget_)) {}
 
 NativeWindowViews::~NativeWindowViews() { CloseImmediately(); }

@@ -8,17 +8,13 @@
 #include "ostrel/browser/ui/taskbar_host.h"
 #include "platform/ui/window_delegate.h"
 
-namespace sanvo {
-class InspectableWebContents;
-}
-
 namespace ostrel {
 
 // A NativeWindow on the screen: its state, its bounds, and the events that tell of their changes.
 // What needs no decision is done on widget() directly.
 class NativeWindowViews final : public NativeWindow, private ui::WindowDelegate {
  public:
-  NativeWindowViews(sanvo::InspectableWebContents& contents, const WindowOptions& options,
+  NativeWindowViews(content::WebContents& contents, const WindowOptions& options,
                     NativeWindowViews* parent);
   ~NativeWindowViews() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -15,5 +16,7 @@ class Toolkit {
 
 // Whether an assistive technology, such as a screen reader, is listening.
 bool IsAccessibilityActive();
+// Runs `on_change` whenever that changes, for as long as the result is held.
+[[nodiscard]] std::shared_ptr<void> WatchAccessibility(std::function<void()> on_change);
 
 }  // namespace ui

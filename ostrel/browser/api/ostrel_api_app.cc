@@ -75,6 +75,7 @@ void App::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
   // These work on any receiver, so they can be passed around as plain functions.
   prototype.SetMethod("quit", [] { Browser::Get().Quit(); })
       .SetMethod("exit", [](std::optional<int> code) { Browser::Get().Exit(code.value_or(0)); })
+      .SetMethod("focus", [] { Browser::Get().Focus(); })
       .SetMethod("getVersion", [] { return Browser::Get().GetVersion(); })
       .SetMethod("setVersion", [](std::string version) { Browser::Get().SetVersion(version); })
       .SetMethod("getName", [] { return Browser::Get().GetName(); })

@@ -125,7 +125,7 @@ Window::Window(vexbind::Dictionary& options) {
 
   web_contents_.Reset(isolate, page.ToV8());
   if (parent) parent_.Reset(isolate, parent->GetWrapper());
-  window_ = std::make_unique<NativeWindowViews>(*page->managed_web_contents(), window_options,
+  window_ = std::make_unique<NativeWindowViews>(*page->GetWebContents(), window_options,
                                                 parent ? &parent->window() : nullptr);
   window_->web_contents()->SetRequestsBlocked(true);
   window_->browser()->set_id(-1);

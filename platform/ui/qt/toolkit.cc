@@ -20,6 +20,22 @@ class QtToolkit : public Toolkit {
   QApplication application_{argc_, const_cast<char**>(argv_)};
 };
 
+class AccessibilityWatch final : public QAccessible::ActivationObserver {
+ public:
+  explicit AccessibilityWatch(std::function<void()> on_change) : on_change_(std::move(on_change)) {
+    QAccessible::installActivationObserver(this);
+  }
+  ~AccessibilityWatch() override { QAccessible::removeActivationObserver(this); }
+
+ private:
+  void accessibilityActiveChanged(bool active) override {
+    if (std::exchange(active_, active) != active) on_change_();
+  }
+
+  const std::function<void()> on_change_;
+  bool active_ = IsAccessibilityActive();
+};
+
 }  // namespace
 
 std::unique_ptr<Toolkit> Toolkit::Create() {
@@ -32,5 +48,9 @@ std::unique_ptr<Toolkit> Toolkit::Create() {
 }
 
 bool IsAccessibilityActive() { return QAccessible::isActive(); }
+
+std::shared_ptr<void> WatchAccessibility(std::function<void()> on_change) {
+  return std::make_shared<AccessibilityWatch>(std::move(on_change));
+}
 
 }  // namespace ui

@@ -1,0 +1,3 @@
+'use strict';
+
+module.exports = process.binding('ostrel_common_screen').screen;
