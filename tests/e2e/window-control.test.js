@@ -1,0 +1,226 @@
+// A window's state, bounds and style, as scripts and the window manager see them.
+'use strict';
+
+const assert = require('assert');
+const { once } = require('events');
+const { appTest } = require('./support/harness');
+const { openWindow, record } = require('./support/windows');
+const x11 = require('./support/x11');
+
+const BOUNDS = { x: 101, y: 83, width: 501, height: 377 };
+const SCREEN = { x: 0, y: 0, width: 1280, height: 1024 };
+const MAXIMIZED = ['MAXIMIZED_HORZ', 'MAXIMIZED_VERT'];
+const STATE_EVENTS = [
+  'maximize',
+  'unmaximize',
+  'minimize',
+  'restore',
+  'enter-full-screen',
+  'leave-full-screen',
+];
+
+// The server agrees, once the window manager's animations are over.
+async function assertBounds(window, bounds) {
+  assert.deepEqual(window.getBounds(), bounds);
+  const inner = JSON.stringify(window.getContentBounds());
+  await x11.until(async () => JSON.stringify(await x11.geometry(window)) === inner);
+}
+
+appTest('changes state and comes back to the exact bounds', async () => {
+  for (const frame of [true, false]) {
+    const window = await openWindow({ ...BOUNDS, frame });
+    const log = record(window, STATE_EVENTS);
+    for (const [change, events, states, bounds] of [
+      [() => window.maximize(), ['maximize'], MAXIMIZED, SCREEN],
+      [() => window.maximize(), [], MAXIMIZED, SCREEN],
+      [() => window.unmaximize(), ['unmaximize'], [], BOUNDS],
+      [() => window.minimize(), ['minimize'], ['HIDDEN']],
+      [() => window.restore(), ['restore'], [], BOUNDS],
+      [() => window.setFullScreen(false), [], [], BOUNDS],
+      [() => window.setFullScreen(true), ['enter-full-screen'], ['FULLSCREEN'], SCREEN],
+      [() => window.minimize(), ['minimize'], ['FULLSCREEN', 'HIDDEN']],
+      [() => window.restore(), ['enter-full-screen'], ['FULLSCREEN'], SCREEN],
+      [() => window.setFullScreen(false), ['leave-full-screen'], [], BOUNDS],
+      [() => window.maximize(), ['maximize'], MAXIMIZED, SCREEN],
+      [() => (window.hide(), window.show()), [], MAXIMIZED, SCREEN],
+      [() => (window.hide(), window.unmaximize(), window.show()), ['unmaximize'], [], BOUNDS],
+    ]) {
+      change();
+      assert.deepEqual(log.splice(0), events, `${change}`);
+      assert.equal(window.isMaximized(), states === MAXIMIZED);
+      assert.equal(window.isMinimized(), states.includes('HIDDEN'));
+      assert.equal(window.isFullScreen(), states.includes('FULLSCREEN'));
+      assert.deepEqual(await x11.states(window), states, `${change}`);
+      if (bounds) await assertBounds(window, bounds);
+    }
+    assert.deepEqual(log, []);
+    window.destroy();
+  }
+});
+
+appTest('hears of the changes that the user makes', async () => {
+  const window = await openWindow(BOUNDS);
+  const id = x11.windowId(window);
+  const onTitleBar = ['mousemove', '--window', id, '--', 200, -10];
+  const doubleClickTitle = () => x11.xdotool(...onTitleBar, 'click', '--repeat', 2, '--delay', 1, 1);
+  const wmctrl = (...args) => x11.run('wmctrl', ['-i', '-r', id, ...args]);
+  for (const [act, event] of [
+    [doubleClickTitle, 'maximize'],
+    [() => wmctrl('-b', 'remove,maximized_vert,maximized_horz'), 'unmaximize'],
+    [() => wmctrl('-b', 'add,fullscreen'), 'enter-full-screen'],
+    [() => wmctrl('-b', 'remove,fullscreen'), 'leave-full-screen'],
+    [() => x11.xdotool('windowminimize', id), 'minimize'],
+    [() => x11.xdotool('windowactivate', id), 'restore'],
+  ]) {
+    await Promise.all([once(window, event), act()]);
+  }
+  await assertBounds(window, BOUNDS);
+});
+
+appTest('starts in the state that its options ask for', async ({ BrowserWindow }) => {
+  const options = { ...BOUNDS, fullscreen: true, alwaysOnTop: true, skipTaskbar: true };
+  const window = new BrowserWindow(options);
+  assert.deepEqual(await x11.states(window), ['ABOVE', 'FULLSCREEN', 'SKIP_TASKBAR']);
+  window.setFullScreen(false);
+  await assertBounds(window, BOUNDS);
+
+  window.setAlwaysOnTop(false);
+  window.setSkipTaskbar(false);
+  window.setFullScreenable(false);
+  window.setFullScreen(true);
+  assert.deepEqual(await x11.states(window), []);
+  window.setVisibleOnAllWorkspaces(true);
+  assert.equal(await x11.property(window, '_NET_WM_DESKTOP'), '4294967295');
+});
+
+appTest('fills the screen by its bounds alone without a thick frame', async ({ BrowserWindow }) => {
+  const window = new BrowserWindow({ ...BOUNDS, frame: false, thickFrame: false });
+  for (const [enter, leave] of [
+    [() => window.maximize(), () => window.unmaximize()],
+    [() => window.setFullScreen(true), () => window.setFullScreen(false)],
+  ]) {
+    leave();
+    enter();
+    enter();
+    await assertBounds(window, SCREEN);
+    leave();
+    await assertBounds(window, BOUNDS);
+  }
+});
+
+appTest('moves and resizes, and tells the hooks', async ({ BrowserWindow }) => {
+  const window = new BrowserWindow({ ...BOUNDS, useContentSize: true });
+  assert.deepEqual(window.getContentSize(), [501, 377]);
+  assert.ok(window.getSize()[1] > 377);
+
+  const log = record(window, ['move', 'resize']);
+  const words = (buffer) => [buffer.readInt16LE(0), buffer.readInt16LE(2)];
+  window.hookWindowMessage(3, (wParam, lParam) => log.push(words(lParam)));
+  window.hookWindowMessage(5, (wParam, lParam) => log.push(words(lParam)));
+  window.setContentBounds({ x: -5, y: 60, width: 300, height: 200 });
+  assert.deepEqual(log.splice(0), [[-5, 60], 'move', [300, 200], 'resize']);
+  assert.deepEqual(await x11.geometry(window), { x: -5, y: 60, width: 300, height: 200 });
+
+  window.unhookAllWindowMessages();
+  window.setResizable(false);
+  window.setSize(400, 300);
+  assert.deepEqual(log, ['resize']);
+  assert.deepEqual(window.getSize(), [400, 300]);
+  assert.doesNotMatch(await x11.property(window, '_NET_WM_ALLOWED_ACTIONS'), /RESIZE/);
+});
+
+appTest('keeps to its size constraints', async ({ BrowserWindow }) => {
+  const most = 2 ** 31 - 1;
+  const window = new BrowserWindow({ minWidth: 300, maxHeight: 400 });
+  assert.deepEqual(window.getMinimumSize(), [300, 0]);
+  assert.deepEqual(window.getMaximumSize(), [most, 400]);
+  window.setMinimumSize(0, 0);
+  window.setSize(100, 900);
+  assert.deepEqual(window.getSize(), [300, 400]);
+
+  window.setMaximumSize(200, 0);
+  assert.deepEqual(window.getMaximumSize(), [300, 0]);
+  window.setBounds({ x: 0, y: 0, width: most, height: most });
+  assert.deepEqual(window.getContentSize()[1], SCREEN.height);
+
+  const large = new BrowserWindow({ width: 1500, enableLargerThanScreen: true, show: false });
+  assert.equal(large.getSize()[0], 1500);
+});
+
+appTest('takes and gives up the focus', async ({ app, BrowserWindow }) => {
+  const first = new BrowserWindow();
+  await once(first, 'focus');
+  const second = new BrowserWindow({ show: false });
+  second.showInactive();
+  assert.ok(first.isFocused() && !second.isFocused());
+
+  second.focus();
+  await Promise.all([once(first, 'blur'), once(second, 'focus')]);
+  await x11.until(() => second.isWebViewFocused());
+  app.focus();
+  assert.ok(first.isFocused());
+  first.blur();
+  assert.ok(second.isFocused());
+});
+
+appTest('is disabled while a modal child shows', async ({ BrowserWindow }) => {
+  const html = '<script>onmousedown = (event) => (document.title += event.clientX)</script>Text';
+  const parent = await openWindow({ ...BOUNDS, frame: false }, html);
+  const child = new BrowserWindow({ parent, modal: true, width: 100, height: 100 });
+  child.show();
+  assert.equal(parent.isEnabled(), false);
+  await x11.click(BOUNDS.x + 20, BOUNDS.y + 20);
+  // The click has arrived once this later request of the server's has.
+  await Promise.all([once(child, 'move'), x11.xdotool('windowmove', x11.windowId(child), 700, 9)]);
+
+  child.hide();
+  assert.equal(parent.isEnabled(), true);
+  child.destroy();
+  assert.equal(parent.isEnabled(), true);
+  await x11.until(async () => {
+    await x11.click(BOUNDS.x + 33, BOUNDS.y + 20);
+    return /^\d+$/.test(parent.webContents.getTitle());
+  });
+  assert.match(parent.webContents.getTitle(), /^(33)+$/);
+});
+
+// Holds the button until the window has followed.
+async function drag(window, [x, y], [dx, dy], expected) {
+  await x11.xdotool('mousemove', x, y, 'mousedown', 1);
+  await x11.until(async () => {
+    await x11.xdotool('mousemove', x + dx - 1, y + dy, 'mousemove', x + dx, y + dy);
+    return JSON.stringify(await x11.geometry(window)) === JSON.stringify(expected);
+  });
+  await x11.xdotool('mouseup', 1);
+}
+
+appTest('without a frame, is dragged by its regions and resized by its edges', async () => {
+  const html = `<body style="margin: 0">
+    <div style="height: 40px; background: #8250df; -webkit-app-region: drag">
+      <div style="width: 60px; height: 40px; -webkit-app-region: no-drag"
+           onclick="document.title = 'clicked'"></div>
+    </div>`;
+  const window = await openWindow({ ...BOUNDS, frame: false }, html);
+  await x11.untilColor(BOUNDS.x + 200, BOUNDS.y + 20, '#8250df');
+
+  const moved = { ...BOUNDS, x: BOUNDS.x + 150, y: BOUNDS.y + 120 };
+  await drag(window, [BOUNDS.x + 200, BOUNDS.y + 20], [150, 120], moved);
+  const resized = { ...moved, width: moved.width + 70, height: moved.height + 50 };
+  await drag(window, [moved.x + moved.width - 2, moved.y + moved.height - 10], [70, 50], resized);
+
+  await x11.click(moved.x + 30, moved.y + 20);
+  await x11.until(() => window.webContents.getTitle() === 'clicked');
+  await assertBounds(window, resized);
+});
+
+appTest('reports media keys and side buttons as commands', async () => {
+  const window = await openWindow(BOUNDS);
+  for (const [input, command] of [
+    [['mousemove', 300, 300, 'click', 8], 'browser-backward'],
+    [['click', 9], 'browser-forward'],
+    [['key', 'XF86AudioPlay'], 'media-play_pause'],
+  ]) {
+    const [[, name]] = await Promise.all([once(window, 'app-command'), x11.xdotool(...input)]);
+    assert.equal(name, command);
+  }
+});
