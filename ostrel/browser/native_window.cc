@@ -23,6 +23,7 @@ NativeWindow::NativeWindow(content::WebContents& web_contents, const WindowOptio
       has_frame_(options.frame),
       browser_(std::make_unique<WindowBrowser>(
           WindowBrowser::CreateParams{web_contents.GetBrowserContext(), *this})) {
+  if (!has_frame_) web_contents.WatchDraggableRegions();
   WindowList::AddWindow(*this);
 }
 
@@ -101,6 +102,10 @@ bool NativeWindow::IsWebViewFocused() const { return web_contents() && web_conte
 
 void NativeWindow::NotifySoon(void (NativeWindowObserver::*method)()) {
   base::UiThread().PostTask(lifetime_.Guard([this, method] { Notify(method); }));
+}
+
+void NativeWindow::UpdateDraggableRegions(const std::vector<content::DraggableRegion>& regions) {
+  draggable_regions_ = regions;
 }
 
 bool NativeWindow::IsInDraggableRegion(gfx::Point point) const {

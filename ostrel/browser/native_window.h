@@ -76,6 +76,7 @@ class NativeWindow : public base::SupportsUserData, public content::WebContentsO
  private:
   // content::WebContentsObserver:
   void DidFirstVisuallyNonEmptyPaint() override;
+  void UpdateDraggableRegions(const std::vector<content::DraggableRegion>& regions) override;
   void BeforeUnloadDialogCancelled() override;
   void WebContentsDestroyed() override { CloseContents(); }
 

@@ -77,6 +77,9 @@ class WebContents : public base::SupportsUserData {
   // Magnifies the page without laying it out anew.
   virtual void SetPageScaleFactor(double factor) = 0;
 
+  // From the next document on, observers hear of its draggable regions.
+  virtual void WatchDraggableRegions() = 0;
+
   // Takes the document out of HTML full screen.
   virtual void ExitFullscreen() = 0;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/gurl.h"
+#include "platform/content/draggable_region.h"
 
 namespace content {
 
@@ -48,6 +49,7 @@ class WebContentsObserver {
   virtual void DidUpdateFaviconURL(const std::vector<GURL>& candidates) {}
   // As 0xRRGGBB; black when the page has dropped its colour.
   virtual void DidChangeThemeColor(uint32_t color) {}
+  virtual void UpdateDraggableRegions(const std::vector<DraggableRegion>& regions) {}
   virtual void MediaStartedPlaying() {}
   virtual void MediaStoppedPlaying() {}
 

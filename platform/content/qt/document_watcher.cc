@@ -7,8 +7,21 @@
 namespace content {
 namespace {
 
-// Defines nextHead(), which resolves as soon as there is something new to tell.
-constexpr char kHeadScript[] = R"js({
+// Comes after a script that defines read() and calls wake() when its answer may have changed.
+// next() resolves as soon as there is something new to tell.
+constexpr char kFollowScript[] = R"js(
+  let told, wake = () => {};
+  async function next() {
+    for (;;) {
+      const now = JSON.stringify(read());
+      if (now !== told) return JSON.parse(told = now);
+      await new Promise((resolve) => wake = resolve);
+    }
+  }
+  next();
+)js";
+
+constexpr char kHeadScript[] = R"js(
   const toRgb = (color) => {
     const canvas = new OffscreenCanvas(1, 1).getContext('2d');
     canvas.fillStyle = color;
@@ -16,7 +29,7 @@ constexpr char kHeadScript[] = R"js({
     return style[0] === '#' ? parseInt(style.slice(1), 16)
         : style.match(/\d+/g).slice(0, 3).reduce((rgb, part) => rgb << 8 | part, 0);
   };
-  const readHead = () => {
+  const read = () => {
     const all = (selector) => [...document.head?.querySelectorAll(selector) ?? []];
     const icons = all('link[rel~=icon i][href]').map((link) => link.href);
     if (!icons.length && /^https?:$/.test(location.protocol))
@@ -26,17 +39,30 @@ constexpr char kHeadScript[] = R"js({
     return {icons, themeColor: theme ? toRgb(theme.content) : 0};
   };
 
-  let told, wake;
   if (document.head) {
-    new MutationObserver(() => wake?.()).observe(
+    new MutationObserver(() => wake()).observe(
         document.head, {childList: true, subtree: true, attributes: true});
   }
-  globalThis.nextHead = async () => {
-    while (JSON.stringify(readHead()) === told) await new Promise((resolve) => wake = resolve);
-    return JSON.parse(told = JSON.stringify(readHead()));
-  };
-  nextHead();
-})js";
+)js";
+
+constexpr char kRegionsScript[] = R"js(
+  const read = () => [...document.querySelectorAll('*')].flatMap((element) => {
+    const style = getComputedStyle(element);
+    const mode = style.webkitAppRegion;
+    if (!mode.endsWith('drag') || style.visibility !== 'visible') return [];
+    const {x, y, width, height} = element.getBoundingClientRect();
+    return {draggable: mode === 'drag', x, y, width, height};
+  });
+
+  // Reading visits every element, so a busy page is read ten times a second at most.
+  let timer;
+  const changed = () => timer ??= setTimeout(() => { timer = null; wake(); }, 100);
+  new MutationObserver(changed).observe(
+      document, {childList: true, subtree: true, attributes: true, characterData: true});
+  addEventListener('resize', changed);
+  for (const type of ['load', 'scroll', 'transitionend', 'animationend'])
+    document.addEventListener(type, changed, {capture: true, passive: true});
+)js";
 
 }  // namespace
 
@@ -49,34 +75,52 @@ void DocumentWatcher::Watch(DevToolsTarget& target) {
     if (base::At(event, "frame").contains("parentId")) return;
     document_lifetime_.Invalidate();
     icons_.clear();
+    if (watches_regions_) RegionsChanged(base::Value::array());
     for (size_t count = std::exchange(playing_, {}).size(); count > 0; --count)
       page_.NotifyObservers(&WebContentsObserver::MediaStoppedPlaying);
   });
-  target.On("Page.domContentEventFired", [this](auto&) { WatchHead(); });
+  target.On("Page.domContentEventFired", [this](auto&) {
+    Follow(kHeadScript, &DocumentWatcher::HeadChanged);
+    if (watches_regions_) Follow(kRegionsScript, &DocumentWatcher::RegionsChanged);
+  });
 }
 
-void DocumentWatcher::WatchHead() {
-  page_.session().Send("Page.createIsolatedWorld", {{"frameId", page_.target().id()}},
-                       document_lifetime_.Guard([this](const DevToolsSession::Reply& reply) {
-                         if (const auto id = base::Find<int>(reply.result, "executionContextId"))
-                           AwaitHeadChange(*id, kHeadScript);
-                       }));
+void DocumentWatcher::Follow(const char* script, Handler handler) {
+  page_.session().Send(
+      "Page.createIsolatedWorld", {{"frameId", page_.target().id()}},
+      document_lifetime_.Guard([this, script, handler](const DevToolsSession::Reply& reply) {
+        if (const auto id = base::Find<int>(reply.result, "executionContextId"))
+          AwaitChange(*id, std::string(script) + kFollowScript, handler);
+      }));
 }
 
-void DocumentWatcher::AwaitHeadChange(int context_id, const std::string& expression) {
+void DocumentWatcher::AwaitChange(int context_id, const std::string& expression, Handler handler) {
   page_.session().Send("Runtime.evaluate",
                        {{"expression", expression},
                         {"contextId", context_id},
                         {"awaitPromise", true},
                         {"returnByValue", true},
                         {"silent", true}},
-                       document_lifetime_.Guard([this, context_id](const auto& reply) {
-                         const base::Value& head =
+                       document_lifetime_.Guard([this, context_id, handler](const auto& reply) {
+                         const base::Value& value =
                              base::At(base::At(reply.result, "result"), "value");
-                         if (!head.contains("icons")) return;
-                         AwaitHeadChange(context_id, "nextHead()");
-                         HeadChanged(head);
+                         if (!value.is_structured() || reply.result.contains("exceptionDetails")) return;
+                         AwaitChange(context_id, "next()", handler);
+                         (this->*handler)(value);
                        }));
+}
+
+void DocumentWatcher::RegionsChanged(const base::Value& boxes) {
+  std::vector<DraggableRegion> regions;
+  for (const base::Value& box : boxes) {
+    const auto number = [&](const char* key) {
+      const double pixels = base::Find<double>(box, key).value_or(0) * page_.qt_page().zoomFactor();
+      return qRound(std::clamp(pixels, -1e9, 1e9));
+    };
+    regions.push_back(
+        {IsTrueAt(box, "draggable"), {number("x"), number("y"), number("width"), number("height")}});
+  }
+  page_.NotifyObservers(&WebContentsObserver::UpdateDraggableRegions, regions);
 }
 
 void DocumentWatcher::HeadChanged(const base::Value& head) {

@@ -160,6 +160,8 @@ void EnginePage::FullScreenRequested(QWebEngineFullScreenRequest request) {
   }
 }
 
+void EnginePage::WatchDraggableRegions() { document_watcher_->WatchDraggableRegions(); }
+
 void EnginePage::ExitFullscreen() {
   RunInOrder([this] { qt_page_.triggerAction(QtPage::ExitFullScreen); });
 }

@@ -88,6 +88,7 @@ class EnginePage final : public WebContents {
   const WebPreferences& GetWebPreferences() const override { return preferences_; }
   double GetZoomLevel() const override;
   void SetPageScaleFactor(double factor) override;
+  void WatchDraggableRegions() override;
   void ExitFullscreen() override;
   void Focus() override;
   void Blur() override;
