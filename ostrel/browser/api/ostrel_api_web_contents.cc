@@ -2,6 +2,7 @@
 
 #include "ostrel/browser/api/ostrel_api_debugger.h"
 #include "ostrel/browser/api/ostrel_api_session.h"
+#include "ostrel/browser/api/ostrel_api_window.h"
 #include "ostrel/browser/web_contents_preferences.h"
 #include "ostrel/common/native_module.h"
 #include "ostrel/common/vexbind_converters/value_converter.h"
@@ -35,6 +36,7 @@ void WebContents::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
       .SetMethod("equal", &WebContents::Equal)
       .SetMethod("getType", &WebContents::GetType)
       .SetMethod("getWebPreferences", &WebContents::GetWebPreferences)
+      .SetMethod("getOwnerBrowserWindow", &WebContents::GetOwnerBrowserWindow)
       .SetMethod("forceClose", &WebContents::ForceClose)
       .SetProperty("id", &WebContents::ID)
       .SetProperty("session", &WebContents::GetSession)
@@ -98,6 +100,8 @@ base::Value WebContents::GetWebPreferences() const {
   const auto* const preferences = page().GetUserData<WebContentsPreferences>();
   return preferences ? base::Value(preferences->web_preferences()) : base::Value();
 }
+
+Window* WebContents::GetOwnerBrowserWindow() const { return Window::From(isolate(), owner_window()); }
 
 v8::Local<v8::Value> WebContents::GetSession() {
   return Session::CreateFrom(isolate(), page().GetBrowserContext()).ToV8();

@@ -12,6 +12,8 @@
 
 namespace ostrel::api {
 
+class Window;
+
 // The scripts' face of one page. It does not own the page, but lasts as long: the page's events
 // keep coming to a wrapper that no script holds on to.
 class WebContents : public TrackableObject<WebContents>,
@@ -50,6 +52,7 @@ class WebContents : public TrackableObject<WebContents>,
   bool Equal(WebContents& other) const { return ID() == other.ID(); }
   std::string_view GetType() const { return type_ == Type::kWindow ? "window" : "remote"; }
   base::Value GetWebPreferences() const;
+  Window* GetOwnerBrowserWindow() const;
   bool IsAttached() const { return owner_window(); }
   v8::Local<v8::Value> GetSession();
   v8::Local<v8::Value> GetDebugger();

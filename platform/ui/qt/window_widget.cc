@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QQuickWidget>
 
 namespace ui {
 namespace {
@@ -30,6 +31,12 @@ WindowWidget::WindowWidget(Qt::WindowFlags flags, QWidget& contents,
       on_close_request_(std::move(on_close_request)),
       contents_(&contents) {
   setAttribute(Qt::WA_ShowWithoutActivating);
+  {
+    // A page draws through a QQuickWidget, which it makes later. On meeting its first one, Qt would
+    // replace the X window with one of another kind.
+    const QQuickWidget stand_in(this);
+    create();
+  }
   Adopt(contents);
 }
 
