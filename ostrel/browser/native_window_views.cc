@@ -28,15 +28,14 @@ ui::Window::Params WidgetParams(ui::View& contents, const WindowOptions& options
 
 }  // namespace
 
-NativeWindowViews::NativeWindowViews(content::WebContents& contents,
-                                     const WindowOptions& options, NativeWindowViews* parent)
+NativeWindowViews::NativeWindowViews(content::WebContents& contents, const WindowOptions& options,
+                                     NativeWindowViews* parent)
     : NativeWindow(contents, options),
       parent_(parent ? parent->GetWeakPtr() : std::weak_ptr<NativeWindow>()),
       is_modal_(parent && options.modal),
       thick_frame_(options.thick_frame),
       use_content_size_(options.frame && options.use_content_size),
-      widget_(
-          ui::Window::Create(WidgetParams(contents.GetView(), options, parent), *this)),
+      widget_(ui::Window::Create(WidgetParams(contents.GetView(), options, parent), *this)),
       taskbar_host_(ui::Taskbar::Create(*widget_)) {}
 
 NativeWindowViews::~NativeWindowViews() { CloseImmediately(); }

@@ -101,7 +101,9 @@ base::Value WebContents::GetWebPreferences() const {
   return preferences ? base::Value(preferences->web_preferences()) : base::Value();
 }
 
-Window* WebContents::GetOwnerBrowserWindow() const { return Window::From(isolate(), owner_window()); }
+Window* WebContents::GetOwnerBrowserWindow() const {
+  return Window::From(isolate(), owner_window());
+}
 
 v8::Local<v8::Value> WebContents::GetSession() {
   return Session::CreateFrom(isolate(), page().GetBrowserContext()).ToV8();

@@ -147,7 +147,9 @@ void AddGeometryMethods(vexbind::ObjectTemplateBuilder& prototype) {
       .SetMethod("getContentBounds", Forward(&Native::GetContentBounds))
       .SetMethod("setContentBounds", Forward(&Native::SetContentBounds))
       .SetMethod("getPosition", Forward(&GetPosition))
-      .SetMethod("setPosition", Forward([](Native& w, int x, int y) { w.SetPosition({x, y}); }))
+      .SetMethod("setPosition", Forward([](Native& w, int x, int y) {
+                   w.SetPosition({x, y});
+                 }))
       .SetMethod("getSize", SizeGetter(&Native::GetSize))
       .SetMethod("setSize", SizeSetter(&Native::SetSize))
       .SetMethod("getContentSize", SizeGetter(&Native::GetContentSize))

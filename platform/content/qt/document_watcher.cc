@@ -104,7 +104,8 @@ void DocumentWatcher::AwaitChange(int context_id, const std::string& expression,
                        document_lifetime_.Guard([this, context_id, handler](const auto& reply) {
                          const base::Value& value =
                              base::At(base::At(reply.result, "result"), "value");
-                         if (!value.is_structured() || reply.result.contains("exceptionDetails")) return;
+                         if (!value.is_structured() || reply.result.contains("exceptionDetails"))
+                           return;
                          AwaitChange(context_id, "next()", handler);
                          (this->*handler)(value);
                        }));
@@ -117,8 +118,8 @@ void DocumentWatcher::RegionsChanged(const base::Value& boxes) {
       const double pixels = base::Find<double>(box, key).value_or(0) * page_.qt_page().zoomFactor();
       return qRound(std::clamp(pixels, -1e9, 1e9));
     };
-    regions.push_back(
-        {IsTrueAt(box, "draggable"), {number("x"), number("y"), number("width"), number("height")}});
+    regions.push_back({IsTrueAt(box, "draggable"),
+                       {number("x"), number("y"), number("width"), number("height")}});
   }
   page_.NotifyObservers(&WebContentsObserver::UpdateDraggableRegions, regions);
 }

@@ -97,6 +97,7 @@ void EnginePage::TargetAttached(DevToolsTarget& target) {
 
 void EnginePage::BecomeReady() {
   if (std::exchange(is_ready_, true)) return;
+  view_->Reveal();
   // Qt signals every renderer but the first.
   RunInOrder([this, id = qt_page_.renderProcessPid()] { RenderProcessChanged(id); });
   for (base::Task& task : std::exchange(awaiting_ready_, {})) RunInOrder(std::move(task));

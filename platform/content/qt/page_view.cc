@@ -20,6 +20,7 @@ PageView::PageView(EnginePage& page) : page_(page), web_view_(this) {
   web_view_.setContextMenuPolicy(Qt::NoContextMenu);
   web_view_.setPage(&page.qt_page());
   web_view_.resize(kInitialSize);
+  web_view_.hide();
   resize(kInitialSize);
   setFocusProxy(&web_view_);
 }

@@ -19,6 +19,9 @@ class PageView final : public QWidget {
   ui::View& view() { return view_; }
   QWebEngineView& web_view() { return web_view_; }
 
+  // Not before the page has its target: showing it would have Qt make the page out of turn.
+  void Reveal() { web_view_.show(); }
+
   // The renderer that was being waited for has gone, or is waiting for the user itself.
   void StopHangMonitor();
 
