@@ -43,6 +43,7 @@ void WebContents::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
       .SetProperty("debugger", &WebContents::GetDebugger)
       .SetProperty("attached", &WebContents::IsAttached);
   BuildNavigationPrototype(prototype);
+  BuildMessagesPrototype(prototype);
 }
 
 vexbind::Handle<WebContents> WebContents::Create(v8::Isolate* isolate,
@@ -74,9 +75,11 @@ vexbind::Handle<WebContents> WebContents::Wrap(v8::Isolate* isolate, content::We
 WebContents::WebContents(content::WebContents& page, Type type)
     : content::WebContentsObserver(&page), type_(type) {
   if (type != Type::kRemote) InitWithWebContents(page);
+  PageChannel::From(page).SetHost(this);
 }
 
 void WebContents::WillDestroy() {
+  if (web_contents()) PageChannel::From(*web_contents()).SetHost(nullptr);
   if (IsFullscreenForTabOrPending()) ExitFullscreenModeForTab();
   ResetManagedWebContents();
   Emit("will-destroy");

@@ -6,9 +6,14 @@
 
 #include "ostrel/browser/api/trackable_object.h"
 #include "ostrel/browser/common_web_contents_delegate.h"
+#include "ostrel/common/api/page_channel.h"
 #include "platform/base/values.h"
 #include "platform/content/web_contents.h"
 #include "platform/content/web_contents_observer.h"
+
+namespace halvek {
+class SharedMemoryWrapper;
+}
 
 namespace ostrel::api {
 
@@ -18,7 +23,8 @@ class Window;
 // keep coming to a wrapper that no script holds on to.
 class WebContents : public TrackableObject<WebContents>,
                     public CommonWebContentsDelegate,
-                    public content::WebContentsObserver {
+                    public content::WebContentsObserver,
+                    private PageChannel::Host {
  public:
   static constexpr char kClassName[] = "WebContents";
 
@@ -84,6 +90,15 @@ class WebContents : public TrackableObject<WebContents>,
   bool IsInitialBlankNavigation() const;
   void SetUserAgent(std::string user_agent);
   std::string GetUserAgent() const { return page().GetUserAgentOverride(); }
+
+  // In ostrel_api_web_contents_messages.cc.
+  static void BuildMessagesPrototype(vexbind::ObjectTemplateBuilder& prototype);
+  bool SendIPCMessage(bool send_to_all, std::string channel, base::ListValue arguments);
+  bool SendIPCSharedMemory(std::string channel, halvek::SharedMemoryWrapper& block);
+  void OnRendererMessage(const std::string& channel, const base::ListValue& arguments,
+                         PageChannel::Reply reply) override;
+  void OnRendererMessageShared(const std::string& channel, const base::Value& value) override;
+  void DidChangeCursor(const content::Cursor& cursor) override;
 
   // content::WebContentsObserver, in ostrel_api_web_contents_events.cc:
   void RenderViewCreated(int process_id) override;

@@ -1,7 +1,9 @@
 #include <v8-profiler.h>
 
 #include "ostrel/common/api/ostrel_api_key_weak_map.h"
+#include "ostrel/common/api/remote_callback_freer.h"
 #include "ostrel/common/native_module.h"
+#include "ostrel/common/vexbind_converters/content_converter.h"
 
 using DoubleID = std::pair<int, int>;
 
@@ -36,12 +38,22 @@ int GetObjectHash(Object object) { return object->GetIdentityHash(); }
 
 void TakeHeapSnapshot(v8::Isolate* isolate) { isolate->GetHeapProfiler()->TakeHeapSnapshot(); }
 
+void SetRemoteCallbackFreer(v8::Isolate* isolate, Object object, int id,
+                            content::WebContents* page) {
+  if (page) RemoteCallbackFreer::BindTo(isolate, object, id, *page);
+}
+
+// Such a freer reports from the page whose context made it, and no context of this isolate has one.
+void SetRemoteObjectFreer(Object object, int id) {}
+
 void Initialize(vexbind::Dictionary& exports) {
   exports.SetMethod("getHiddenValue", &GetHiddenValue)
       .SetMethod("setHiddenValue", &SetHiddenValue)
       .SetMethod("deleteHiddenValue", &DeleteHiddenValue)
       .SetMethod("getObjectHash", &GetObjectHash)
       .SetMethod("takeHeapSnapshot", &TakeHeapSnapshot)
+      .SetMethod("setRemoteCallbackFreer", &SetRemoteCallbackFreer)
+      .SetMethod("setRemoteObjectFreer", &SetRemoteObjectFreer)
       .SetMethod("createIDWeakMap", &KeyWeakMapObject<int>::Create)
       .SetMethod("createDoubleIDWeakMap", &KeyWeakMapObject<DoubleID>::Create);
 }
