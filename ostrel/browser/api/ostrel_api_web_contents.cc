@@ -1,5 +1,7 @@
 #include "ostrel/browser/api/ostrel_api_web_contents.h"
 
+#include "chromium_src/chrome/browser/ui/zoom/zoom_controller.h"
+#include "halvek/browser/renderer_preferences_helper.h"
 #include "ostrel/browser/api/ostrel_api_debugger.h"
 #include "ostrel/browser/api/ostrel_api_session.h"
 #include "ostrel/browser/api/ostrel_api_window.h"
@@ -50,6 +52,8 @@ vexbind::Handle<WebContents> WebContents::Create(v8::Isolate* isolate,
                                                  const vexbind::Dictionary& options) {
   auto& page = content::WebContents::Create(SessionFor(isolate, options).browser_context());
   WebContentsPreferences::CreateForWebContents(page, options);
+  page.SetUserData(std::make_unique<ZoomController>(page));
+  page.SetUserData(std::make_unique<halvek::RendererPreferencesHelper>(page));
   return Wrap(isolate, page, Type::kWindow);
 }
 
