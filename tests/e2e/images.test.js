@@ -1,9 +1,9 @@
 'use strict';
 
 const assert = require('assert');
-const { execFileSync } = require('child_process');
 const path = require('path');
-const { appTest, scratch, writeFiles } = require('./support/harness');
+const { pack } = require('./support/archives');
+const { appTest, writeFiles } = require('./support/harness');
 const { picture } = require('./support/desktop');
 
 const firstPixel = (image) => image.toBitmap().readUInt32LE().toString(16);
@@ -21,8 +21,7 @@ appTest('a file name tells its scale, also inside an archive', async ({ nativeIm
     'corrupt.ico': 'no icon',
     'other-format.png': picture('16x16', 'red', 'gif'),
   });
-  const archive = path.join(scratch(), 'app.asar');
-  execFileSync('node', [path.join(__dirname, '../../tools/pack'), folder, archive]);
+  const archive = pack(folder);
 
   const cases = [
     ['icon.png', 16, 16, 'ffff0000'],
