@@ -16,6 +16,7 @@ appTest('cookies are stored as given and found by filter', async ({ session }) =
   const expirationDate = Math.floor(Date.now() / 1000) + 3600.5;
   await set({ url: 'https://b.test/x/y', name: 'host', value: '1', expirationDate: 0 });
   await set({ url: 'http://ab.test/', name: 'other' });
+  await set({ url: 'http://localhost/', domain: 'localhost', name: 'local', expirationDate });
   await set({ url: 'http://a.b.test/', name: 'sub' });
   await set({ url: 'http://b.test/', name: 'expired', expirationDate: -5 });
   const wide = { name: 'wide', value: '2', path: '/', secure: true, httpOnly: true, expirationDate };
@@ -29,7 +30,7 @@ appTest('cookies are stored as given and found by filter', async ({ session }) =
     { ...wide, domain: '.b.test', hostOnly: false, session: false },
   ]);
   for (const [filter, expected] of [
-    [{ url: '', secure: 'yes' }, 'host other sub wide'],
+    [{ url: '', secure: 'yes' }, 'host local other sub wide'],
     [{ url: 'http://a.b.test/' }, 'sub'],
     [{ url: 'no url' }, ''],
     [{ domain: 'b.test' }, 'host sub wide'],

@@ -98,7 +98,20 @@ appTest('clearStorageData clears what it is asked to, and no more', async (lumet
     assert.deepEqual(left, [...expected, 'cli'], JSON.stringify(options));
   }
   await call(pages[0].session, 'clearStorageData');
-  await call(pages[0].session, 'clearHistory');
+});
+
+const visitsASite = defineTask(async (lumeth, clears) => {
+  const page = await open(lumeth, '', await serve({ '/': '' }));
+  if (clears) await call(page.session, 'clearHistory');
+  return lumeth.app.getPath('userData');
+});
+
+test('clearHistory forgets the visited links', async () => {
+  const USED_COUNT_OFFSET = 12;
+  for (const clears of [false, true]) {
+    const file = path.join(await visitsASite.run({ input: clears }), 'Visited Links');
+    assert.equal(fs.readFileSync(file).readInt32LE(USED_COUNT_OFFSET) === 0, clears);
+  }
 });
 
 // Answers a function that fetches one cacheable resource and tells how often the server sent it.

@@ -25,7 +25,8 @@ std::unique_ptr<QWebEngineProfile> CreateQtProfile(const BrowserContext& context
 
   const std::filesystem::path path = context.GetPath();
   base::CreatePrivateDirectory(path);
-  auto profile = std::make_unique<QWebEngineProfile>(QString::fromStdString(path.filename()));
+  // Qt leaves an empty folder of this name elsewhere, so it must not be the partition's.
+  auto profile = std::make_unique<QWebEngineProfile>("Default");
   profile->setPersistentStoragePath(QString::fromStdString(path));
   profile->setCachePath(QString::fromStdString(path));
   return profile;

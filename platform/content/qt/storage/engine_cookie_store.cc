@@ -34,7 +34,8 @@ std::optional<std::string> DomainFor(const GURL& url, std::string_view wanted) {
   if (wanted.empty()) return url.host();
   if (wanted.starts_with('.')) wanted.remove_prefix(1);
   const std::string domain = base::ToLowerAscii(wanted);
-  if (!url.HostIsIPAddress() && DomainRules().Allow(url, domain)) return "." + domain;
+  const bool has_subdomains = !url.HostIsIPAddress() && domain.find('.') != domain.npos;
+  if (has_subdomains && DomainRules().Allow(url, domain)) return "." + domain;
   if (domain == url.host()) return domain;
   return std::nullopt;
 }
