@@ -11,7 +11,7 @@ const path = require('node:path');
 const { after, test } = require('node:test');
 const { promisify } = require('node:util');
 
-const build = path.join(__dirname, '../../build');
+const { buildFolder: build } = require('./support/harness');
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'halvek-sendfile-'));
 after(() => fs.rmSync(folder, { recursive: true }));
 

@@ -3,10 +3,10 @@
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
 const path = require('node:path');
-const { test } = require('node:test');
+const { buildFolder, test } = require('./support/harness');
 
 function run(program) {
-  const { status, stdout, stderr } = spawnSync(path.join(__dirname, '../../build', program), { encoding: 'utf8' });
+  const { status, stdout, stderr } = spawnSync(path.join(buildFolder, program), { encoding: 'utf8' });
   return [status, stdout + stderr];
 }
 

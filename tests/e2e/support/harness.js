@@ -28,8 +28,11 @@ function writeFiles(files) {
   return folder;
 }
 
+const buildFolder = process.env.HALVEK_BUILD ?? path.resolve(__dirname, '../../../build');
+
 module.exports = {
-  outFolder: process.env.HALVEK_OUT ?? path.resolve(__dirname, '../../../build/out'),
+  buildFolder,
+  outFolder: path.join(buildFolder, 'out'),
   scratch,
   writeFiles,
 };

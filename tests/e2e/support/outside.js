@@ -6,14 +6,13 @@ const { spawn } = require('child_process');
 const path = require('path');
 const { test } = require('node:test');
 const { getDisplay } = require('./display');
-const { outFolder, scratch } = require('./harness');
-
-const TIME_LIMIT_MS = 120_000;
+const { buildFolder, outFolder, scratch } = require('./harness');
 
 // Starts the executable. Answers the child process, with `output` so far and `finished`, a promise
 // of { code, signal, stdout, stderr, lines } for when every process that shares its output is gone.
 // Pass the same `home` to several runs to let them share their data.
-async function startRuntime(args, { env, home = scratch(), executable, ...options } = {}) {
+async function startRuntime(args, settings = {}) {
+  const { env, home = scratch(), executable, timeLimit = 120_000, ...options } = settings;
   const child = spawn(executable ?? path.join(outFolder, 'halvek'), args, {
     env: {
       PATH: process.env.PATH,
@@ -23,7 +22,9 @@ async function startRuntime(args, { env, home = scratch(), executable, ...option
       HOME: home,
       XDG_RUNTIME_DIR: home,
       TMPDIR: scratch(),
-      HALVEK_OUT: outFolder,
+      HALVEK_BUILD: buildFolder,
+      ASAN_OPTIONS: process.env.ASAN_OPTIONS,
+      UBSAN_OPTIONS: process.env.UBSAN_OPTIONS,
       ...env,
     },
     ...options,
@@ -35,7 +36,7 @@ async function startRuntime(args, { env, home = scratch(), executable, ...option
   const watchdog = setTimeout(() => {
     output.stderr += '\nThe time limit ran out.';
     child.kill('SIGKILL');
-  }, TIME_LIMIT_MS);
+  }, timeLimit);
   const finished = new Promise((resolve, reject) => {
     child.on('error', reject).on('close', (code, signal) => {
       resolve({ code, signal, ...output, lines: output.stdout.split('\n').slice(0, -1) });

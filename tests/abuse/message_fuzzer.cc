@@ -1,0 +1,12 @@
+#include "ostrel/common/api/api_messages.h"
+#include "platform/base/logging.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const char* data, size_t size) {
+  const std::optional<ostrel::HostMessage> message = ostrel::ReadHostMessage({data, size});
+
+  // An application may well send back what it was sent.
+  if (const auto* plain =
+          message ? std::get_if<ostrel::OstrelViewHostMsg_Message>(&*message) : nullptr)
+    CHECK(base::ParseJson(ostrel::WriteMessage({false, plain->channel, plain->arguments})));
+  return 0;
+}

@@ -1,0 +1,239 @@
+// Calls the methods of every native module at random: with wrong, missing and destroyed arguments,
+// on wrong receivers, and from inside listeners and callbacks. Whatever is thrown is fine. A signal
+// is not, and neither is a hang.
+'use strict';
+
+const EventEmitter = require('events');
+const fs = require('fs');
+const path = require('path');
+const { defineTask, scratch } = require('../e2e/support/harness');
+const { serve } = require('../e2e/support/pages');
+
+const LEFT_OUT = new Set([
+  ...['quit', 'exit', 'relaunch'], // These end the process.
+  ...['initAsarSupport', 'takeHeapSnapshot', 'constructor'],
+]);
+// Without a callback as their last argument these wait for a user.
+const BLOCKING = /^show(MessageBox|OpenDialog|SaveDialog|ErrorBox)$/;
+const MOST_PAGES = 12;
+
+class Random {
+  constructor(seed) {
+    this.state = seed;
+  }
+
+  below(limit) {
+    this.state = (Math.imul(this.state, 1664525) + 1013904223) >>> 0;
+    return Math.floor((this.state / 2 ** 32) * limit);
+  }
+
+  pick = (list) => list[this.below(list.length)];
+  oneIn = (count) => this.below(count) === 0;
+}
+
+// The names of options, events and modes: every word that the runtime's sources quote.
+function quotedWords(folder, words = new Set()) {
+  for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
+    const file = path.join(folder, entry.name);
+    if (entry.isDirectory()) quotedWords(file, words);
+    else for (const [, word] of fs.readFileSync(file, 'utf8').matchAll(/"([\w-]+)"/g)) words.add(word);
+  }
+  return words;
+}
+
+const isNative = (value) => typeof value === 'function' && `${value}`.includes('[native code]');
+
+// [name, function] for the native methods and getters that `object` has or inherits.
+function nativeMembers(object) {
+  const members = [];
+  for (let at = object; at && Object.getPrototypeOf(at); at = Object.getPrototypeOf(at)) {
+    if (at === Function.prototype || at === EventEmitter.prototype) break;
+    for (const [name, { value, get }] of Object.entries(Object.getOwnPropertyDescriptors(at))) {
+      if (isNative(value ?? get) && !LEFT_OUT.has(name)) members.push([name, value ?? get]);
+    }
+  }
+  return members;
+}
+
+class Monkey {
+  objects = new Map(); // By the name of their class, so that no class crowds out another.
+  accepted = new Map(); // For each function, the last arguments that it did not refuse.
+  reached = new Set();
+  calls = 0;
+  depth = 0;
+
+  constructor(seed, words, urls, log) {
+    Object.assign(this, { random: new Random(seed), words, urls, log });
+  }
+
+  adopt(value, kind) {
+    if (Array.isArray(value)) return value.slice(0, 5).forEach((element) => this.adopt(element));
+    if (typeof value === 'function' && !kind) return this.adopt({ answer: value }, 'callback');
+    if (typeof value !== 'object' || value === null) return;
+    kind ??= isNative(value.constructor) && !(value.constructor.name in globalThis) && value.constructor.name;
+    if (!kind) return;
+    const known = this.objects.get(kind) ?? this.objects.set(kind, []).get(kind);
+    if (!known.includes(value) && known.push(value) > 6) known.splice(this.random.below(6), 1);
+  }
+
+  object() {
+    return this.random.pick(this.random.pick([...this.objects.values()]));
+  }
+
+  // An object that has, or lacks, whatever it is asked for.
+  options(depth) {
+    const keys = [...new Set(Array.from({ length: 6 }, () => this.random.pick(this.words)))];
+    return new Proxy({}, {
+      has: () => this.random.oneIn(2),
+      ownKeys: () => keys,
+      getOwnPropertyDescriptor: () => ({ enumerable: true, configurable: true }),
+      get: (target, key) => {
+        if (this.random.oneIn(100)) this.step();
+        if (this.random.oneIn(200)) throw new Error('From a getter');
+        return typeof key === 'string' ? this.value(depth + 1) : undefined;
+      },
+    });
+  }
+
+  value(depth = 0) {
+    const { pick, oneIn } = this.random;
+    const nested = depth < 2;
+    return pick([
+      () => pick([undefined, null, Symbol('s'), 1n, NaN, Infinity, 0.5, 2 ** 53, -(2 ** 31), 2 ** 31 - 1]),
+      () => pick([0, 1, 2, -1, 5, 100, 300]),
+      () => oneIn(2),
+      () => pick(this.words),
+      () => pick(['', '\0', 'a\r\nb', '\ud800', '../x', 'persist:a', 'Ctrl+A', '#123', 'x'.repeat(5000)]),
+      () => pick([...this.urls, process.cwd(), path.resolve('file')]),
+      () => pick([Buffer.alloc(0), Buffer.alloc(64, 1), new Date(NaN), {}, []]),
+      () => ({ x: 10, y: 10, width: pick([0, 4, 200]), height: pick([-1, 4, 200]) }),
+      () => this.object(),
+      () => this.object(),
+      () => this.callback(),
+      () => nested && this.options(depth),
+      () => nested && this.options(depth),
+      () => nested && Array.from({ length: this.random.below(3) }, () => this.value(depth + 1)),
+    ])();
+  }
+
+  callback() {
+    return (...args) => {
+      this.react(args);
+      if (this.random.oneIn(20)) throw new Error('From a callback');
+      return this.value();
+    };
+  }
+
+  // What a listener might do with its arguments.
+  react(args, emitter) {
+    args.forEach((argument) => this.adopt(argument));
+    const answer = args.at(-1);
+    if (isNative(answer) && this.random.oneIn(2)) this.call('answer', answer);
+    if (emitter && this.random.oneIn(10)) this.step(emitter);
+    if (this.random.oneIn(10)) this.step();
+  }
+
+  step(target = this.object()) {
+    const members = nativeMembers(target);
+    if (members.length === 0 || this.depth > 2) return;
+    const [name, method] = this.random.pick(members);
+    if (BLOCKING.test(name) || (/^(destroy|.*[cC]lose)$/.test(name) && this.random.oneIn(2))) return;
+    this.call(name, method, this.random.oneIn(30) ? this.object() : target);
+  }
+
+  // Changes the argument that the method refuses until it takes them all.
+  call(name, method, receiver) {
+    const args = this.random.oneIn(10) ? [] : [...(this.accepted.get(method) ?? [])];
+    args[this.random.below(args.length + 1)] = this.value();
+    this.depth++;
+    for (let tries = 0; tries < 12; tries++) {
+      this.calls++;
+      this.log(`${'  '.repeat(this.depth)}${receiver?.constructor?.name}.${name}`, args);
+      try {
+        this.adopt(/^[A-Z]/.test(name) ? new method(...args) : method.apply(receiver, args));
+        this.accepted.set(method, args.slice(0, 12));
+        this.reached.add(method);
+        break;
+      } catch (error) {
+        const index = /at index (\d+)/.exec(error?.message)?.[1];
+        if (!index && !/^Insufficient/.test(error?.message)) break;
+        args[index ?? args.length] = this.value();
+      }
+    }
+    this.depth--;
+  }
+}
+
+function describe(value) {
+  if (require('util').types.isProxy(value)) return 'options';
+  if (typeof value === 'string') return JSON.stringify(value.slice(0, 60));
+  return Object(value) === value ? value.constructor.name : String(value);
+}
+
+const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, seed, trace }) => {
+  const origin = await serve({
+    '/': '<title>t</title><iframe src="/frame"></iframe><input autofocus><script>open("/frame")</script>',
+    '/frame': '<script>alert(1)</script>',
+    '/redirect': (request, response) => response.writeHead(302, { Location: '/' }).end(),
+    '/login': (request, response) => response.writeHead(401, { 'WWW-Authenticate': 'Basic' }).end(),
+    '/download': (request, response) => response.writeHead(200, { 'Content-Disposition': 'attachment' }).write('x'.repeat(9999)),
+    '/never': () => {},
+  });
+  const urls = ['/', '/redirect', '/login', '/download', '/never'].map((page) => origin + page);
+  urls.push('about:blank', 'data:text/html,x', 'app://host/', `chrome://halvek${__filename}`);
+
+  const words = [...quotedWords(path.join(__dirname, '../../ostrel'))];
+  const traceFile = fs.openSync(trace, 'w');
+  const log = (call, args) => fs.writeSync(traceFile, `${call}(${args.map(describe).join(', ')})\n`);
+  const monkey = new Monkey(seed, words, urls, log);
+  for (const name of words.filter((word) => /^ostrel_(browser|common)_/.test(word))) {
+    const exports = process.binding(name);
+    monkey.adopt(exports, name);
+    Object.values(exports).filter((value) => typeof value === 'object').forEach((value) => monkey.adopt(value));
+  }
+  for (const [name, exports] of Object.entries(quarn)) monkey.adopt(exports, name);
+
+  process.on('uncaughtException', () => {});
+  const { emit } = EventEmitter.prototype;
+  let running = true;
+  EventEmitter.prototype.emit = function (name, ...args) {
+    if (running && args[0]?.sender === this) {
+      if (monkey.random.oneIn(5)) args[0].preventDefault();
+      monkey.react(args, this);
+    }
+    return emit.call(this, name, ...args);
+  };
+
+  while (monkey.calls < calls) {
+    for (let i = 0; i < 10; i++) monkey.step();
+    try {
+      for (const contents of webContents.getAllWebContents().slice(0, -MOST_PAGES)) contents.forceClose();
+      if (monkey.random.oneIn(15)) {
+        const window = new BrowserWindow({ width: 200, height: 200, show: monkey.random.oneIn(2) });
+        monkey.adopt([window, window.webContents]);
+        window.loadURL(monkey.random.pick(urls));
+      }
+    } catch {}
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+  running = false;
+  return `${monkey.calls} calls, ${monkey.reached.size} functions run, on ${[...monkey.objects.keys()].join(', ')}`;
+});
+
+async function main([calls = 100_000, seed = Date.now() % 1e6]) {
+  console.log(`Seed ${seed}`);
+  const home = scratch();
+  const trace = path.join(scratch(), 'calls');
+  try {
+    const input = { calls: Number(calls), seed: Number(seed), trace };
+    // With no PATH, nothing that the monkey opens reaches a program.
+    console.log(await monkey.run({ input, home, cwd: home, env: { PATH: home }, timeLimit: 1_800_000 }));
+  } catch (error) {
+    const tail = (text, count) => text.split('\n').slice(-count).join('\n');
+    console.error(`The last calls:\n${tail(fs.readFileSync(trace, 'utf8'), 30)}`);
+    console.error(`${error.message.split('\n')[0]}\n${tail(error.message, 15)}`);
+    process.exitCode = 1;
+  }
+}
+
+if (require.main === module) main(process.argv.slice(2));
