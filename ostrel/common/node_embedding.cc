@@ -20,7 +20,11 @@ void InitializeNativeModule(v8::Local<v8::Object> exports, v8::Local<v8::Value>,
     return;
   }
   vexbind::Dictionary dictionary(isolate, exports);
-  static_cast<const NativeModule*>(module)->initialize(dictionary);
+  try {
+    static_cast<const NativeModule*>(module)->initialize(dictionary);
+  } catch (const vexbind::Error& error) {
+    isolate->ThrowError(vexbind::StringToV8(isolate, error.what()));
+  }
 }
 
 // Node has reported the exception behind an empty value.

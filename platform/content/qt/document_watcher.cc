@@ -80,14 +80,14 @@ void DocumentWatcher::Watch(DevToolsTarget& target) {
       page_.NotifyObservers(&WebContentsObserver::MediaStoppedPlaying);
   });
   target.On("Page.domContentEventFired", [this](auto&) {
-    Follow(kHeadScript, &DocumentWatcher::HeadChanged);
-    if (watches_regions_) Follow(kRegionsScript, &DocumentWatcher::RegionsChanged);
+    Follow("head", kHeadScript, &DocumentWatcher::HeadChanged);
+    if (watches_regions_) Follow("regions", kRegionsScript, &DocumentWatcher::RegionsChanged);
   });
 }
 
-void DocumentWatcher::Follow(const char* script, Handler handler) {
+void DocumentWatcher::Follow(const char* world, const char* script, Handler handler) {
   page_.session().Send(
-      "Page.createIsolatedWorld", {{"frameId", page_.target().id()}},
+      "Page.createIsolatedWorld", {{"frameId", page_.target().id()}, {"worldName", world}},
       document_lifetime_.Guard([this, script, handler](const DevToolsSession::Reply& reply) {
         if (const auto id = base::Find<int>(reply.result, "executionContextId"))
           AwaitChange(*id, std::string(script) + kFollowScript, handler);

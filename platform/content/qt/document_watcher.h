@@ -27,7 +27,7 @@ class DocumentWatcher {
   using Handler = void (DocumentWatcher::*)(const base::Value& value);
 
   // Gives `handler` what `script` reads, now and whenever that changes in this document.
-  void Follow(const char* script, Handler handler);
+  void Follow(const char* world, const char* script, Handler handler);
   void AwaitChange(int context_id, const std::string& expression, Handler handler);
   void RegionsChanged(const base::Value& boxes);
   void HeadChanged(const base::Value& head);

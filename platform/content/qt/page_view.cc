@@ -25,6 +25,11 @@ PageView::PageView(EnginePage& page) : page_(page), web_view_(this) {
   setFocusProxy(&web_view_);
 }
 
+void PageView::Reveal() {
+  web_view_.show();
+  if (focusWidget()) web_view_.setFocus();  // It was given the focus while it could not take it.
+}
+
 bool PageView::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::ChildAdded:

@@ -20,7 +20,7 @@ class PageView final : public QWidget {
   QWebEngineView& web_view() { return web_view_; }
 
   // Not before the page has its target: showing it would have Qt make the page out of turn.
-  void Reveal() { web_view_.show(); }
+  void Reveal();
 
   // The renderer that was being waited for has gone, or is waiting for the user itself.
   void StopHangMonitor();

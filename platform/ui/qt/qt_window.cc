@@ -1,5 +1,6 @@
 #include "platform/ui/qt/qt_window.h"
 
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <algorithm>
 
@@ -108,7 +109,17 @@ ShowState QtWindow::GetShowState() const {
 }
 
 void QtWindow::SetBounds(const gfx::Rect& bounds) {
-  const gfx::Rect wanted = gfx::Inset(bounds, GetFrameInsets());
+  {
+    const QScopedValueRollback changing(is_changing_, true);
+    const gfx::Insets frame = GetFrameInsets();
+    SetInnerBounds(gfx::Inset(bounds, frame));
+    // A window whose size has become fixed may just have got a thinner frame.
+    if (GetFrameInsets() != frame) SetInnerBounds(gfx::Inset(bounds, GetFrameInsets()));
+  }
+  AnnounceChanges();
+}
+
+void QtWindow::SetInnerBounds(const gfx::Rect& wanted) {
   const QScreen& screen = *widget_.screen();
   const QSize minimum = ToQSize(constraints_.minimum, {1, 1});
   const gfx::Size maximum = constraints_.EffectiveMaximum();
@@ -148,23 +159,18 @@ void QtWindow::SetSizeConstraints(const SizeConstraints& constraints) {
   SetBounds(GetBounds());
 }
 
-// A new style may come with a thinner or thicker frame. The bounds stay as they are.
 void QtWindow::SetStyle(const WindowStyle& style) {
   const gfx::Rect bounds = GetBounds();
-  const bool was_changing = std::exchange(is_changing_, true);
-  style_ = style;
-  SetFlag(Qt::WindowDoesNotAcceptFocus, !style_.focusable);
-  // A fixed size keeps the frame thin, so it has to go before the frame is known.
-  SetBounds(bounds);
-  x11_.SetStyle(style_, has_frame_);
-  is_changing_ = was_changing;
+  {
+    const QScopedValueRollback changing(is_changing_, true);
+    style_ = style;
+    SetFlag(Qt::WindowDoesNotAcceptFocus, !style_.focusable);
+    x11_.SetStyle(style_, has_frame_);
+  }
   SetBounds(bounds);
 }
 
-void QtWindow::SetAlwaysOnTop(bool on_top) {
-  x11_.SetState(State::kAbove, on_top);
-  SetFlag(Qt::WindowStaysOnTopHint, on_top);
-}
+void QtWindow::SetAlwaysOnTop(bool on_top) { x11_.SetState(State::kAbove, on_top); }
 
 bool QtWindow::IsAlwaysOnTop() const { return x11_.Has(State::kAbove); }
 
@@ -174,12 +180,14 @@ void QtWindow::SetIgnoreMouseEvents(bool ignore) { SetFlag(Qt::WindowTransparent
 
 void QtWindow::FlashFrame(bool flash) { x11_.SetState(State::kDemandsAttention, flash); }
 
-// QWidget's own setter would hide the window. This one only overwrites the style.
+// QWidget's own setter would hide the window. This one only overwrites our hints.
 void QtWindow::SetFlag(Qt::WindowType flag, bool on) {
   QWindow& handle = *widget_.windowHandle();
   if (handle.flags().testFlag(flag) == on) return;
+  const bool on_top = IsAlwaysOnTop();
   handle.setFlag(flag, on);
   x11_.SetStyle(style_, has_frame_);
+  SetAlwaysOnTop(on_top);
 }
 
 void QtWindow::SetTitle(const std::string& title) {

@@ -51,6 +51,7 @@ class QtWindow final : public Window {
 
  private:
   QRect GetInnerBounds() const;
+  void SetInnerBounds(const gfx::Rect& wanted);
   void SetFlag(Qt::WindowType flag, bool on);
   void AnnounceChanges();
 
