@@ -27,7 +27,8 @@ PageView::PageView(EnginePage& page) : page_(page), web_view_(this) {
 
 void PageView::Reveal() {
   web_view_.show();
-  if (focusWidget()) web_view_.setFocus();  // It was given the focus while it could not take it.
+  // It was given the focus while it could not take it.
+  if (web_view_.focusWidget()) web_view_.setFocus();
 }
 
 bool PageView::eventFilter(QObject* watched, QEvent* event) {
