@@ -1,7 +1,9 @@
 #include "ostrel/browser/common_web_contents_delegate.h"
 
+#include "halvek/browser/halvek_javascript_dialog_manager.h"
 #include "ostrel/browser/native_window.h"
 #include "ostrel/browser/native_window_relay.h"
+#include "ostrel/browser/web_dialog_helper.h"
 #include "platform/content/web_contents.h"
 #include "platform/ui/input_event.h"
 
@@ -30,6 +32,16 @@ NativeWindow* CommonWebContentsDelegate::owner_window() const {
 
 void CommonWebContentsDelegate::HandleKeyboardEvent(const ui::KeyEvent& event) {
   if (event.key_code == ui::VKEY_ESCAPE && html_fullscreen_) ExitFullscreenModeForTab();
+  if (NativeWindow* const window = owner_window()) window->HandleKeyboardEvent(event);
+}
+
+content::JavaScriptDialogManager* CommonWebContentsDelegate::GetJavaScriptDialogManager() {
+  return &halvek::HalvekJavaScriptDialogManager::GetInstance();
+}
+
+void CommonWebContentsDelegate::RunFileChooser(const content::FileChooserParams& params,
+                                               content::FileChooserCallback done) {
+  ostrel::RunFileChooser(*managed_web_contents_, owner_window(), params, std::move(done));
 }
 
 void CommonWebContentsDelegate::EnterFullscreenModeForTab(const GURL& origin) {

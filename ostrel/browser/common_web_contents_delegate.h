@@ -29,6 +29,9 @@ class CommonWebContentsDelegate : public content::WebContentsDelegate {
 
   // content::WebContentsDelegate:
   void HandleKeyboardEvent(const ui::KeyEvent& event) override;
+  content::JavaScriptDialogManager* GetJavaScriptDialogManager() override;
+  void RunFileChooser(const content::FileChooserParams& params,
+                      content::FileChooserCallback done) override;
   void EnterFullscreenModeForTab(const GURL& origin) override;
   void ExitFullscreenModeForTab() override;
   bool IsFullscreenForTabOrPending() const override { return html_fullscreen_; }

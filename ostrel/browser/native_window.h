@@ -11,6 +11,7 @@
 #include "platform/base/timer.h"
 #include "platform/content/draggable_region.h"
 #include "platform/content/web_contents_observer.h"
+#include "platform/ui/input_event.h"
 #include "platform/ui/window.h"
 
 class WindowBrowser;
@@ -43,6 +44,7 @@ class NativeWindow : public base::SupportsUserData, public content::WebContentsO
   virtual ui::Window& widget() const = 0;
 
   // What the page's delegate passes on.
+  virtual void HandleKeyboardEvent(const ui::KeyEvent& event) = 0;
   void RendererUnresponsive();
   void RendererResponsive();
   void NotifyWindowEnterHtmlFullScreen();

@@ -56,6 +56,7 @@ void NativeWindowViews::InitFromOptions(const WindowOptions& options) {
   if (options.always_on_top) widget_->SetAlwaysOnTop(true);
   SetFullScreenable(options.fullscreenable);
   if (options.fullscreen || options.kiosk) SetFullScreen(true);
+  menu_.SetAutoHideMenuBar(options.auto_hide_menu_bar);
   SetSkipTaskbar(options.skip_taskbar);
   SetBackgroundColor(options.background_color);
   SetTitle(options.title.value_or(Browser::Get().GetName()));
@@ -109,7 +110,11 @@ void NativeWindowViews::Focus(bool focus) {
 
 void NativeWindowViews::OnActivationChanged(bool active) {
   NotifySoon(active ? &NativeWindowObserver::OnWindowFocus : &NativeWindowObserver::OnWindowBlur);
-  if (active) FocusOnWebView();
+  if (active) {
+    FocusOnWebView();
+  } else {
+    menu_.OnWindowDeactivated();
+  }
 }
 
 void NativeWindowViews::SetEnabled(bool enable) {
@@ -149,6 +154,22 @@ void NativeWindowViews::SetBackgroundColor(const std::string& color) {
 void NativeWindowViews::SetTitle(const std::string& title) {
   title_ = title;
   widget_->SetTitle(title);
+}
+
+void NativeWindowViews::SetMenu(OstrelMenuModel* model) {
+  menu_.RegisterAccelerators(model);
+  if (!has_frame() || IsClosed()) return;
+
+  const bool keeps_content_size = use_content_size_ && model && !menu_.has_bar();
+  const gfx::Size content_size = GetContentBounds().size();
+  menu_.SetBarMenu(model);
+  if (keeps_content_size) SetContentSize(content_size);
+}
+
+void NativeWindowViews::PlaceMenuBar(ui::View* bar) {
+  menu_bar_height_ = bar ? MenuBar::kHeight : 0;
+  widget_->SetBar(bar, menu_bar_height_);
+  SetContentSizeConstraints(content_size_constraints_);
 }
 
 void NativeWindowViews::OnAppCommand(ui::AppCommand command) {

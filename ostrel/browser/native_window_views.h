@@ -6,6 +6,7 @@
 
 #include "ostrel/browser/native_window.h"
 #include "ostrel/browser/ui/taskbar_host.h"
+#include "ostrel/browser/ui/views/window_menu.h"
 #include "platform/ui/window_delegate.h"
 
 namespace ostrel {
@@ -26,6 +27,7 @@ class NativeWindowViews final : public NativeWindow, private ui::WindowDelegate 
   void CloseImmediately() override;
   void Focus(bool focus) override;
   void SetFullScreen(bool full_screen) override;
+  void HandleKeyboardEvent(const ui::KeyEvent& event) override { menu_.HandleKeyboardEvent(event); }
   ui::Window& widget() const override { return *widget_; }
 
   void Show();
@@ -67,6 +69,10 @@ class NativeWindowViews final : public NativeWindow, private ui::WindowDelegate 
   void SetTitle(const std::string& title);
   const std::string& GetTitle() const { return title_; }
 
+  // Null removes the menu. A window without a frame takes only its accelerators.
+  void SetMenu(OstrelMenuModel* model);
+  WindowMenu& menu() { return menu_; }
+
   TaskbarHost& taskbar_host() { return taskbar_host_; }
 
  private:
@@ -86,6 +92,8 @@ class NativeWindowViews final : public NativeWindow, private ui::WindowDelegate 
   // Without a thick frame, maximized and full screen are only bounds.
   void FillArea(std::optional<gfx::Rect>& restore_bounds, const gfx::Rect& area);
   void LeaveArea(std::optional<gfx::Rect>& restore_bounds);
+
+  void PlaceMenuBar(ui::View* bar);
 
   gfx::Insets GetContentInsets() const;
   gfx::Rect ContentBoundsToWindowBounds(const gfx::Rect& bounds) const;
@@ -107,6 +115,7 @@ class NativeWindowViews final : public NativeWindow, private ui::WindowDelegate 
   const bool use_content_size_;
   const std::unique_ptr<ui::Window> widget_;
   TaskbarHost taskbar_host_;
+  WindowMenu menu_{*widget_, std::bind_front(&NativeWindowViews::PlaceMenuBar, this)};
 
   std::string title_;
   bool fullscreenable_ = true;

@@ -52,6 +52,4 @@ class MenuRunner {
   virtual ~MenuRunner() = default;
 };
 
-gfx::Point GetCursorScreenPoint();
-
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "ostrel/browser/api/ostrel_api_menu.h"
 #include "ostrel/browser/api/ostrel_api_window.h"
 #include "ostrel/common/vexbind_converters/gfx_converter.h"
 #include "ostrel/common/vexbind_converters/image_converter.h"
@@ -48,6 +49,8 @@ Class& PartOf(Native& window) {
     return window.widget();
   } else if constexpr (std::is_same_v<Class, TaskbarHost>) {
     return window.taskbar_host();
+  } else if constexpr (std::is_same_v<Class, WindowMenu>) {
+    return window.menu();
   } else {
     return window;
   }
@@ -107,6 +110,24 @@ void SetProgressBar(Native& window, double progress, std::optional<vexbind::Dict
 
 void SetContentProtection(Native&, bool enable) {
   if (enable) LOG(WARNING) << "Content protection is unavailable: any X client can read a window";
+}
+
+// The window's wrapper keeps the menu alive.
+void SetMenu(vexbind::Arguments& args) {
+  Window& window = GetReceiver<Window>(args);
+  const auto value = args.Require<v8::Local<v8::Value>>();
+  Menu* const menu = vexbind::ConvertFromV8<Menu*>(args.isolate(), value).value_or(nullptr);
+  if (!menu && !value->IsNull()) throw vexbind::TypeError("Invalid Menu");
+  vexbind::Dictionary(args.isolate(), window.GetWrapper()).SetHidden("menu", value);
+  window.window().SetMenu(menu ? &menu->model() : nullptr);
+}
+
+void AddMenuMethods(vexbind::ObjectTemplateBuilder& prototype) {
+  prototype.SetMethod("setMenu", &SetMenu)
+      .SetMethod("setAutoHideMenuBar", Forward(&WindowMenu::SetAutoHideMenuBar))
+      .SetMethod("isMenuBarAutoHide", Forward(&WindowMenu::IsMenuBarAutoHide))
+      .SetMethod("setMenuBarVisibility", Forward(&WindowMenu::SetMenuBarVisibility))
+      .SetMethod("isMenuBarVisible", Forward(&WindowMenu::IsMenuBarVisible));
 }
 
 void AddStateMethods(vexbind::ObjectTemplateBuilder& prototype) {
@@ -222,6 +243,7 @@ void Window::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
       .SetMethod("unhookWindowMessage", &Window::UnhookWindowMessage)
       .SetMethod("unhookAllWindowMessages", &Window::UnhookAllWindowMessages);
   AddStateMethods(prototype);
+  AddMenuMethods(prototype);
   AddGeometryMethods(prototype);
   AddAppearanceMethods(prototype);
   AddTaskbarMethods(prototype);

@@ -4,6 +4,7 @@
 #include "ostrel/browser/ui/views/menu_model_adapter.h"
 #include "platform/base/logging.h"
 #include "platform/base/strings.h"
+#include "platform/ui/screen.h"
 
 namespace ostrel {
 namespace {
@@ -44,7 +45,7 @@ void TrayIcon::PopUpContextMenu(gfx::Point position, OstrelMenuModel* model) {
   popup_.reset();
   popup_ = ui::MenuRunner::Run(
       {.items = std::move(items),
-       .position = position == gfx::Point() ? ui::GetCursorScreenPoint() : position,
+       .position = position == gfx::Point() ? ui::Screen::Get().GetCursorScreenPoint() : position,
        .closed = [this] { popup_.reset(); }});
 }
 

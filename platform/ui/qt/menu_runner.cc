@@ -1,4 +1,3 @@
-#include <QCursor>
 #include <QMouseEvent>
 
 #include "platform/base/lifetime.h"
@@ -57,11 +56,6 @@ class QtMenuRunner final : public MenuRunner, public QObject {
 
 std::unique_ptr<MenuRunner> MenuRunner::Run(Params params) {
   return std::make_unique<QtMenuRunner>(std::move(params));
-}
-
-gfx::Point GetCursorScreenPoint() {
-  const QPoint point = QCursor::pos();
-  return {point.x(), point.y()};
 }
 
 }  // namespace ui

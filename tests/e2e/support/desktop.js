@@ -2,7 +2,7 @@
 'use strict';
 
 const { execFileSync } = require('child_process');
-const { click, geometry, property, until, xdotool } = require('./x11');
+const { click, geometry, run, until, xdotool } = require('./x11');
 
 // The bytes of an image file of one colour, made by another program.
 const picture = (size, color, format = 'png') =>
@@ -15,9 +15,9 @@ async function search(...criteria) {
 
 const findWindows = (title) => search('--name', `^${title}$`);
 
-// Waits for the window with that title, gives it the keyboard and answers its id.
+// Waits for the newest window with that title, gives it the keyboard and answers its id.
 async function focusWindow(title) {
-  const id = await until(async () => (await findWindows(title))[0]);
+  const id = await until(async () => (await findWindows(title)).sort((a, b) => a - b).at(-1));
   await xdotool('windowactivate', '--sync', id);
   await until(async () => (await xdotool('getwindowfocus').catch(() => '')) === id);
   return id;
@@ -28,7 +28,8 @@ async function openMenus() {
   const menus = [];
   for (const id of await search('--classname', 'halvek')) {
     try {
-      if (/_MENU/.test(await property(id, '_NET_WM_WINDOW_TYPE'))) menus.push(await geometry(id));
+      const isPopup = /Override Redirect State: yes/.test(await run('xwininfo', ['-id', id]));
+      if (isPopup) menus.push(await geometry(id));
     } catch {
       // It has closed meanwhile.
     }
@@ -47,6 +48,11 @@ const clickCenter = ({ x, y, width, height }, button) =>
   click(x + (width >> 1), y + (height >> 1), button);
 
 const press = (...keys) => xdotool('key', ...keys);
+
+async function typeIntoDialog(title, text) {
+  await focusWindow(title);
+  await xdotool('type', '--delay', 1, `${text}\r`);
+}
 
 // Builds a Menu from { label, type, submenu, accelerator, checked, disabled, hidden, run } items.
 // A separator is '-'. The menu emits "command" with the label and the modifiers, for submenus too.
@@ -83,5 +89,6 @@ module.exports = {
   openMenus,
   picture,
   press,
+  typeIntoDialog,
   untilMenus,
 };

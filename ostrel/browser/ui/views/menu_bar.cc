@@ -37,6 +37,10 @@ void MenuBar::SetMenu(OstrelMenuModel& model) {
   buttons_->SetButtons(std::move(buttons));
 }
 
+void MenuBar::ActivateAccelerator(ui::KeyboardCode key) {
+  if (const std::optional<size_t> index = GetAcceleratorIndex(key)) OnMenuButtonClicked(*index);
+}
+
 std::optional<size_t> MenuBar::GetAcceleratorIndex(ui::KeyboardCode key) const {
   for (size_t index = 0; index < items_.size(); ++index) {
     const auto [text, underline] = ToButton(items_[index].label);

@@ -24,11 +24,13 @@ class MenuBar {
   void SetMenu(OstrelMenuModel& model);
   void SetAcceleratorVisibility(bool visible) { buttons_->SetUnderlinesVisible(visible); }
 
-  // The first button that has `key` as its mnemonic.
-  std::optional<size_t> GetAcceleratorIndex(ui::KeyboardCode key) const;
-  void OnMenuButtonClicked(size_t index);
+  // About the first button that has `key` as its mnemonic.
+  bool HasAccelerator(ui::KeyboardCode key) const { return GetAcceleratorIndex(key).has_value(); }
+  void ActivateAccelerator(ui::KeyboardCode key);
 
  private:
+  std::optional<size_t> GetAcceleratorIndex(ui::KeyboardCode key) const;
+  void OnMenuButtonClicked(size_t index);
   void RunMenu(size_t index);
   void SwitchToSiblingMenu(gfx::Point screen_point);
   void CloseMenu();

@@ -1,22 +1,19 @@
 #include "ostrel/browser/ui/views/window_menu.h"
 
-#include "platform/ui/window.h"
-
 namespace ostrel {
 
 using EventType = ui::InputEvent::Type;
 
 void WindowMenu::RegisterAccelerators(OstrelMenuModel* model) {
   accelerator_util::AcceleratorMap accelerators;
-  const std::weak_ptr self = lifetime_.Weak(this);
   if (model) accelerator_util::BuildAcceleratorMap(accelerators, *model);
-  if (!self.expired()) accelerators_ = std::move(accelerators);
+  accelerators_ = std::move(accelerators);
 }
 
 void WindowMenu::SetBarMenu(OstrelMenuModel* model) {
   if (!model) {
-    SetMenuBarVisibility(false);
-    bar_.reset();
+    const std::unique_ptr<MenuBar> old_bar = std::move(bar_);
+    if (std::exchange(visible_, false)) place_bar_(nullptr);
     return;
   }
   const bool is_new = !bar_;
@@ -29,15 +26,14 @@ void WindowMenu::SetMenuBarVisibility(bool visible) {
   if (!bar_ || visible == visible_) return;
   if (auto_hide_) bar_->SetAcceleratorVisibility(visible);
   visible_ = visible;
-  window_.SetBar(visible ? &bar_->view() : nullptr, MenuBar::kHeight);
+  place_bar_(visible ? &bar_->view() : nullptr);
 }
 
 void WindowMenu::HandleKeyboardEvent(const ui::KeyEvent& event) {
-  const std::weak_ptr self = lifetime_.Weak(this);
   if (event.type == EventType::kRawKeyDown) {
     accelerator_util::RunAcceleratorCommand(accelerators_, ui::Accelerator::From(event));
   }
-  if (!self.expired() && bar_) HandleMenuBarKey(event);
+  if (bar_) HandleMenuBarKey(event);
 }
 
 void WindowMenu::OnWindowDeactivated() {
@@ -63,10 +59,8 @@ void WindowMenu::HandleMenuBarKey(const ui::KeyEvent& event) {
 }
 
 void WindowMenu::ActivateMnemonic(ui::KeyboardCode key) {
-  const std::optional<size_t> index = bar_->GetAcceleratorIndex(key);
-  if (!index) return;
-  SetMenuBarVisibility(true);
-  bar_->OnMenuButtonClicked(*index);
+  if (bar_->HasAccelerator(key)) SetMenuBarVisibility(true);
+  if (bar_) bar_->ActivateAccelerator(key);
 }
 
 }  // namespace ostrel

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "ostrel/browser/ui/accelerator_util.h"
 #include "ostrel/browser/ui/views/menu_bar.h"
-#include "platform/base/lifetime.h"
 #include "platform/ui/input_event.h"
 
 namespace ostrel {
@@ -12,9 +12,13 @@ namespace ostrel {
 // What a menu adds to a window: its accelerators, and a menu bar that Alt can call up.
 class WindowMenu {
  public:
-  explicit WindowMenu(ui::Window& window) : window_(window) {}
+  // Puts the bar into the window, or with null takes it out. May run scripts.
+  using PlaceBar = std::function<void(ui::View* bar)>;
 
-  // Null removes the accelerators. Runs scripts, which may destroy the window.
+  WindowMenu(ui::Window& window, PlaceBar place_bar)
+      : window_(window), place_bar_(std::move(place_bar)) {}
+
+  // Null removes the accelerators.
   void RegisterAccelerators(OstrelMenuModel* model);
 
   // A new bar is visible unless it hides automatically. Null removes the bar.
@@ -35,12 +39,12 @@ class WindowMenu {
   void ActivateMnemonic(ui::KeyboardCode key);
 
   ui::Window& window_;
+  const PlaceBar place_bar_;
   accelerator_util::AcceleratorMap accelerators_;
   std::unique_ptr<MenuBar> bar_;
   bool visible_ = false;
   bool auto_hide_ = false;
   bool alt_pressed_ = false;  // And nothing else has happened since.
-  base::Lifetime lifetime_;
 };
 
 }  // namespace ostrel
