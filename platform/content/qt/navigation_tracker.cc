@@ -216,6 +216,7 @@ void NavigationTracker::LifecycleEvent(EngineFrame& frame, const base::Value& ev
                            std::exchange(frame.load.awaits_dom_content, false);
   const bool has_loaded = name == "load" && std::exchange(frame.load.awaits_load_event, false);
 
+  if (is_main_frame) page_.history().FlushTitles();
   if (has_content) page_.NotifyObservers(&Observer::DOMContentLoaded, is_main_frame);
   if (has_loaded && is_main_frame)
     page_.NotifyObservers(&Observer::DocumentOnLoadCompletedInMainFrame);

@@ -216,16 +216,32 @@ void PageHistory::Mirror() {
   committed_id_ = index < slots_.size() ? slots_[index].entry.unique_id : 0;
 }
 
-// Qt also signals the stand-in titles that it makes of URLs. Those are no titles of an entry.
 void PageHistory::TitleChanged() {
   const QWebEngineHistoryItem item = page_.qt_page().history()->currentItem();
   if (!item.isValid()) return;
-  page_.RunInOrder([this, url = ToGURL(item.url()), title = item.title().toStdString()] {
-    Slot* const slot = FindSlot(committed_id_);
-    if (!slot || (title.empty() && (slot->entry.title.empty() || slot->entry.url != url))) return;
-    slot->entry.title = title;
-    page_.NotifyObservers(&WebContentsObserver::TitleWasSet, title, !title.empty());
+  const auto title = std::make_shared<Title>(ToGURL(item.url()), item.title().toStdString());
+  unreported_titles_.push_back(title);
+  page_.RunInOrder([this, title] {
+    if (std::erase(unreported_titles_, title)) ReportTitle(*title);
   });
+}
+
+void PageHistory::FlushTitles() {
+  while (!unreported_titles_.empty() &&
+         unreported_titles_.front()->url == page_.GetLastCommittedURL()) {
+    const std::shared_ptr<Title> title = unreported_titles_.front();
+    unreported_titles_.pop_front();
+    ReportTitle(*title);
+  }
+}
+
+void PageHistory::ReportTitle(const Title& title) {
+  Slot* const slot = FindSlot(committed_id_);
+  if (!slot) return;
+  // Qt also signals when it makes a stand-in of the URL, for a document that has no title yet.
+  if (title.text.empty() && (slot->entry.title.empty() || slot->entry.url != title.url)) return;
+  slot->entry.title = title.text;
+  page_.NotifyObservers(&WebContentsObserver::TitleWasSet, title.text, !title.text.empty());
 }
 
 PageHistory::Slot* PageHistory::FindSlot(int unique_id) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,9 @@ class PageHistory final : public NavigationController {
   void NavigationStarted(NavigationHandle& navigation);
   void NavigationCommitted(NavigationHandle& navigation);
   void NavigationFinished(const NavigationHandle& navigation);
+
+  // Reports the committed document's titles now, ahead of an event that implies them.
+  void FlushTitles();
 
   // Forgets a load whose navigation has not begun.
   void DropUnstartedLoad();
@@ -57,10 +61,16 @@ class PageHistory final : public NavigationController {
     const NavigationHandle* navigation = nullptr;
   };
 
+  struct Title {
+    GURL url;
+    std::string text;
+  };
+
   void StartLoad(PendingLoad load, base::Task dispatch);
   void DispatchPendingLoad();
   void LoadingChanged(const QWebEngineLoadingInfo& info);
   void TitleChanged();
+  void ReportTitle(const Title& title);
   void Mirror();
   Slot* FindSlot(int unique_id);
   int IndexOf(int unique_id) const;
@@ -70,6 +80,7 @@ class PageHistory final : public NavigationController {
   int committed_id_ = 0;
   bool loads_held_ = false;
   std::shared_ptr<PendingLoad> pending_;
+  std::deque<std::shared_ptr<Title>> unreported_titles_;
 };
 
 }  // namespace content
