@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/base/gurl.h"
@@ -17,21 +18,13 @@ class JavaScriptDialogManager;
 // Decides for one page what the engine leaves to its embedder. Any call may destroy the page.
 class WebContentsDelegate {
  public:
-  enum class ConsoleLevel { kInfo, kWarning, kError };
-
   // The page has run its unload handlers, or has called window.close(). It goes on existing until
   // it is destroyed.
   virtual void CloseContents() {}
-  virtual void MoveContents(const gfx::Rect& bounds) {}
 
   virtual void LoadProgressChanged(double progress) {}
   // `pointer` is relative to the page's view.
   virtual void UpdateTargetURL(const GURL& url, gfx::Point pointer) {}
-  // Answers whether the message is dealt with. If not, it goes to the log.
-  virtual bool AddMessageToConsole(ConsoleLevel level, const std::string& message, int line,
-                                   const std::string& source_id) {
-    return false;
-  }
   // Answers whether a reload may send its form data again.
   virtual bool ShowRepostFormWarningDialog() { return true; }
 

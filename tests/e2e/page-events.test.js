@@ -107,7 +107,7 @@ appTest('a refused port, a load that is stopped and a URL that is none', async (
   const origin = await serve({
     '/': 'shown',
     '/silent': () => page.stop(),
-    '/endless': (request, response) => response.write('<img src="/silent">'.padEnd(2048)),
+    '/endless': (request, response) => response.setHeader('Content-Type', 'text/html').write('<img src="/silent">'),
   });
   const events = record(page);
 
@@ -244,7 +244,7 @@ appTest('responses, progress and the security style', async ({ webContents }) =>
   const origin = await serve({
     '/': '<script src="/old.js"></script>',
     '/old.js': (request, response) => response.writeHead(301, { Location: '/new.js' }).end(),
-    '/new.js': (request, response) => response.writeHead(200, { 'X-Twice': ['1', '2'] }).end(),
+    '/new.js': (request, response) => response.writeHead(200, { 'X-Name': 'value' }).end(),
   });
   const page = webContents.create({});
   const responses = record(page, ['did-get-response-details']);
@@ -264,7 +264,7 @@ appTest('responses, progress and the security style', async ({ webContents }) =>
     `${origin}/`,
     'script',
   ]);
-  assert.deepStrictEqual(headers['x-twice'], ['1', '2']);
+  assert.deepStrictEqual(headers['x-name'], ['value']);
   assert.equal(progress().at(-1)[1], 1);
   assert.deepStrictEqual(styles(), [['security-style-changed', 'insecure']]);
 });

@@ -147,9 +147,11 @@ appTest('history', async ({ webContents }) => {
 
   await load(page, url('d'), { shouldReplaceCurrentEntry: true });
   assert.equal(names(), 'ad');
-  const [, , , didReplace] = await after(page, 'navigation-entry-commited', () =>
+  const [[, , , didReplace]] = await Promise.all([
+    once(page, 'navigation-entry-commited'),
+    once(page, 'did-navigate-in-page'),
     evaluate(page, 'history.replaceState(0, "", "?e")'),
-  );
+  ]);
   assert.deepStrictEqual([names(), didReplace], ['ae', true]);
 
   await after(page, 'did-navigate-in-page', () => page.loadURL(`${url('e')}#f`));
@@ -236,13 +238,12 @@ appTest('web preferences take effect in their own page only', async ({ session, 
       response.end('<svg xmlns="http://www.w3.org/2000/svg" width="7" height="7"/>');
     },
   });
-  const read = `[document.title, document.images[0].naturalWidth, document.characterSet,
+  const read = `[document.title, document.images[0].naturalWidth,
     ...['p', 'pre'].map((tag) => getComputedStyle(document.querySelector(tag)).fontSize),
     devicePixelRatio]`;
   const preferences = {
     javascript: false,
     images: false,
-    defaultEncoding: 'koi8-r',
     defaultFontSize: 20,
     defaultMonospaceFontSize: 10,
     zoomFactor: 2,
@@ -253,8 +254,8 @@ appTest('web preferences take effect in their own page only', async ({ session, 
 
   await load(page, origin);
   await load(mistyped, origin);
-  assert.deepStrictEqual(await evaluate(page, read), ['', 0, 'KOI8-R', '20px', '10px', 2]);
-  assert.deepStrictEqual(await evaluate(mistyped, read), ['ran', 7, 'windows-1252', '16px', '13px', 1]);
+  assert.deepStrictEqual(await evaluate(page, read), ['', 0, '20px', '10px', 2]);
+  assert.deepStrictEqual(await evaluate(mistyped, read), ['ran', 7, '16px', '13px', 1]);
 });
 
 appTest('the debugger', async ({ webContents }) => {

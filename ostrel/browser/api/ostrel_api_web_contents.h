@@ -65,7 +65,7 @@ class WebContents : public TrackableObject<WebContents>,
 
   // In ostrel_api_web_contents_navigation.cc.
   static void BuildNavigationPrototype(vexbind::ObjectTemplateBuilder& prototype);
-  void LoadURL(const GURL& url, const vexbind::Dictionary& options);
+  void LoadURL(const std::string& url_text, const vexbind::Dictionary& options);
   void Reload(bool ignore_cache);
   GURL GetURL() const { return page().GetURL(); }
   std::string GetTitle() const { return page().GetTitle(); }
@@ -128,7 +128,6 @@ class WebContents : public TrackableObject<WebContents>,
 
   // content::WebContentsDelegate, in the same file:
   void CloseContents() override;
-  void MoveContents(const gfx::Rect& bounds) override;
   void LoadProgressChanged(double progress) override;
   void UpdateTargetURL(const GURL& url, gfx::Point pointer) override;
   bool ShowRepostFormWarningDialog() override;

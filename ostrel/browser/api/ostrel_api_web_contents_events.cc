@@ -3,7 +3,6 @@
 #include "ostrel/browser/api/ostrel_api_web_contents.h"
 #include "ostrel/browser/native_window.h"
 #include "ostrel/common/vexbind_converters/content_converter.h"
-#include "ostrel/common/vexbind_converters/gfx_converter.h"
 #include "ostrel/common/vexbind_converters/net_converter.h"
 #include "platform/base/strings.h"
 #include "platform/content/resource_response.h"
@@ -123,8 +122,6 @@ void WebContents::CloseContents() {
   Emit("close");
   if (NativeWindow* const window = owner_window()) window->CloseContents();
 }
-
-void WebContents::MoveContents(const gfx::Rect& bounds) { Emit("move", bounds); }
 
 void WebContents::LoadProgressChanged(double progress) { Emit("load-progress-changed", progress); }
 

@@ -34,10 +34,11 @@ void WebContents::BuildNavigationPrototype(vexbind::ObjectTemplateBuilder& proto
       .SetMethod("getUserAgent", &WebContents::GetUserAgent);
 }
 
-void WebContents::LoadURL(const GURL& url, const vexbind::Dictionary& options) {
+void WebContents::LoadURL(const std::string& url_text, const vexbind::Dictionary& options) {
+  const GURL url(url_text);
   if (!url.is_valid()) {
     Emit("did-fail-load", int{net::ERR_INVALID_URL}, net::ErrorToShortString(net::ERR_INVALID_URL),
-         url.possibly_invalid_spec(), true);
+         url_text, true);
     return;
   }
 

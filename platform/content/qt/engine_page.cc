@@ -56,11 +56,6 @@ void EnginePage::ConnectSignals() {
   const auto on = [this](auto signal, auto slot) { QObject::connect(&qt_page_, signal, slot); };
 
   on(&QtPage::windowCloseRequested, [this] { TellDelegate(&WebContentsDelegate::CloseContents); });
-  on(&QtPage::geometryChangeRequested, [this](const QRect& r) {
-    TellDelegate([r](auto& delegate) {
-      delegate.MoveContents({r.x(), r.y(), r.width(), r.height()});
-    });
-  });
   on(&QtPage::loadProgress, [this](int percent) {
     RunInOrder([this, percent] { navigations_->ProgressChanged(percent / 100.0); });
   });
@@ -73,8 +68,6 @@ void EnginePage::ConnectSignals() {
   on(&QtPage::fullScreenRequested, [this](const QWebEngineFullScreenRequest& request) {
     RunInOrder([this, request] { FullScreenRequested(request); });
   });
-  on(&QtPage::renderProcessPidChanged,
-     [this](int id) { RunInOrder([this, id] { RenderProcessChanged(id); }); });
   on(&QtPage::renderProcessTerminated, [this] {
     BecomeReady();  // If it was the first renderer, it will never answer.
     RunInOrder([this] { RenderProcessGone(); });
@@ -89,17 +82,22 @@ void EnginePage::TargetAttached(DevToolsTarget& target) {
   // We read no bodies, so the renderer need not keep any.
   target.session().Send("Network.enable",
                         {{"maxTotalBufferSize", 0}, {"maxResourceBufferSize", 0}});
+  // Qt's signal misses the first renderer, and one that follows a crash.
+  if (&target == target_.get())
+    target.On("Page.frameNavigated", [this](auto&) { UpdateRenderProcess(); });
   navigations_->Watch(target);
   resources_->Watch(target);
   document_watcher_->Watch(target);
   target.On("Page.javascriptDialogOpening", [this](auto&) { view_->StopHangMonitor(); });
+  // The opener's renderer waits for us to resume the new window, which is dropped unannounced.
+  target.On("Page.windowOpen",
+            [&target](auto&) { target.session().Send("Runtime.runIfWaitingForDebugger"); });
 }
 
 void EnginePage::BecomeReady() {
   if (std::exchange(is_ready_, true)) return;
   view_->Reveal();
-  // Qt signals every renderer but the first.
-  RunInOrder([this, id = qt_page_.renderProcessPid()] { RenderProcessChanged(id); });
+  RunInOrder([this] { UpdateRenderProcess(); });
   for (base::Task& task : std::exchange(awaiting_ready_, {})) RunInOrder(std::move(task));
 }
 
@@ -125,6 +123,10 @@ std::vector<DevToolsTarget*> EnginePage::GetFrameTargets() {
     }
   }
   return targets;
+}
+
+void EnginePage::UpdateRenderProcess() {
+  if (const int process_id = qt_page_.renderProcessPid()) RenderProcessChanged(process_id);
 }
 
 void EnginePage::RenderProcessChanged(int process_id) {

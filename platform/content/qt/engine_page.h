@@ -96,6 +96,7 @@ class EnginePage final : public WebContents {
 
  private:
   void ConnectSignals();
+  void UpdateRenderProcess();
   void RenderProcessChanged(int process_id);
   void RenderProcessGone();
   void FullScreenRequested(QWebEngineFullScreenRequest request);

@@ -65,7 +65,11 @@ void NavigationTracker::Watch(DevToolsTarget& target) {
   on("Network.requestWillBeSent", &NavigationTracker::RequestWillBeSent);
   on("Page.navigatedWithinDocument", &NavigationTracker::NavigatedWithinDocument);
   on("Page.lifecycleEvent", &NavigationTracker::LifecycleEvent);
-  on("Page.frameStoppedLoading", &NavigationTracker::FrameStoppedLoading);
+  target.On("Page.frameStoppedLoading", [this, &target](const base::Value& event) {
+    EngineFrame* const frame = page_.frames().Find(TextAt(event, "frameId"));
+    // The process that a frame has just left says so too.
+    if (frame && (!frame->load.is_remote || frame->id == target.id())) FrameStoppedLoading(*frame);
+  });
   target.On("Page.frameNavigated", std::bind_front(&NavigationTracker::FrameNavigated, this));
   target.session().Send("Page.setLifecycleEventsEnabled", {{"enabled", true}});
 }
@@ -224,7 +228,7 @@ void NavigationTracker::LifecycleEvent(EngineFrame& frame, const base::Value& ev
   if (name == "firstContentfulPaint" && is_main_frame) ReportFirstPaint();
 }
 
-void NavigationTracker::FrameStoppedLoading(EngineFrame& frame, const base::Value& event) {
+void NavigationTracker::FrameStoppedLoading(EngineFrame& frame) {
   const bool is_main_frame = frame.is_main_frame();
   frame.load.is_document_loading = false;
   if (std::exchange(frame.load.awaits_load_event, false))

@@ -41,7 +41,7 @@ class NavigationTracker {
   void FrameNavigated(const base::Value& event);
   void NavigatedWithinDocument(EngineFrame& frame, const base::Value& event);
   void LifecycleEvent(EngineFrame& frame, const base::Value& event);
-  void FrameStoppedLoading(EngineFrame& frame, const base::Value& event);
+  void FrameStoppedLoading(EngineFrame& frame);
   void RemoveFrame(EngineFrame& frame);
 
   Navigation MakeNavigation(EngineFrame& frame, const GURL& url);

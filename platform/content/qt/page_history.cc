@@ -1,13 +1,12 @@
 #include "platform/content/qt/page_history.h"
 
 #include <QWebEngineHistory>
-#include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <algorithm>
 
-#include "platform/base/strings.h"
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine_page.h"
+#include "platform/content/qt/load_request.h"
 #include "platform/content/qt/navigation_tracker.h"
 #include "platform/content/qt/script_bridge.h"
 #include "platform/net/net_errors.h"
@@ -16,17 +15,6 @@ namespace content {
 namespace {
 
 int g_last_entry_id = 0;
-
-QWebEngineHttpRequest ToQtRequest(const NavigationController::LoadURLParams& params) {
-  net::HttpRequestHeaders headers;
-  for (const std::string& line : base::SplitList(params.extra_headers, "\r\n"))
-    headers.AddLine(line);
-  if (params.referrer.is_valid()) headers.Set("Referer", params.referrer.spec());
-
-  QWebEngineHttpRequest request(ToQUrl(params.url));
-  for (const auto& [name, value] : headers.lines()) request.setHeader(name.c_str(), value.c_str());
-  return request;
-}
 
 }  // namespace
 
@@ -39,7 +27,7 @@ PageHistory::PageHistory(EnginePage& page) : page_(page) {
 WebContents& PageHistory::GetWebContents() const { return page_; }
 
 void PageHistory::LoadURLWithParams(const LoadURLParams& params) {
-  const auto dispatch = [this, request = ToQtRequest(params)] { page_.qt_page().load(request); };
+  const auto dispatch = [this, params] { SendLoadRequest(page_, params); };
   // Such a URL runs in the current document, and is no navigation.
   if (params.url.SchemeIs("javascript")) return page_.RunInOrder(dispatch);
 

@@ -8,12 +8,8 @@ namespace content {
 
 void QtPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                       int line, const QString& source_id) {
-  page_.TellDelegate([level, text = message.toStdString(), line,
-                      source = FromEngineUrl(source_id.toStdString())](auto& delegate) {
-    const auto our_level = static_cast<WebContentsDelegate::ConsoleLevel>(level);
-    if (delegate.AddMessageToConsole(our_level, text, line, source)) return;
-    LOG(INFO) << "CONSOLE: \"" << text << "\", source: " << source << " (" << line << ")";
-  });
+  LOG(INFO) << "CONSOLE: \"" << message.toStdString()
+            << "\", source: " << FromEngineUrl(source_id.toStdString()) << " (" << line << ")";
 }
 
 }  // namespace content

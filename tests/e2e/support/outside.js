@@ -49,12 +49,13 @@ const runRuntime = async (args, options) => (await startRuntime(args, options)).
 
 let appCount = 0;
 
-// The options of `start` and `run` are those of startRuntime, and `args` and `input` (JSON data).
+// The options of `start` and `run` are those of startRuntime, `args`, `input` (JSON data) and
+// `testFolder`, a copy of the tests for the runtime to load instead.
 function defineApp() {
   const index = appCount++;
-  const start = ({ args = [], input, env, ...options } = {}) =>
-    startRuntime([`--source-root=${path.join(__dirname, 'app')}`, ...args], {
-      env: { HALVEK_TEST: JSON.stringify({ file: require.main.filename, index, input }), ...env },
+  const start = ({ args = [], input, env, testFolder = path.dirname(__dirname), ...options } = {}) =>
+    startRuntime([`--source-root=${path.join(testFolder, 'support/app')}`, ...args], {
+      env: { HALVEK_TEST: JSON.stringify({ file: path.join(testFolder, path.basename(require.main.filename)), index, input }), ...env },
       ...options,
     });
   return { start, run: async (options) => (await start(options)).finished };

@@ -1,0 +1,103 @@
+'use strict';
+
+const assert = require('assert');
+const fs = require('fs');
+const path = require('path');
+const { appTest, defineApp, defineTask, outFolder, scratch, test } = require('./support/harness');
+const { evaluate, load, serve } = require('./support/pages');
+const { processTree, readProc } = require('./support/processes');
+
+// The inodes of the sockets that a process holds.
+function socketsOf(pid) {
+  const folder = `/proc/${pid}/fd`;
+  return fs.readdirSync(folder).flatMap((fd) => {
+    try {
+      return /^socket:\[(\d+)\]$/.exec(fs.readlinkSync(path.join(folder, fd)))?.[1] ?? [];
+    } catch {
+      return []; // Closed in the meantime.
+    }
+  });
+}
+
+function listeningPorts() {
+  const LISTENING = '0A';
+  const ours = processTree(process.pid).flatMap(socketsOf);
+  return ['tcp', 'tcp6']
+    .flatMap((table) => readProc('self', `net/${table}`).trim().split('\n'))
+    .map((line) => line.trim().split(/\s+/))
+    .filter((fields) => fields[3] === LISTENING && ours.includes(fields[9]))
+    .map((fields) => parseInt(fields[1].split(':')[1], 16));
+}
+
+// Loads a document and answers the process that renders it.
+async function render(page, url) {
+  let pid;
+  page.on('render-view-created', (event, id) => (pid = id));
+  await load(page, url);
+  return pid;
+}
+
+appTest(
+  'listens on no port, whatever the environment says',
+  { env: { QTWEBENGINE_REMOTE_DEBUGGING: '19222' } },
+  async ({ webContents }) => {
+    const origin = await serve({ '/': 'page' });
+    await load(webContents.create({}), origin);
+    assert.deepStrictEqual(listeningPorts(), [Number(new URL(origin).port)]);
+  },
+);
+
+const inspectsRenderer = defineTask(async ({ webContents }) => {
+  const pid = await render(webContents.create({}), 'data:text/html,page');
+  const status = (id, name) => new RegExp(`^${name}:\\s+(.*)$`, 'm').exec(readProc(id, 'status'))[1];
+  const added = (count) => count(pid) - count(process.pid);
+  return {
+    seccompFilters: added((id) => Number(status(id, 'Seccomp_filters'))),
+    pidNamespaces: added((id) => status(id, 'NSpid').split(/\s+/).length),
+  };
+});
+
+test('sandboxes renderers for a user other than root', async () => {
+  let options;
+  if (process.getuid() === 0) {
+    // The checkout may lie where nobody else can read it.
+    const NOBODY = 65534;
+    const home = scratch();
+    const [out, tests] = [outFolder, __dirname].map((folder) => {
+      const copy = path.join(home, path.basename(folder));
+      fs.cpSync(folder, copy, { recursive: true, filter: (name) => !/trandle/.test(name) });
+      return copy;
+    });
+    fs.chmodSync(path.dirname(home), 0o711);
+    fs.chownSync(home, NOBODY, NOBODY);
+    options = {
+      uid: NOBODY,
+      gid: NOBODY,
+      home,
+      cwd: home,
+      executable: path.join(out, 'halvek'),
+      testFolder: tests,
+      env: { TMPDIR: home },
+    };
+  }
+  const { seccompFilters, pidNamespaces } = await inspectsRenderer.run(options);
+  assert.ok(seccompFilters > 0 && pidNamespaces > 0);
+});
+
+const reportsSwitches = defineApp(({ app, webContents }) => {
+  app.commandLine.appendSwitch('host-resolver-rules', 'MAP first.test 127.0.0.1');
+  app.disableHardwareAcceleration();
+  app.once('ready', async () => {
+    const origin = await serve({ '/': '<title>mapped</title>' });
+    const page = webContents.create({});
+    await load(page, origin.replace('127.0.0.1', 'first.test'));
+    console.log(page.getTitle(), await evaluate(page, 'typeof gc'));
+    console.log(Object.keys(process.env).filter((name) => name.startsWith('QTWEBENGINE')).length);
+    app.quit();
+  });
+});
+
+test('takes switches from the command line and the application, and starts quietly', async () => {
+  const { code, lines, stderr } = await reportsSwitches.run({ args: ['--js-flags=--expose-gc'] });
+  assert.deepStrictEqual([code, lines, stderr], [0, ['mapped function', '0'], '']);
+});

@@ -1,0 +1,86 @@
+// What a page in a window makes of the user's mouse and keyboard.
+'use strict';
+
+const assert = require('assert');
+const { once } = require('events');
+const { appTest } = require('./support/harness');
+const { evaluate, serve } = require('./support/pages');
+const { openWindow, record } = require('./support/windows');
+const { click, screenshot, states, until, xdotool } = require('./support/x11');
+
+const GREEN = '#00ff00';
+
+// Answers the window and a point of the screen, (20, 30) in its page, once it shows there.
+async function show(html) {
+  const window = await openWindow({}, `<body style="margin:0;background:${GREEN}">${html}`);
+  const point = await until(async () => {
+    const { x, y } = window.getContentBounds();
+    return (await screenshot())(x, y) === GREEN && [x + 20, y + 30];
+  });
+  return { window, page: window.webContents, point };
+}
+
+appTest('tells the link under the pointer', async () => {
+  const { page, point } = await show(
+    '<a href="http://target.test/" style="display:block;height:100px"></a>',
+  );
+  const [[, ...args]] = await Promise.all([
+    once(page, 'update-target-url'),
+    xdotool('mousemove', ...point),
+  ]);
+  assert.deepStrictEqual(args, ['http://target.test/', 20, 30]);
+});
+
+appTest('goes full screen, and Escape puts the window back as it was', async () => {
+  const { window, page, point } = await show('');
+  await click(...point);
+  const log = record(window, ['enter-html-full-screen', 'leave-html-full-screen']);
+  const enter = () => evaluate(page, 'document.documentElement.requestFullscreen()');
+  const hasLeft = () => until(() => evaluate(page, '!document.fullscreenElement'));
+
+  await enter();
+  await until(async () => (await states(window)).includes('FULLSCREEN'));
+  await xdotool('key', 'Escape');
+  await hasLeft();
+  assert.equal(window.isFullScreen(), false);
+
+  window.setFullScreen(true);
+  await enter();
+  await Promise.all([
+    once(window, 'leave-html-full-screen'),
+    evaluate(page, 'document.exitFullscreen()'),
+  ]);
+  assert.equal(window.isFullScreen(), true);
+  assert.deepStrictEqual(
+    log.map((name) => name.split('-')[0]),
+    ['enter', 'leave', 'enter', 'leave'],
+  );
+});
+
+appTest('is unresponsive while it leaves input unanswered', async () => {
+  let hung;
+  const isHung = new Promise((resolve) => (hung = resolve));
+  const origin = await serve({
+    '/': (request, response) => hung(response.setHeader('Access-Control-Allow-Origin', '*')),
+  });
+  const { page, point } = await show('');
+  evaluate(page, `x = new XMLHttpRequest(); x.open('GET', '${origin}', false); x.send()`);
+  const response = await isHung;
+
+  await Promise.all([once(page, 'unresponsive'), click(...point)]);
+  response.end();
+  await once(page, 'responsive');
+});
+
+appTest('survives windows that it may not open', async () => {
+  const { page, point } = await show(
+    '<a href="about:blank" target="_blank" rel="opener" style="display:block;height:100px"></a>',
+  );
+  await evaluate(page, 'clicks = 0; onclick = onauxclick = () => { clicks++ }');
+  await evaluate(page, 'open(); open("", "", "noopener"); open("about:blank", "name", "popup"); 0');
+  for (const button of [1, 2]) await click(...point, button);
+  await until(() => evaluate(page, 'clicks === 2'));
+
+  const other = await openWindow({}, '<title>other</title>');
+  assert.equal(await evaluate(other.webContents, 'document.title'), 'other');
+});
