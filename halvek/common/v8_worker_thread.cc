@@ -88,7 +88,8 @@ void V8WorkerThread::ThreadMain() {
   g_current = this;
   base::TaskRunner::SetCurrent(loop_);
   {
-    ostrel::JavascriptEnvironment environment(ostrel::NodeBindings::platform(), loop_->uv_loop());
+    ostrel::JavascriptEnvironment environment(std::make_unique<ostrel::IsolateHolder>(
+        ostrel::NodeBindings::platform(), loop_->uv_loop()));
     Init(environment);
     Run(environment);
     CleanUp();

@@ -48,7 +48,8 @@ int NodeMain() {
   InitializeNode(argv);
   base::TaskRunner::SetCurrent(std::make_shared<UvTaskRunner>());
 
-  const JavascriptEnvironment js_env(*GetNodeInitialization().platform(), *uv_default_loop());
+  const JavascriptEnvironment js_env(
+      std::make_unique<IsolateHolder>(*GetNodeInitialization().platform(), *uv_default_loop()));
   const v8::HandleScope handles(js_env.isolate());
   node::Environment* const environment =
       CreateNodeEnvironment(js_env.context(), GetNodeInitialization().args());

@@ -39,6 +39,16 @@ bool OstrelBrowserMainParts::SetExitCode(int code) {
   return exit_code_;
 }
 
+// Node's bootstrap takes about as long as the toolkit's start, which comes next.
+void OstrelBrowserMainParts::PreEarlyInitialization() {
+  NodeBindings::Initialize();
+  bootstrapped_ = std::async(std::launch::async, [&node = *node_bindings_] {
+    return std::make_unique<IsolateHolder>(
+        NodeBindings::platform(), node.uv_loop(),
+        std::bind_front(&NodeBindings::CreateEnvironment, &node));
+  });
+}
+
 void OstrelBrowserMainParts::PreCreateThreads() {
   browser_process_ = std::make_unique<BrowserProcessImpl>();
   browser_process_->local_state();
@@ -62,11 +72,8 @@ void OstrelBrowserMainParts::PreMainMessageLoopRun() {
 }
 
 void OstrelBrowserMainParts::RunApplicationScript() {
-  NodeBindings::Initialize();
-  js_env_ = new JavascriptEnvironment(NodeBindings::platform(), node_bindings_->uv_loop());
-
+  js_env_ = new JavascriptEnvironment(bootstrapped_.get());
   const v8::HandleScope handles(js_env_->isolate());
-  node_bindings_->CreateEnvironment(js_env_->context());
   node_bindings_->LoadEnvironment(
       [this](vexbind::Dictionary& process) { ostrel_bindings_->BindTo(process); });
 }

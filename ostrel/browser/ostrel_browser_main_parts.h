@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 
@@ -12,6 +13,7 @@ class BrowserProcessImpl;
 
 namespace ostrel {
 
+class IsolateHolder;
 class JavascriptEnvironment;
 class NodeBindings;
 class OstrelBindings;
@@ -35,6 +37,7 @@ class OstrelBrowserMainParts : public sanvo::BrowserMainParts {
   int GetExitCode() const { return exit_code_ ? *exit_code_ : 0; }
 
   // content::BrowserMainParts:
+  void PreEarlyInitialization() override;
   void PreCreateThreads() override;
   void PreMainMessageLoopRun() override;
   void MainMessageLoopRun(int& exit_code) override { exit_code_ = &exit_code; }
@@ -46,6 +49,7 @@ class OstrelBrowserMainParts : public sanvo::BrowserMainParts {
 
   std::unique_ptr<BrowserProcessImpl> browser_process_;
   Browser browser_;
+  std::future<std::unique_ptr<IsolateHolder>> bootstrapped_;
   // Never destroyed: Node keeps threads and handles in it to the very end.
   JavascriptEnvironment* js_env_ = nullptr;
   std::unique_ptr<NodeBindings> node_bindings_;

@@ -13,21 +13,6 @@
 namespace ostrel {
 namespace {
 
-// Not node::NewIsolate, whose hooks need a Node environment.
-std::shared_ptr<v8::Isolate> CreateIsolate(node::MultiIsolatePlatform& platform, uv_loop_t& loop) {
-  v8::Isolate::CreateParams params;
-  params.array_buffer_allocator_shared.reset(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
-  params.constraints.ConfigureDefaults(uv_get_total_memory(), 0);
-
-  v8::Isolate* const isolate = v8::Isolate::Allocate();
-  platform.RegisterIsolate(isolate, &loop);
-  v8::Isolate::Initialize(isolate, params);
-  return {isolate, [&platform](v8::Isolate* isolate) {
-            platform.UnregisterIsolate(isolate);
-            isolate->Dispose();
-          }};
-}
-
 std::vector<std::filesystem::path> FindModuleSearchRoots() {
   std::filesystem::path root = base::CommandLine::ForCurrentProcess().GetSwitchValue("source-root");
   if (root.empty()) root = GetResourcesPath() / "app.asar";
@@ -53,14 +38,13 @@ const std::vector<std::filesystem::path>& GetModuleSearchRoots() {
 
 }  // namespace
 
-JavascriptEnvironment::JavascriptEnvironment(node::MultiIsolatePlatform& platform, uv_loop_t& loop)
-    : isolate_(CreateIsolate(platform, loop)),
+JavascriptEnvironment::JavascriptEnvironment(std::unique_ptr<IsolateHolder> holder)
+    : holder_(std::move(holder)),
       locker_(isolate()),
       entered_isolate_(isolate()),
       handles_(isolate()),
       source_map_(GetModuleSearchRoots()) {
   const v8::HandleScope handles(isolate());
-  context_.Reset(isolate(), v8::Context::New(isolate()));
   context()->Enter();
   bindings_.emplace(isolate());
   SetUpModuleSystem();

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <node.h>
-#include <uv.h>
 #include <v8.h>
 
 #include <memory>
 #include <optional>
 
 #include "halvek/common/module_source_map.h"
+#include "ostrel/common/isolate_holder.h"
 #include "platform/extensions/script_context.h"
 #include "vexbind/per_isolate_data.h"
 
@@ -17,19 +16,19 @@ namespace ostrel {
 // the environment's whole life, so code on that thread needs no more than a handle scope.
 class JavascriptEnvironment {
  public:
-  // The thread needs a task runner, and has to run `loop`, where V8 posts its own tasks.
-  JavascriptEnvironment(node::MultiIsolatePlatform& platform, uv_loop_t& loop);
+  // The thread needs a task runner, and has to run the holder's loop.
+  explicit JavascriptEnvironment(std::unique_ptr<IsolateHolder> holder);
   ~JavascriptEnvironment();
 
-  v8::Isolate* isolate() const { return isolate_.get(); }
-  v8::Local<v8::Context> context() const { return context_.Get(isolate()); }
+  v8::Isolate* isolate() const { return holder_->isolate(); }
+  v8::Local<v8::Context> context() const { return holder_->context(); }
   const halvek::ModuleSourceMap& source_map() const { return source_map_; }
   extensions::ScriptContext& script_context() { return *script_context_; }
 
  private:
   void SetUpModuleSystem();
 
-  const std::shared_ptr<v8::Isolate> isolate_;
+  const std::unique_ptr<IsolateHolder> holder_;
   const v8::Locker locker_;
   const v8::Isolate::Scope entered_isolate_;
   const v8::HandleScope handles_;
@@ -37,7 +36,6 @@ class JavascriptEnvironment {
   // A handle made outside any scope of its own would keep its object for good.
   const v8::SealHandleScope seal_{isolate()};
 #endif
-  v8::Global<v8::Context> context_;
   std::optional<vexbind::PerIsolateData> bindings_;
   const halvek::ModuleSourceMap source_map_;
   std::optional<extensions::ScriptContext> script_context_;

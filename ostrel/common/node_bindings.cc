@@ -66,11 +66,11 @@ void NodeBindings::CreateEnvironment(v8::Local<v8::Context> context) {
   argv.insert(argv.begin() + 1, GetResourcesPath() / "lumeth.asar" / "browser" / "init.js");
   uv_env_ = CreateNodeEnvironment(context, argv);
   for (const NativeModule* module : NativeModule::All()) AddNativeModule(uv_env_, *module);
-  vexbind::PerIsolateData::Current()->set_entry_hook(
-      [this](const std::function<void()>& call) { EnterScript(call); });
 }
 
 void NodeBindings::LoadEnvironment(const ProcessCallback& extend_process) {
+  vexbind::PerIsolateData::Current()->set_entry_hook(
+      [this](const std::function<void()>& call) { EnterScript(call); });
   node::LoadEnvironment(uv_env_, [&](const node::StartExecutionCallbackInfo& info) {
     g_process.Set(isolate_, info.process_object);
     vexbind::Dictionary process(isolate_, info.process_object);

@@ -34,6 +34,7 @@ class NodeBindings {
 
   uv_loop_t& uv_loop() const { return *uv_loop_; }
 
+  // Bootstraps Node in the context. Any thread may do that.
   void CreateEnvironment(v8::Local<v8::Context> context);
   // Lets `extend_process` add to `process`, runs the start script, and emits "loaded".
   void LoadEnvironment(const ProcessCallback& extend_process);

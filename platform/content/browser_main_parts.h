@@ -2,12 +2,13 @@
 
 namespace content {
 
-// The steps of the browser process, in their order. The toolkit and the UI thread's task runner are
-// there throughout; the engine starts when it is first needed.
+// The steps of the browser process, in their order. The engine starts when it is first needed.
 class BrowserMainParts {
  public:
   virtual ~BrowserMainParts() = default;
 
+  // The toolkit and the UI thread's task runner come after this one.
+  virtual void PreEarlyInitialization() {}
   virtual void PreCreateThreads() {}
   virtual void PreMainMessageLoopRun() {}
   // The event loop runs next. The process will end with what `exit_code` then holds.

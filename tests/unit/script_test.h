@@ -48,5 +48,6 @@ class ScriptTest : public testing::Test {
   }
 
   const std::shared_ptr<QueuedTasks> tasks_ = std::make_shared<QueuedTasks>();
-  ostrel::JavascriptEnvironment environment_{ostrel::NodeBindings::platform(), *uv_default_loop()};
+  ostrel::JavascriptEnvironment environment_{std::make_unique<ostrel::IsolateHolder>(
+      ostrel::NodeBindings::platform(), *uv_default_loop())};
 };

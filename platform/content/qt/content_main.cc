@@ -2,6 +2,7 @@
 
 #include "platform/base/logging.h"
 #include "platform/base/message_loop.h"
+#include "platform/base/process.h"
 #include "platform/content/content_browser_client.h"
 #include "platform/content/qt/engine.h"
 #include "platform/ui/toolkit.h"
@@ -12,13 +13,15 @@ namespace {
 ContentBrowserClient* g_browser_client = nullptr;
 
 int BrowserMain() {
+  std::unique_ptr<BrowserMainParts> parts = g_browser_client->CreateBrowserMainParts();
+  parts->PreEarlyInitialization();
+
   const std::unique_ptr<ui::Toolkit> toolkit = ui::Toolkit::Create();
   if (!toolkit) {
     LOG(ERROR) << "Cannot open the display. Set DISPLAY, or run under xvfb-run.";
-    return 1;
+    base::Exit(1);
   }
   base::MessageLoop loop;
-  std::unique_ptr<BrowserMainParts> parts = g_browser_client->CreateBrowserMainParts();
 
   int exit_code = 0;
   parts->PreCreateThreads();

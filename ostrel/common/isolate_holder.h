@@ -1,0 +1,28 @@
+#pragma once
+
+#include <node.h>
+#include <uv.h>
+#include <v8.h>
+
+#include <functional>
+
+namespace ostrel {
+
+// Owns an isolate with one context, and belongs to no thread.
+class IsolateHolder {
+ public:
+  // V8 posts its own tasks to `loop`. `prepare` runs with the new context entered.
+  IsolateHolder(node::MultiIsolatePlatform& platform, uv_loop_t& loop,
+                const std::function<void(v8::Local<v8::Context>)>& prepare = nullptr);
+  ~IsolateHolder();
+
+  v8::Isolate* isolate() const { return isolate_; }
+  v8::Local<v8::Context> context() const { return context_.Get(isolate_); }
+
+ private:
+  node::MultiIsolatePlatform& platform_;
+  v8::Isolate* const isolate_ = v8::Isolate::Allocate();
+  v8::Global<v8::Context> context_;
+};
+
+}  // namespace ostrel
