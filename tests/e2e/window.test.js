@@ -175,5 +175,5 @@ appTest('takes its descendants with it, unasked', async ({ BrowserWindow }) => {
 appTest('reports a page that neither closes nor refuses', async () => {
   const window = await openWindow({}, '<script>onbeforeunload = () => { for (;;); }</script>');
   window.close();
-  await Promise.race([once(window, 'unresponsive'), once(window, 'closed')]);
+  await once(window, 'unresponsive');
 });

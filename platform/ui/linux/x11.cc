@@ -59,4 +59,10 @@ void SendToWindowManager(xcb_window_t window, std::string_view type, std::array<
                  reinterpret_cast<const char*>(&message));
 }
 
+void CancelMoveResize(xcb_window_t window) {
+  constexpr uint32_t kCancel = 11;
+  SendToWindowManager(window, "_NET_WM_MOVERESIZE", {0, 0, kCancel});
+  xcb_flush(Connection());
+}
+
 }  // namespace ui::x11

@@ -36,4 +36,7 @@ void SetProperty(xcb_window_t window, std::string_view name, xcb_atom_t type,
 void SendToWindowManager(xcb_window_t window, std::string_view type,
                          std::array<uint32_t, 5> data = {});
 
+// Ends a drag of the window that the window manager was asked to carry out.
+void CancelMoveResize(xcb_window_t window);
+
 }  // namespace ui::x11

@@ -17,6 +17,7 @@ using State = X11Window::State;
 
 // X11 has 16 bits for a position and the size together.
 constexpr int kMaxCoordinate = 16383;
+constexpr QSize kMaxSize(kMaxCoordinate, kMaxCoordinate);
 
 Qt::WindowFlags FlagsFor(const Window::Params& params) {
   Qt::WindowFlags flags = params.is_toolbar ? Qt::Tool : params.parent ? Qt::Dialog : Qt::Window;
@@ -33,7 +34,7 @@ QRect Scale(QRect rect, const QScreen& screen, qreal factor) {
 QSize ToQSize(gfx::Size limit, QSize fallback) {
   return QSize(limit.width ? limit.width : fallback.width(),
                limit.height ? limit.height : fallback.height())
-      .boundedTo({kMaxCoordinate, kMaxCoordinate});
+      .boundedTo(kMaxSize);
 }
 
 }  // namespace
@@ -97,7 +98,11 @@ void QtWindow::SetMinimized(bool minimized) { x11_.SetState(State::kMinimized, m
 
 void QtWindow::SetMaximized(bool maximized) { x11_.SetState(State::kMaximized, maximized); }
 
-void QtWindow::SetFullScreen(bool full_screen) { x11_.SetState(State::kFullScreen, full_screen); }
+void QtWindow::SetFullScreen(bool full_screen) {
+  if (full_screen) SetSizeLimits({1, 1}, kMaxSize);
+  x11_.SetState(State::kFullScreen, full_screen);
+  if (!IsFullScreen()) SetBounds(GetBounds());  // Brings the limits back.
+}
 
 bool QtWindow::IsFullScreen() const { return x11_.Has(State::kFullScreen); }
 
@@ -120,6 +125,7 @@ void QtWindow::SetBounds(const gfx::Rect& bounds) {
 }
 
 void QtWindow::SetInnerBounds(const gfx::Rect& wanted) {
+  if (IsFullScreen() && IsVisible()) return;
   const QScreen& screen = *widget_.screen();
   const QSize minimum = ToQSize(constraints_.minimum, {1, 1});
   const gfx::Size maximum = constraints_.EffectiveMaximum();
@@ -130,13 +136,18 @@ void QtWindow::SetInnerBounds(const gfx::Rect& wanted) {
                         .expandedTo(minimum));
 
   if (style_.resizable) {
-    widget_.setMinimumSize(minimum);
-    widget_.setMaximumSize(ToQSize(maximum, {kMaxCoordinate, kMaxCoordinate}));
+    SetSizeLimits(minimum, ToQSize(maximum, kMaxSize));
   } else {
-    widget_.setFixedSize(inner.size());
+    SetSizeLimits(inner.size(), inner.size());
   }
   if (!IsVisible()) widget_.setGeometry(inner);
   x11_.SetGeometry(gfx::FromQRect(Scale(inner, screen, screen.devicePixelRatio())));
+}
+
+void QtWindow::SetSizeLimits(QSize minimum, QSize maximum) {
+  if (IsFullScreen()) return;
+  widget_.setMinimumSize(minimum);
+  widget_.setMaximumSize(maximum);
 }
 
 QRect QtWindow::GetInnerBounds() const {

@@ -52,6 +52,7 @@ class QtWindow final : public Window {
  private:
   QRect GetInnerBounds() const;
   void SetInnerBounds(const gfx::Rect& wanted);
+  void SetSizeLimits(QSize minimum, QSize maximum);
   void SetFlag(Qt::WindowType flag, bool on);
   void AnnounceChanges();
 

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "platform/ui/linux/x11.h"
 #include "platform/ui/qt/app_command_keys.h"
 #include "platform/ui/qt/geometry_conversions.h"
 #include "platform/ui/window.h"
@@ -73,6 +74,10 @@ bool WindowInputFilter::eventFilter(QObject* target, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
       return OnMousePress(*static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease:
+      // The window manager, which came too late to see this, would wait for it for ever.
+      if (std::exchange(asked_for_drag_, false)) x11::CancelMoveResize(handle_.winId());
+      return false;
     case QEvent::MouseButtonDblClick:
       return OnDoubleClick(*static_cast<QMouseEvent*>(event));
     case QEvent::MouseMove: {
@@ -91,8 +96,11 @@ bool WindowInputFilter::OnMousePress(const QMouseEvent& event) {
   // The second press of a double click must not start a drag.
   if (event.flags().testFlag(Qt::MouseEventCreatedDoubleClick)) return hit != HitTest::kClient;
 
-  if (hit == HitTest::kCaption && window_.GetStyle().movable) handle_.startSystemMove();
-  if (const Qt::Edges edges = EdgesOf(hit)) handle_.startSystemResize(edges);
+  if (hit == HitTest::kCaption) {
+    asked_for_drag_ = window_.GetStyle().movable && handle_.startSystemMove();
+  } else {
+    asked_for_drag_ = hit != HitTest::kClient && handle_.startSystemResize(EdgesOf(hit));
+  }
   return hit != HitTest::kClient;
 }
 

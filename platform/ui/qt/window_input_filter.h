@@ -29,6 +29,7 @@ class WindowInputFilter final : public QObject {
   Window& window_;
   WindowDelegate& delegate_;
   Qt::Edges cursor_edges_;
+  bool asked_for_drag_ = false;
 };
 
 }  // namespace ui
