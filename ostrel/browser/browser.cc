@@ -32,10 +32,8 @@ void Browser::Exit(int code) {
   if (!OstrelBrowserMainParts::Get().SetExitCode(code)) base::Exit(code);
 
   quitting_ = exiting_ = true;
-  if (WindowList::GetInstance().empty())
-    Shutdown();
-  else
-    WindowList::DestroyAllWindows();
+  WindowList::DestroyAllWindows();
+  Shutdown();  // Even if their listeners have opened new ones.
 }
 
 void Browser::Focus() {

@@ -22,7 +22,7 @@ NativeWindow::NativeWindow(content::WebContents& web_contents, const WindowOptio
     : WebContentsObserver(&web_contents),
       has_frame_(options.frame),
       browser_(std::make_unique<WindowBrowser>(
-          WindowBrowser::CreateParams{web_contents.GetBrowserContext(), *this})) {
+          WindowBrowser::CreateParams{&web_contents.GetBrowserContext(), this})) {
   if (!has_frame_) web_contents.WatchDraggableRegions();
   WindowList::AddWindow(*this);
 }

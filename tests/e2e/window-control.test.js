@@ -4,6 +4,7 @@
 const assert = require('assert');
 const { once } = require('events');
 const { appTest } = require('./support/harness');
+const { evaluate } = require('./support/pages');
 const { openWindow, record } = require('./support/windows');
 const x11 = require('./support/x11');
 
@@ -78,9 +79,10 @@ appTest('hears of the changes that the user makes', async () => {
 });
 
 appTest('starts in the state that its options ask for', async ({ BrowserWindow }) => {
-  const options = { ...BOUNDS, fullscreen: true, alwaysOnTop: true, skipTaskbar: true };
+  const options = { ...BOUNDS, fullscreen: true, resizable: false, alwaysOnTop: true, skipTaskbar: true };
   const window = new BrowserWindow(options);
   assert.deepEqual(await x11.states(window), ['ABOVE', 'FULLSCREEN', 'SKIP_TASKBAR']);
+  await assertBounds(window, SCREEN);
   window.setFullScreen(false);
   await assertBounds(window, BOUNDS);
 
@@ -163,6 +165,16 @@ appTest('takes and gives up the focus', async ({ app, BrowserWindow }) => {
   assert.ok(second.isFocused());
 });
 
+appTest("gives its page the keyboard, and follows the page's full screen", async () => {
+  const html = '<script>onkeydown = ({ key }) => key === "f" && document.body.requestFullscreen()</script>';
+  const window = await openWindow(BOUNDS, `${html}<body style="background: #bf3989">`);
+  await x11.untilColor(300, 300, '#bf3989');
+  await Promise.all([once(window, 'enter-html-full-screen'), x11.xdotool('key', 'f')]);
+  await assertBounds(window, SCREEN);
+  await Promise.all([once(window, 'leave-html-full-screen'), x11.xdotool('key', 'Escape')]);
+  await assertBounds(window, BOUNDS);
+});
+
 appTest('is disabled while a modal child shows', async ({ BrowserWindow }) => {
   const html = '<script>onmousedown = (event) => (document.title += event.clientX)</script>Text';
   const parent = await openWindow({ ...BOUNDS, frame: false }, html);
@@ -201,6 +213,9 @@ appTest('without a frame, is dragged by its regions and resized by its edges', a
            onclick="document.title = 'clicked'"></div>
     </div>`;
   const window = await openWindow({ ...BOUNDS, frame: false }, html);
+  // Finding the regions takes two round trips to the page.
+  await evaluate(window.webContents, '0');
+  await evaluate(window.webContents, '0');
   await x11.untilColor(BOUNDS.x + 200, BOUNDS.y + 20, '#8250df');
 
   const moved = { ...BOUNDS, x: BOUNDS.x + 150, y: BOUNDS.y + 120 };

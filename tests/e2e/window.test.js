@@ -3,8 +3,8 @@
 
 const assert = require('assert');
 const { once } = require('events');
-const http = require('http');
 const { appTest, defineApp, test } = require('./support/harness');
+const { evaluate, serve } = require('./support/pages');
 const { openWindow, record } = require('./support/windows');
 const x11 = require('./support/x11');
 
@@ -14,13 +14,12 @@ const center = ({ x, y, width, height }) => [x + (width >> 1), y + (height >> 1)
 
 appTest('holds the first load until notifyReady, and shows the page', async ({ BrowserWindow }) => {
   const requests = [];
-  const server = http.createServer((request, response) => {
-    if (request.url !== '/favicon.ico') requests.push(request.url);
+  const page = (request, response) => {
+    requests.push(request.url);
     response.setHeader('Content-Type', 'text/html');
     response.end('<body style="background: #1a7f37">');
-  });
-  await once(server.listen(0, '127.0.0.1'), 'listening');
-  const origin = `http://127.0.0.1:${server.address().port}`;
+  };
+  const origin = await serve({ '/held': page, '/later': page });
 
   const held = new BrowserWindow();
   held.webContents.loadURL(`${origin}/held`);
@@ -131,6 +130,26 @@ test('ends a quit by refusing to close', async () => {
   const { code, lines, stderr } = await refusesQuit.run();
   assert.deepEqual(lines, ['before-quit before-quit open:true before-quit will-quit'], stderr);
   assert.equal(code, 0);
+});
+
+appTest('does not outlast an exit by being replaced', async ({ BrowserWindow }) => {
+  const open = () => new BrowserWindow({ show: false }).on('closed', open);
+  open();
+  open();
+});
+
+appTest('stays open when its page refuses to go', async () => {
+  const window = await openWindow({}, '<script>onbeforeunload = () => false</script>');
+  await evaluate(window.webContents, '0'); // Only a page that the user has touched may refuse.
+  const log = record(window, CLOSING);
+  for (const leave of [false, true]) {
+    window.close();
+    const answer = (await once(process, 'window-confirm')).at(-1);
+    assert.deepEqual(log.splice(0), ['close']);
+    answer(leave, '', false);
+    if (!leave) await evaluate(window.webContents, '0');
+  }
+  await once(window, 'closed');
 });
 
 appTest('may be destroyed from any closing event', async ({ app }) => {

@@ -146,6 +146,8 @@ void Window::InitWith(v8::Isolate* isolate, v8::Local<v8::Object> wrapper) {
 }
 
 void Window::WillDestroy() {
+  // Or a listener that replaces each closed window would keep the process from ending.
+  if (Browser::Get().is_shutting_down() && !window_->IsClosed()) window_->RemoveObserver(this);
   window_->CloseContents();
   // In case the contents were in the middle of closing.
   window_->CloseImmediately();

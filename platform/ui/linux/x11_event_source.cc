@@ -70,9 +70,12 @@ void X11EventSource::Settle() {
 }
 
 void X11EventSource::WaitForWindowManager() {
+  ReadEvents();
+  const bool is_hanging = probe_position_ != probe_target_;
   const uint32_t x = probe_target_ = probe_target_ % 100 + 1;
   xcb_configure_window(x11::Connection(), probe_, XCB_CONFIG_WINDOW_X, &x);
   xcb_flush(x11::Connection());
+  if (is_hanging) return;
 
   const QDeadlineTimer deadline(kWindowManagerTimeout);
   pollfd socket{xcb_get_file_descriptor(listener_), POLLIN};

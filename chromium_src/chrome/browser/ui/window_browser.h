@@ -18,8 +18,8 @@ class NativeWindow;
 class WindowBrowser {
  public:
   struct CreateParams {
-    content::BrowserContext& profile;
-    ostrel::NativeWindow& window;
+    content::BrowserContext* profile = nullptr;
+    ostrel::NativeWindow* window = nullptr;
   };
 
   explicit WindowBrowser(const CreateParams& params);
@@ -28,14 +28,14 @@ class WindowBrowser {
   void RegisterKeepAlive() { keep_alive_.emplace(KeepAliveRegistry::Restart::kForbidden); }
   void UnregisterKeepAlive() { keep_alive_.reset(); }
 
-  content::BrowserContext& profile() const { return profile_; }
-  ostrel::NativeWindow& window() const { return window_; }
+  content::BrowserContext* profile() const { return profile_; }
+  ostrel::NativeWindow* window() const { return window_; }
   int32_t id() const { return id_; }
   void set_id(int32_t id) { id_ = id; }
 
  private:
-  content::BrowserContext& profile_;
-  ostrel::NativeWindow& window_;
+  content::BrowserContext* const profile_;
+  ostrel::NativeWindow* const window_;
   int32_t id_ = NextSessionId();
   std::optional<ScopedKeepAlive> keep_alive_;
 };
