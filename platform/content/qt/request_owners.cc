@@ -23,6 +23,12 @@ std::vector<net::UploadElement> ReadUpload(const base::Value& request) {
   return upload;
 }
 
+// A new document's first requests overtake the news that it has committed.
+GURL GetDocumentURL(EnginePage& page) {
+  const auto& navigation = page.frames().main_frame().load.navigation;
+  return navigation && navigation->response_headers ? navigation->url() : page.GetLastCommittedURL();
+}
+
 }  // namespace
 
 net::RequestInfo RequestOwner::DescribeRequest(const base::Value& params) const {
@@ -41,8 +47,8 @@ net::RequestInfo RequestOwner::DescribeRequest(const base::Value& params) const 
 
   if (info.resource_type == net::ResourceType::kMainFrame)
     info.first_party_url = info.url;
-  else if (const EnginePage* const page = Engine::Get().FindPage(frame_id))
-    info.first_party_url = page->GetLastCommittedURL();
+  else if (EnginePage* const page = Engine::Get().FindPage(frame_id))
+    info.first_party_url = GetDocumentURL(*page);
   return info;
 }
 

@@ -88,7 +88,8 @@ bool SchemeRequest::atEnd() const {
 
 qint64 SchemeRequest::readData(char* data, qint64 max_size) {
   const std::lock_guard lock(mutex_);
-  if (chunk_offset_ == chunk_.size()) return result_.value_or(net::OK) == net::OK ? 0 : -1;
+  // Qt takes -1 for the end, and asks atEnd whether it was a good one.
+  if (chunk_offset_ == chunk_.size()) return result_ ? -1 : 0;
   const size_t count = chunk_.copy(data, max_size, chunk_offset_);
   chunk_offset_ += count;
   if (chunk_offset_ == chunk_.size())

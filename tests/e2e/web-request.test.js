@@ -1,0 +1,296 @@
+'use strict';
+
+const assert = require('assert');
+const { once } = require('events');
+const fs = require('fs');
+const path = require('path');
+const { appTest, scratch } = require('./support/harness');
+const { evaluate, load, serve } = require('./support/pages');
+const { echo, loadFailure, openPage, redirect, xhr } = require('./support/requests');
+
+const BLOCKING = ['onBeforeRequest', 'onBeforeSendHeaders', 'onHeadersReceived'];
+const TELLING = [
+  ...['onSendHeaders', 'onBeforeRedirect', 'onResponseStarted'],
+  ...['onCompleted', 'onErrorOccurred'],
+];
+
+// Sets all eight listeners. `answers` has { event: async (details) => answer }. The result's
+// `ended(path)` waits for that request's end and answers all its events.
+function listenToAll(webRequest, answers = {}) {
+  const log = [];
+  let wake = () => {};
+  for (const event of [...BLOCKING, ...TELLING]) {
+    webRequest[event](async (details, callback) => {
+      log.push({ event, ...details });
+      wake();
+      callback?.((await answers[event]?.(details)) ?? {});
+    });
+  }
+  async function ended(suffix) {
+    for (;;) {
+      const end = log.find((e) => /Completed|Error/.test(e.event) && e.url.endsWith(suffix));
+      if (end) return log.filter(({ id }) => id === end.id);
+      await new Promise((resolve) => (wake = resolve));
+    }
+  }
+  return { log, ended };
+}
+
+const names = (events) => events.map(({ event }) => event.slice(2)).join(' ');
+const HOP = 'BeforeRequest BeforeSendHeaders SendHeaders HeadersReceived';
+
+appTest('a request passes every stage under one id', async (lumeth) => {
+  const origin = await serve({
+    '/': '<link rel=stylesheet href=a.css><script src=a.js></script><img src=a.png><iframe src=f>',
+    '/moved': redirect('/echo', 307),
+    '/echo': echo,
+    '/broken': redirect('/cut'),
+    '/cut': (_, response) => response.writeHead(200).write('x', () => response.destroy()),
+  });
+  const { contents, webRequest } = openPage(lumeth);
+  const { ended } = listenToAll(webRequest);
+  await load(contents, `${origin}/`);
+  const types = { '/': 'mainFrame', '/f': 'subFrame', css: 'stylesheet', js: 'script', png: 'image' };
+  for (const [suffix, type] of Object.entries(types)) {
+    const [first] = await ended(suffix);
+    assert.deepStrictEqual([first.resourceType, first.firstPartyUrl], [type, `${origin}/`]);
+  }
+
+  await xhr(contents, '/moved', 'é');
+  const events = await ended('/echo');
+  assert.equal(names(events), `${HOP} BeforeRedirect ${HOP} ResponseStarted Completed`);
+  const { id, timestamp, ...first } = events[0];
+  assert.ok(Math.abs(timestamp - Date.now()) < 120_000);
+  assert.deepStrictEqual(first, {
+    ...{ event: 'onBeforeRequest', method: 'POST', url: `${origin}/moved`, resourceType: 'xhr' },
+    ...{ referrer: `${origin}/`, firstPartyUrl: `${origin}/`, tabId: -1 },
+    uploadData: [{ bytes: Buffer.from('é') }],
+  });
+  assert.equal(events[4].redirectURL, `${origin}/echo`);
+  const { statusLine, statusCode, fromCache, responseHeaders } = events.at(-1);
+  assert.deepStrictEqual([statusLine, statusCode, fromCache], ['HTTP/1.1 200 OK', 200, false]);
+  assert.deepStrictEqual(responseHeaders['X-Twice'], ['a', 'b']);
+
+  await xhr(contents, '/broken');
+  const broken = await ended('/cut');
+  assert.equal(names(broken), `${HOP} BeforeRedirect ${HOP} ResponseStarted ErrorOccurred`);
+  assert.equal(broken.at(-1).error, 'net::ERR_INCOMPLETE_CHUNKED_ENCODING');
+});
+
+appTest('late answers hold, cancel and change requests, in that session only', async (lumeth) => {
+  const seen = [];
+  const note = (request, response) => seen.push(request.url) && response.end();
+  const origin = await serve({ '/': '', '/late': note, '/cancel': note, '/echo': echo });
+  const { contents, webRequest } = openPage(lumeth);
+  const other = openPage(lumeth, 'other').contents;
+  await Promise.all([load(contents, origin), load(other, origin)]);
+  const hostile = { 'X-Bad': 'a\r\nX-Injected: 1', 'X-Nul': 'a\0', 'X Bad': '1' };
+  const { log, ended } = listenToAll(webRequest, {
+    async onBeforeRequest({ url }) {
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      if (url.endsWith('/late')) seen.push('answered');
+      return { cancel: url.endsWith('/cancel') || 1 };
+    },
+    onBeforeSendHeaders: () => ({ requestHeaders: { 'X-Sent': 'yes', 'X-Number': 2, ...hostile } }),
+    onHeadersReceived: () => ({
+      statusLine: 'HTTP/1.1 418 Teapot',
+      responseHeaders: { 'X-Got': ['1', 2, '3', 'a\r\nX-Injected: 1'], 'X-Text': 'no list' },
+    }),
+  });
+
+  await xhr(contents, '/late');
+  assert.equal((await xhr(contents, '/cancel')).status, 0);
+  assert.deepStrictEqual(seen, ['answered', '/late']);
+  const cancelled = await ended('/cancel');
+  assert.equal(names(cancelled), 'BeforeRequest ErrorOccurred');
+  assert.equal(cancelled[1].error, 'net::ERR_BLOCKED_BY_CLIENT');
+
+  const { status, headers, text } = await xhr(contents, '/echo');
+  assert.deepStrictEqual([status, headers], [418, 'x-got: 1, 3\r\n']);
+  const sent = Object.keys(JSON.parse(text).headers).filter((name) => name.startsWith('x'));
+  assert.deepStrictEqual(sent, ['x-sent']);
+
+  assert.equal((await xhr(other, '/cancel?other')).status, 200);
+  assert.ok(!log.some(({ url }) => url.includes('other')));
+  assert.equal(await loadFailure(contents, `${origin}/cancel`), -20);
+});
+
+appTest('listeners redirect requests', async (lumeth) => {
+  const origin = await serve({ '/': '', '/to': 'arrived', '/echo': echo, '/stay': redirect('/') });
+  const elsewhere = origin.replace('127.0.0.1', 'localhost');
+  const { contents, webRequest } = openPage(lumeth);
+  const targets = { '/from': `${origin}/to`, '/cors': `${origin}/echo`, '/data': 'data:,inline' };
+  const { ended } = listenToAll(webRequest, {
+    onBeforeRequest: ({ url }) => ({ redirectURL: targets[new URL(url).pathname] }),
+    onHeadersReceived: ({ url }) =>
+      ({
+        '/later': { statusLine: 'HTTP/1.1 302 Found', responseHeaders: { Location: ['/to'] } },
+        '/stay': { statusLine: 'HTTP/1.1 200 OK', responseHeaders: {} },
+      }[new URL(url).pathname]),
+  });
+  await load(contents, `${origin}/from`);
+  assert.equal(contents.getURL(), `${origin}/to`);
+  const events = await ended('/to');
+  assert.equal(names(events), `BeforeRequest BeforeRedirect ${HOP} ResponseStarted Completed`);
+
+  assert.equal(JSON.parse((await xhr(contents, `${elsewhere}/cors`, 'kept')).text).body, 'kept');
+  assert.equal((await xhr(contents, '/data')).text, 'inline');
+  assert.equal((await xhr(contents, '/later')).text, 'arrived');
+  assert.equal((await xhr(contents, '/stay')).url, `${origin}/stay`);
+});
+
+appTest("a document obeys a policy that a listener adds, and not one it removes", async (lumeth) => {
+  const page = (headers) => (_, response) =>
+    response.writeHead(200, { 'Content-Type': 'text/html', ...headers }).end('<script>ran=1</script>');
+  const policy = { 'Content-Security-Policy': ["script-src 'none'"] };
+  const origin = await serve({ '/open': page({}), '/strict': page(policy) });
+  const { contents, webRequest } = openPage(lumeth);
+  webRequest.onHeadersReceived(({ url }, callback) =>
+    callback({ responseHeaders: { 'Content-Type': ['text/html'], ...(/open/.test(url) && policy) } }),
+  );
+  for (const [name, ran] of [['open', undefined], ['strict', 1]]) {
+    await load(contents, `${origin}/${name}`);
+    assert.equal(await evaluate(contents, 'window.ran'), ran);
+  }
+});
+
+appTest('frames in other processes, workers and beacons are seen', async (lumeth) => {
+  const script = (text) => (_, response) =>
+    response.writeHead(200, { 'Content-Type': 'text/javascript' }).end(text);
+  const kinds = ['worker', 'shared', 'service'];
+  const origin = await serve({
+    '/': `<body><script>
+      new Worker('worker.js');
+      new SharedWorker('shared.js');
+      navigator.serviceWorker.register('scope/service.js');
+      document.body.innerHTML = '<iframe src="//localhost:' + location.port + '/frame">';
+      onpagehide = () => navigator.sendBeacon('/from-beacon');
+    </script>`,
+    '/frame': `<script>fetch('/from-frame').then((response) => response.text())</script>`,
+    ...Object.fromEntries(
+      kinds.map((kind) => [
+        kind === 'service' ? '/scope/service.js' : `/${kind}.js`,
+        script(`fetch('/from-${kind}').then((response) => response.text())`),
+      ]),
+    ),
+  });
+  openPage(lumeth, 'other');
+  const { contents, webRequest } = openPage(lumeth);
+  const { ended } = listenToAll(webRequest);
+  await load(contents, origin);
+  const expected = `${HOP} ResponseStarted Completed`;
+  for (const kind of ['frame', ...kinds]) assert.equal(names(await ended(`/from-${kind}`)), expected);
+  for (const kind of kinds) assert.equal(names(await ended(`/${kind}.js`)), expected);
+  await load(contents, 'about:blank');
+  assert.equal(names(await ended('/from-beacon')), expected);
+});
+
+appTest('with every listener set, events and downloads stream', async (lumeth) => {
+  const MB = 1024 * 1024;
+  let stream;
+  const origin = await serve({
+    '/': '',
+    '/events': (_, response) => {
+      stream = response.writeHead(200, { 'Content-Type': 'text/event-stream' });
+      stream.write('data: first\n\n');
+    },
+    async '/big'(_, response) {
+      response.writeHead(200, { 'Content-Type': 'application/zip', 'Content-Length': 300 * MB });
+      const chunk = Buffer.alloc(MB);
+      for (let i = 0; i < 300; i++) if (!response.write(chunk)) await once(response, 'drain');
+      response.end();
+    },
+  });
+  const { contents, webRequest, session } = openPage(lumeth);
+  const { ended } = listenToAll(webRequest, {
+    onHeadersReceived: ({ responseHeaders }) => ({
+      responseHeaders: { ...responseHeaders, 'Content-Security-Policy': ['img-src *'] },
+    }),
+  });
+  await load(contents, origin);
+  const next = 'new Promise((resolve) => (source.onmessage = ({ data }) => resolve(data)))';
+  assert.equal(await evaluate(contents, `source = new EventSource('/events'); ${next}`), 'first');
+  await evaluate(contents, `void (second = ${next})`);
+  stream.write('data: second\n\n');
+  assert.equal(await evaluate(contents, 'second'), 'second');
+
+  const file = path.join(scratch(), 'big');
+  const peak = () => parseInt(/VmHWM:(.*)/.exec(fs.readFileSync('/proc/self/status', 'utf8'))[1]);
+  const before = peak();
+  const done = new Promise((resolve) =>
+    session.once('will-download', (_, item) => {
+      item.setSavePath(file);
+      item.once('done', (_, state) => resolve(state));
+    }),
+  );
+  contents.loadURL(`${origin}/big`);
+  assert.equal(await done, 'completed');
+  assert.equal(fs.statSync(file).size, 300 * MB);
+  assert.ok(peak() - before < 100 * 1024, `Grew by ${peak() - before} kB`);
+  assert.equal(names(await ended('/big')), `${HOP} ResponseStarted Completed`);
+});
+
+appTest('filters choose requests, and listeners are replaced and removed', async (lumeth) => {
+  const origin = await serve({ '/a': '', '/b': '' });
+  const { webRequest } = lumeth.session.fromPartition('filters');
+  const fetch = (name) => new Promise((done) => webRequest.fetch(`${origin}/${name}`, done));
+  const blocked = async () => [!!(await fetch('a')), !!(await fetch('b'))];
+  const cancel = (_, callback) => {
+    assert.throws(() => callback(), /Insufficient number of arguments/);
+    callback({ cancel: true });
+    callback({});
+  };
+  for (const [args, expected] of [
+    [[{ urls: ['*://127.0.0.1/a*'] }, cancel], [true, false]],
+    [[{ urls: ['*://127.0.0.1/a*', 5] }, cancel], [true, true]],
+    [[{ urls: ['*://127.0.0.1/b', 'bad'] }, cancel], [true, true]],
+    [[null], [false, false]],
+  ]) {
+    webRequest.onBeforeRequest(...args);
+    assert.deepStrictEqual(await blocked(), expected);
+  }
+  for (const args of [[], [{}], [undefined], ['text', cancel]]) {
+    assert.throws(() => webRequest.onSendHeaders(...args), /Must pass null or a Function/);
+  }
+});
+
+appTest('cached responses say so, and handleBehaviorChanged brings them back', async (lumeth) => {
+  const origin = await serve({
+    '/': '<script src=kept.js></script>',
+    '/kept.js': (_, response) => response.writeHead(200, { 'Cache-Control': 'max-age=600' }).end(';'),
+  });
+  const { contents, webRequest } = openPage(lumeth);
+  await load(contents, origin);
+  const { ended } = listenToAll(webRequest);
+  webRequest.handleBehaviorChanged();
+  await load(contents, `${origin}/?again`);
+  assert.equal((await ended('kept.js')).at(-1).fromCache, true);
+});
+
+appTest('pages close, and the application quits, with answers outstanding', async (lumeth) => {
+  const seen = [];
+  const origin = await serve({ '/': '', '/held': (request) => seen.push(request.url) });
+  for (const event of BLOCKING) {
+    const { contents, webRequest } = openPage(lumeth, event);
+    await load(contents, origin);
+    const asked = () =>
+      new Promise((resolve) => webRequest[event]({ urls: ['*://*/*?*'] }, (_, late) => resolve(late)));
+    const failed = new Promise((resolve) => webRequest.onErrorOccurred(resolve));
+    const url = `${origin}/${event === 'onHeadersReceived' ? '' : 'held'}?`;
+
+    const question = asked();
+    await evaluate(contents, `void fetch('${url}')`);
+    const answer = await question;
+    contents.destroy();
+    assert.equal((await failed).error, 'net::ERR_ABORTED');
+    answer({});
+
+    for (const start of [
+      () => openPage(lumeth, event).contents.loadURL(url),
+      () => webRequest.fetch(url, assert.fail),
+    ]) {
+      await Promise.all([asked(), start()]);
+    }
+  }
+  assert.deepStrictEqual(seen, []);
+});
