@@ -25,6 +25,8 @@ struct RequestInfo {
   ResourceType resource_type = ResourceType::kOther;
   // The engine's name for the frame that asks; empty when no page does.
   std::string frame_id;
+  // False when a verdict that is not given at once comes too late.
+  bool can_wait = true;
 
   bool is_for_document() const {
     return resource_type == ResourceType::kMainFrame || resource_type == ResourceType::kSubFrame;

@@ -113,6 +113,8 @@ void URLRequest::StartTransaction(HttpRequestHeaders headers, base::Task send) {
   info_.headers = std::move(headers);
   const auto approved = [this, send](Verdict verdict) {
     if (verdict.request_headers) info_.headers = std::move(*verdict.request_headers);
+    // These follow from the body; a wrong one would run into the connection's next request.
+    for (const char* name : {"Content-Length", "Transfer-Encoding"}) info_.headers.Remove(name);
     const auto released = Await([this, send](Verdict) {
       context_->network_delegate().OnStartTransaction(*this);
       send();

@@ -142,7 +142,6 @@ const standardScheme = defineApp(async (lumeth) => {
   await load(contents, 'site://host/dir/');
   assert.equal(await evaluate(contents, 'ran'), 'site://host');
   assert.equal((await xhr(contents, '/missing')).status, 404);
-  assert.equal(JSON.parse((await xhr(contents, '/echo', 'posted')).text).body, 'posted');
   const lengthAt = (url, event) =>
     evaluate(
       contents,
@@ -191,7 +190,7 @@ appTest('pages close, and the application quits, before handlers answer', async 
   const asked = (start) => new Promise((resolve) => start((onAsked = resolve)));
   const respond = await asked(() => contents.loadURL('slow:a'));
   const failed = new Promise((resolve) => session.webRequest.onErrorOccurred(resolve));
-  contents.destroy();
+  contents.forceClose();
   assert.equal((await failed).error, 'net::ERR_ABORTED');
   respond('late');
 

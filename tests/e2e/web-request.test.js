@@ -66,7 +66,7 @@ appTest('a request passes every stage under one id', async (lumeth) => {
     ...{ referrer: `${origin}/`, firstPartyUrl: `${origin}/`, tabId: -1 },
     uploadData: [{ bytes: Buffer.from('é') }],
   });
-  assert.equal(events[4].redirectURL, `${origin}/echo`);
+  assert.deepStrictEqual([events[4].redirectURL, events[4].ip], [`${origin}/echo`, '127.0.0.1']);
   const { statusLine, statusCode, fromCache, responseHeaders } = events.at(-1);
   assert.deepStrictEqual([statusLine, statusCode, fromCache], ['HTTP/1.1 200 OK', 200, false]);
   assert.deepStrictEqual(responseHeaders['X-Twice'], ['a', 'b']);
@@ -185,6 +185,40 @@ appTest('frames in other processes, workers and beacons are seen', async (lumeth
   assert.equal(names(await ended('/from-beacon')), expected);
 });
 
+appTest('WebSockets heed answers that are given at once', async (lumeth) => {
+  const seen = [];
+  const origin = await serve({
+    '/': '',
+    '/socket': (request, response) => seen.push([request.url, request.headers.own]) && response.end(),
+  });
+  const { contents, webRequest } = openPage(lumeth);
+  await load(contents, origin);
+  webRequest.onBeforeRequest(({ url }, callback) => callback({ cancel: url.endsWith('blocked') }));
+  webRequest.onBeforeSendHeaders((_, callback) => callback({ requestHeaders: { Own: '1' } }));
+  for (const query of ['blocked', 'allowed']) {
+    const socket = `new WebSocket('ws://' + location.host + '/socket?${query}')`;
+    await evaluate(contents, `new Promise((resolve) => (${socket}.onclose = () => resolve()))`);
+  }
+  assert.deepStrictEqual(seen, [['/socket?allowed', '1']]);
+});
+
+appTest("a listener's Cookie header takes the place of the session's", async (lumeth) => {
+  const origin = await serve({ '/': '<script>document.cookie = "jar=1"</script>', '/echo': echo });
+  const { contents, webRequest } = openPage(lumeth);
+  await load(contents, origin);
+  await evaluate(contents, 'document.cookie');
+  for (const [change, expected] of [
+    [{ Cookie: 'own=1' }, 'own=1'],
+    [{ Cookie: undefined }, undefined],
+    [{}, 'jar=1'],
+  ]) {
+    webRequest.onBeforeSendHeaders(({ requestHeaders }, callback) =>
+      callback({ requestHeaders: { ...requestHeaders, ...change } }),
+    );
+    assert.equal(JSON.parse((await xhr(contents, '/echo')).text).headers.cookie, expected);
+  }
+});
+
 appTest('with every listener set, events and downloads stream', async (lumeth) => {
   const MB = 1024 * 1024;
   let stream;
@@ -281,7 +315,7 @@ appTest('pages close, and the application quits, with answers outstanding', asyn
     const question = asked();
     await evaluate(contents, `void fetch('${url}')`);
     const answer = await question;
-    contents.destroy();
+    contents.forceClose();
     assert.equal((await failed).error, 'net::ERR_ABORTED');
     answer({});
 

@@ -174,8 +174,8 @@ void OstrelNetworkDelegate::HandleResponseEvent(ResponseEventKind kind,
     const bool cancel = base::Find<bool>(answer, "cancel").value_or(false);
     done(cancel ? Verdict{.result = net::ERR_BLOCKED_BY_CLIENT} : read(answer));
   };
-  base::UiThread().PostTask(
-      lifetime_.Guard(std::bind_front(*listener, std::move(details), std::move(on_answer))));
+  base::Task ask = std::bind_front(*listener, std::move(details), std::move(on_answer));
+  request.info().can_wait ? base::UiThread().PostTask(lifetime_.Guard(std::move(ask))) : ask();
 }
 
 void OstrelNetworkDelegate::HandleSimpleEvent(SimpleEventKind kind, const net::URLRequest& request,

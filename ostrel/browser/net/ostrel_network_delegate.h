@@ -12,7 +12,7 @@
 namespace ostrel {
 
 // Shows the stages of a context's requests to the application's listeners, and turns their answers
-// into verdicts. Listeners run from tasks of their own, so they may do anything.
+// into verdicts. Listeners run from tasks of their own, unless the request cannot wait.
 class OstrelNetworkDelegate : public net::NetworkDelegate {
  public:
   // The request waits for the listener's answer.

@@ -2,10 +2,15 @@
 
 #include "platform/base/strings.h"
 #include "platform/content/qt/conversions.h"
+#include "platform/content/qt/cookie_suppressor.h"
+#include "platform/content/qt/engine.h"
 #include "platform/net/url_request_context.h"
 
 namespace content {
 namespace {
+
+constexpr std::string_view kSetCookie = "Set-Cookie";
+constexpr std::chrono::milliseconds kReportPatience{500};
 
 net::HttpResponseHeaders ReadResponseHeaders(const base::Value& params) {
   net::HttpResponseHeaders headers(base::Find<int>(params, "responseStatusCode").value_or(200),
@@ -28,6 +33,19 @@ std::vector<net::HttpHeaders::Line> GetEarlyHeaders(const net::HttpResponseHeade
   return lines;
 }
 
+bool IsText(std::string_view mime_type) {
+  return mime_type == "text/html" || mime_type == "text/plain" || mime_type.ends_with("xml") ||
+         mime_type.ends_with("json");
+}
+
+// For the response to a navigation.
+bool IsDownload(const net::HttpResponseHeaders& headers) {
+  const std::string type = headers.GetMimeType();
+  return base::ToLowerAscii(headers.Get("Content-Disposition").value_or(""))
+             .starts_with("attach") ||
+         (type.starts_with("application/") && !IsText(type));
+}
+
 }  // namespace
 
 void EngineJob::Start() {
@@ -39,7 +57,9 @@ void EngineJob::Start() {
 void EngineJob::Send(const net::HttpRequestHeaders& original_headers) {
   const net::URLRequestContext& context = request().context();
   const net::RequestInfo& info = request().info();
-  const bool wants_response = context.network_delegate().interests().responses ||
+  const bool has_own_cookies = info.headers.Get("Cookie") != original_headers.Get("Cookie");
+  if (has_own_cookies) cookie_suppression_ = CookieSuppressor::Suppress(profile_, info.url);
+  const bool wants_response = has_own_cookies || context.network_delegate().interests().responses ||
                               (context.hooks().document_response && info.is_for_document()) ||
                               progress_ == Progress::kUnreported;
   pause_.ContinueRequest(
@@ -47,7 +67,17 @@ void EngineJob::Send(const net::HttpRequestHeaders& original_headers) {
       info.headers == original_headers ? nullptr : &info.headers);
 }
 
+// The paused response lacks its Set-Cookie lines.
+void EngineJob::OnRawResponse(const base::Value& params) {
+  received_cookies_.emplace();
+  for (const auto& [name, values] : base::At(params, "headers").items()) {
+    if (base::EqualsIgnoringCase(name, kSetCookie))
+      received_cookies_ = base::SplitList(base::As<std::string>(values).value_or(""), "\n");
+  }
+}
+
 void EngineJob::OnResponsePaused(const base::Value& params) {
+  cookie_suppression_.reset();
   if (const auto reason = base::Find<std::string>(params, "responseErrorReason")) {
     // The page gets the exact error, and so do we if the engine reports progress.
     pause_.ContinueResponse();
@@ -55,11 +85,20 @@ void EngineJob::OnResponsePaused(const base::Value& params) {
     return;
   }
   received_headers_ = ReadResponseHeaders(params);
-  NotifyHeadersComplete(received_headers_);
+  if (received_cookies_ || !request().url().SchemeIsHTTPOrHTTPS()) return ShowResponse();
+  // The raw response comes first, if at all, but by another way.
+  Engine::Get().AfterRoundTrip(lifetime_.Guard([this] { ShowResponse(); }));
+}
+
+void EngineJob::ShowResponse() {
+  net::HttpResponseHeaders headers = received_headers_;
+  for (const std::string& cookie : received_cookies_.value_or(std::vector<std::string>()))
+    headers.Add(kSetCookie, cookie);
+  NotifyHeadersComplete(std::move(headers));
 }
 
 void EngineJob::AcceptResponse() {
-  const net::HttpResponseHeaders& headers = *request().response().headers;
+  const net::HttpResponseHeaders headers = GetHeadersForPage();
   const auto& observer = request().context().hooks().document_response;
   if (observer && request().info().is_for_document()) observer(request());
 
@@ -73,22 +112,25 @@ void EngineJob::AcceptResponse() {
     return pause_.GetResponseBody(lifetime_.Guard([this](std::optional<std::string> body) {
       if (!body) return NotifyDone(net::ERR_FAILED);
       if (body->size() > RequestPause::kMaxBodySize) return NotifyDone(net::ERR_FILE_TOO_BIG);
-      pause_.Fulfill(*request().response().headers, *body);
+      pause_.Fulfill(GetHeadersForPage(), *body);
       DidPassResponse();
     }));
   }
   DidPassResponse();
 }
 
+// The cookies are stored already, and are not for the page to see.
+net::HttpResponseHeaders EngineJob::GetHeadersForPage() const {
+  net::HttpResponseHeaders headers = *request().response().headers;
+  headers.Remove(kSetCookie);
+  return headers;
+}
+
 // A new response cannot stream, so it is made only for a document that would miss the change.
 bool EngineJob::NeedsNewResponse() const {
   const net::HttpResponseHeaders& headers = *request().response().headers;
-  const std::string type = headers.GetMimeType();
-  const bool is_shown =
-      (type == "text/html" || type == "text/plain" || type.ends_with("xml") ||
-       type == "application/json") &&
-      !base::ToLowerAscii(headers.Get("Content-Disposition").value_or("")).starts_with("attach");
-  return request().info().is_for_document() && is_shown &&
+  return request().info().is_for_document() && !IsDownload(headers) &&
+         IsText(headers.GetMimeType()) &&
          GetEarlyHeaders(headers) != GetEarlyHeaders(received_headers_);
 }
 
@@ -104,11 +146,21 @@ void EngineJob::OnResponseTaken(const base::Value& response) {
   NotifyResponseAccepted();
 }
 
+// The next hop has overtaken the renderer's report, which says where the redirect came from.
+void EngineJob::OnRedirectFollowed() {
+  report_deadline_.emplace().Start(kReportPatience, [this] { OnResponseTaken(nullptr); });
+}
+
 void EngineJob::Read() {
   if (progress_ == Progress::kUnreported) NotifyDone(net::OK);
 }
 
 void EngineJob::OnEnded(int result) {
+  // The engine aborts a navigation whose response is good but nothing to show.
+  if (result == net::ERR_ABORTED && has_passed_response() && request().info().is_for_document()) {
+    const net::HttpResponseHeaders& headers = *request().response().headers;
+    if (headers.response_code() == 204 || IsDownload(headers)) result = net::OK;
+  }
   OnResponseTaken(nullptr);
   NotifyDone(result);
 }

@@ -1,11 +1,19 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/base/lifetime.h"
+#include "platform/base/timer.h"
 #include "platform/base/values.h"
 #include "platform/content/qt/request_pause.h"
 #include "platform/net/url_request_job.h"
 
 namespace content {
+
+class EngineProfile;
 
 // One hop of a page's request that the engine carries itself. The body goes straight to the page;
 // this job sees the head of the response, if anybody wants it, and hears how it ended.
@@ -14,8 +22,9 @@ class EngineJob : public net::URLRequestJob {
   // The engine reports the progress of a renderer's requests, but not of an icon's or a download's.
   enum class Progress { kReported, kUnreported };
 
-  EngineJob(net::URLRequest& request, RequestPause& pause, Progress progress)
-      : URLRequestJob(request), pause_(pause), progress_(progress) {}
+  EngineJob(net::URLRequest& request, EngineProfile& profile, RequestPause& pause,
+            Progress progress)
+      : URLRequestJob(request), profile_(profile), pause_(pause), progress_(progress) {}
 
   std::weak_ptr<EngineJob> GetWeakPtr() { return lifetime_.Weak(this); }
 
@@ -23,8 +32,10 @@ class EngineJob : public net::URLRequestJob {
   bool has_passed_response() const { return state_ != State::kWaiting; }
 
   // What the engine reports, with the protocol's parameters.
+  void OnRawResponse(const base::Value& params);
   void OnResponsePaused(const base::Value& params);
   void OnResponseTaken(const base::Value& response);
+  void OnRedirectFollowed();
   void OnEnded(int result);
 
   // net::URLRequestJob:
@@ -36,13 +47,19 @@ class EngineJob : public net::URLRequestJob {
   enum class State { kWaiting, kResponsePassed, kResponseTaken };
 
   void Send(const net::HttpRequestHeaders& original_headers);
+  void ShowResponse();
+  net::HttpResponseHeaders GetHeadersForPage() const;
   bool NeedsNewResponse() const;
   void DidPassResponse();
 
+  EngineProfile& profile_;
   RequestPause& pause_;
   const Progress progress_;
   State state_ = State::kWaiting;
   net::HttpResponseHeaders received_headers_;
+  std::optional<std::vector<std::string>> received_cookies_;
+  std::shared_ptr<void> cookie_suppression_;
+  std::optional<base::OneShotTimer> report_deadline_;
   base::Lifetime lifetime_;
 };
 

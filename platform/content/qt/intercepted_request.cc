@@ -18,11 +18,14 @@ bool NeedsStreaming(const net::HttpResponseHeaders& headers) {
          base::ParseInteger<uint64_t>(headers.Get("Content-Length").value_or("")) > kLargeBodySize;
 }
 
-// A beacon is meant to outlast the page that would report it.
-EngineJob::Progress ProgressOf(const base::Value& paused) {
-  return paused.contains("networkId") && TextAt(paused, "resourceType") != "Ping"
-             ? EngineJob::Progress::kReported
-             : EngineJob::Progress::kUnreported;
+EngineJob::Progress ProgressOf(const RequestOwner& owner, const base::Value& paused) {
+  // Of what renderers do not ask for themselves, as "process.number", only navigations are
+  // followed to their end. A beacon is meant to outlast the page that would report it.
+  const std::string type = TextAt(paused, "resourceType");
+  const std::string network_id = TextAt(paused, "networkId");
+  const bool is_reported = owner.is_watched && !network_id.empty() && type != "Ping" &&
+                           (type == "Document" || network_id.find('.') != std::string::npos);
+  return is_reported ? EngineJob::Progress::kReported : EngineJob::Progress::kUnreported;
 }
 
 }  // namespace
@@ -30,7 +33,7 @@ EngineJob::Progress ProgressOf(const base::Value& paused) {
 InterceptedRequest::InterceptedRequest(RequestOwner owner, const base::Value& paused,
                                        base::Task done)
     : owner_(std::move(owner)),
-      progress_(ProgressOf(paused)),
+      progress_(ProgressOf(owner_, paused)),
       done_(std::move(done)),
       pause_(TextAt(paused, "requestId")),
       request_(new net::URLRequest(owner_.profile->context().GetRequestContext(),
@@ -48,7 +51,11 @@ void InterceptedRequest::OnPausedAgain(const base::Value& params) {
   if (std::exchange(awaits_engine_hop_, false) || !job || !job->has_passed_response())
     return request_->FollowRedirect(std::move(next));
   engine_next_hop_ = std::move(next);
-  job->OnResponseTaken(nullptr);
+  job->OnRedirectFollowed();
+}
+
+void InterceptedRequest::OnRawResponse(const base::Value& params) {
+  if (EngineJob* const job = engine_job()) job->OnRawResponse(params);
 }
 
 void InterceptedRequest::OnResponseTaken(const base::Value& response) {
@@ -68,7 +75,7 @@ void InterceptedRequest::OnEnded(int result) {
 
 std::unique_ptr<net::URLRequestJob> InterceptedRequest::CreateEngineJob(net::URLRequest& request) {
   if (has_left_engine_) return nullptr;
-  auto job = std::make_unique<EngineJob>(request, pause_, progress_);
+  auto job = std::make_unique<EngineJob>(request, *owner_.profile, pause_, progress_);
   engine_job_ = job->GetWeakPtr();
   return job;
 }

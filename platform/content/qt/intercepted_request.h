@@ -26,6 +26,7 @@ class InterceptedRequest final : private net::URLRequest::Delegate {
 
   // What the engine reports, with the protocol's parameters. Each may run `done`.
   void OnPausedAgain(const base::Value& params);
+  void OnRawResponse(const base::Value& params);
   void OnResponseTaken(const base::Value& response);
   void OnEnded(int result);
 

@@ -9,6 +9,7 @@
 #include "platform/content/qt/engine_profile.h"
 #include "platform/content/qt/privileged_url.h"
 #include "platform/content/qt/scheme_handler.h"
+#include "platform/content/qt/web_socket_interceptor.h"
 #include "platform/net/url_request_context.h"
 
 namespace content {
@@ -93,13 +94,19 @@ void RequestInterceptor::ProfileCreated(EngineProfile& profile) {
   profile.SetUserData(std::make_unique<Farewell>([this, &profile] { RemoveProfile(profile); }));
 
   net::URLRequestContext& context = profile.context().GetRequestContext();
-  SchemeHandler& scheme_handler = profile.SetUserData(std::make_unique<SchemeHandler>(profile));
-  const auto update = [this, &context, &scheme_handler] {
-    scheme_handler.SetSchemes(context.job_factory().GetCustomSchemes());
-    UpdatePatterns();
-  };
-  context.set_change_callback(update);
-  update();
+  profile.SetUserData(std::make_unique<SchemeHandler>(profile));
+  profile.SetUserData(std::make_unique<WebSocketInterceptor>(context));
+  context.set_change_callback([this, &profile] { UpdateProfile(profile); });
+  UpdateProfile(profile);
+}
+
+void RequestInterceptor::UpdateProfile(EngineProfile& profile) {
+  const net::URLRequestContext& context = profile.context().GetRequestContext();
+  profile.GetUserData<SchemeHandler>()->SetSchemes(context.job_factory().GetCustomSchemes());
+  const bool wants_all = context.network_delegate().interests().requests;
+  profile.qt_profile().setUrlRequestInterceptor(
+      wants_all ? profile.GetUserData<WebSocketInterceptor>() : nullptr);
+  UpdatePatterns();
 }
 
 void RequestInterceptor::RemoveProfile(EngineProfile& profile) {
@@ -143,6 +150,7 @@ void RequestInterceptor::TargetAttached(DevToolsTarget& target) {
   forward("Network.requestWillBeSent", [](InterceptedRequest& request, const base::Value& params) {
     if (params.contains("redirectResponse")) request.OnResponseTaken(params["redirectResponse"]);
   });
+  forward("Network.responseReceivedExtraInfo", std::mem_fn(&InterceptedRequest::OnRawResponse));
   forward("Network.responseReceived", [](InterceptedRequest& request, const base::Value& params) {
     request.OnResponseTaken(base::At(params, "response"));
   });
@@ -155,6 +163,7 @@ void RequestInterceptor::TargetAttached(DevToolsTarget& target) {
   if (target.has_frames()) WatchNavigations(target);
   // Nothing more is reported of what a target had under way.
   target.SetUserData(std::make_unique<Farewell>([this, id = target.id()] {
+    owners_.RemoveTarget(id);
     last_navigations_.erase(id);
     AbortIf([&](const InterceptedRequest& request) {
       const RequestOwner& owner = request.owner();

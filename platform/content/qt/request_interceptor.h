@@ -20,7 +20,8 @@ namespace content {
 // It is the only user of the protocol's Fetch domain, which pauses requests in all profiles at
 // once, and has the engine pause just those that some context has a use for. Each becomes an
 // InterceptedRequest, whose further progress the Network domain of its target reports. Navigations
-// to custom schemes are never paused: they come through the profile's SchemeHandler.
+// to custom schemes are never paused: they come through the profile's SchemeHandler. Nor are
+// WebSockets, which come through its WebSocketInterceptor.
 class RequestInterceptor : public EngineFeature {
  public:
   explicit RequestInterceptor(Engine& engine);
@@ -37,6 +38,7 @@ class RequestInterceptor : public EngineFeature {
     uint64_t identifier;
   };
 
+  void UpdateProfile(EngineProfile& profile);
   void RemoveProfile(EngineProfile& profile);
   void UpdatePatterns();
   void WatchNavigations(DevToolsTarget& target);

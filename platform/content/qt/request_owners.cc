@@ -26,7 +26,8 @@ std::vector<net::UploadElement> ReadUpload(const base::Value& request) {
 // A new document's first requests overtake the news that it has committed.
 GURL GetDocumentURL(EnginePage& page) {
   const auto& navigation = page.frames().main_frame().load.navigation;
-  return navigation && navigation->response_headers ? navigation->url() : page.GetLastCommittedURL();
+  return navigation && navigation->response_headers ? navigation->url()
+                                                    : page.GetLastCommittedURL();
 }
 
 }  // namespace
@@ -60,7 +61,11 @@ void ReportExactError(const net::RequestInfo& request, int error) {
 }
 
 void RequestOwners::AddTarget(DevToolsTarget& target) {
-  if (!target.page()) return;
+  if (!target.page()) {
+    const auto found = profiles_.find(target.browser_context_id());
+    if (found != profiles_.end()) Remember({found->second, target.id(), target.id()});
+    return;
+  }
   EngineProfile* const profile = &target.page()->profile();
   const std::string top_id = target.page()->target().id();
   profiles_[target.browser_context_id()] = profile;
@@ -68,6 +73,11 @@ void RequestOwners::AddTarget(DevToolsTarget& target) {
   target.On("Page.frameAttached", [=, this](const base::Value& params) {
     Remember({profile, TextAt(params, "frameId"), top_id});
   });
+}
+
+void RequestOwners::RemoveTarget(const std::string& id) {
+  const auto found = recent_.find(id);
+  if (found != recent_.end() && found->second.top_id == id) found->second.is_watched = false;
 }
 
 void RequestOwners::RemoveProfile(EngineProfile& profile) {
@@ -98,13 +108,15 @@ void RequestOwners::AskEngine(const std::string& frame_id) {
       lifetime_.Guard([this, frame_id](const DevToolsSession::Reply& reply) {
         const base::Value& info = base::At(reply.result, "targetInfo");
         const auto found = profiles_.find(TextAt(info, "browserContextId"));
-        if (found != profiles_.end())
-          Remember({found->second, frame_id, frame_id, TextAt(info, "type") == "page"});
+        if (found == profiles_.end() || recent_.contains(frame_id)) return;
+        Remember({found->second, frame_id, frame_id, TextAt(info, "type") == "page",
+                  /*is_watched=*/false});
       }));
 }
 
 void RequestOwners::Remember(const RequestOwner& owner) {
-  if (recent_.emplace(owner.frame_id, owner).second) recent_order_.push_back(owner.frame_id);
+  if (recent_.insert_or_assign(owner.frame_id, owner).second)
+    recent_order_.push_back(owner.frame_id);
   if (recent_order_.size() > kRememberedFrames) {
     recent_.erase(recent_order_.front());
     recent_order_.pop_front();

@@ -26,6 +26,8 @@ struct RequestOwner {
   std::string frame_id;  // Or a worker's id.
   std::string top_id;    // The target of its page, or of a worker that pages share.
   bool is_main_frame = false;
+  // Whether a target of ours reports how its requests go on.
+  bool is_watched = true;
 
   // From the parameters of Fetch.requestPaused or Network.requestWillBeSent.
   net::RequestInfo DescribeRequest(const base::Value& params) const;
@@ -43,6 +45,7 @@ class RequestOwners {
   explicit RequestOwners(Engine& engine) : engine_(engine) {}
 
   void AddTarget(DevToolsTarget& target);
+  void RemoveTarget(const std::string& id);
   void RemoveProfile(EngineProfile& profile);
 
   std::optional<RequestOwner> FindNow(const std::string& frame_id) const;

@@ -92,13 +92,10 @@ class URLRequestHttpJob : public URLRequestJob {
     transfer_.SetOption(CURLOPT_COPYPOSTFIELDS, body.data());
   }
 
-  void SetHeaders(HttpRequestHeaders headers) {
+  void SetHeaders(const HttpRequestHeaders& headers) {
     const auto append = [this](const std::string& line) {
       header_list_.reset(curl_slist_append(header_list_.release(), line.c_str()));
     };
-    // These follow from the body; a wrong one would run into the connection's next request.
-    headers.Remove("Content-Length");
-    headers.Remove("Transfer-Encoding");
     // To libcurl "Name;" is an empty header, and "Name:" takes away one that it would add.
     for (const auto& [name, value] : headers.lines())
       append(value.empty() ? name + ";" : name + ": " + value);
