@@ -47,6 +47,15 @@ appTest('is ready to show while it stays unmapped', async ({ BrowserWindow }) =>
   assert.equal(x11.windowId(window), handle);
 });
 
+appTest(
+  'shows its page on a display without OpenGL',
+  { env: { QT_XCB_GL_INTEGRATION: 'none' } },
+  async () => {
+    const window = await openWindow({}, '<body style="background: #9a6700">');
+    await x11.untilColor(...center(window.getBounds()), '#9a6700');
+  },
+);
+
 const tooEarly = defineApp(({ app, BrowserWindow }) => {
   assert.throws(() => new BrowserWindow(), /Cannot create BrowserWindow before app is ready/);
   app.exit(0);

@@ -98,7 +98,11 @@ void RequestActivation(xcb_window_t window) {
 std::optional<xcb_window_t> ManagerWindow() {
   const std::vector<xcb_window_t> window =
       x11::GetProperty(x11::RootWindow(), "_NET_SUPPORTING_WM_CHECK");
-  return window.empty() ? std::nullopt : std::optional(window[0]);
+  // A manager that has ended may have left the root's property behind.
+  if (window.empty() || x11::GetProperty(window[0], "_NET_SUPPORTING_WM_CHECK") != window) {
+    return std::nullopt;
+  }
+  return window[0];
 }
 
 void TrySetInputFocus(xcb_window_t window) {

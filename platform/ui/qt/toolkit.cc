@@ -4,13 +4,21 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QOpenGLContext>
+#include <QQuickWindow>
 
 namespace ui {
 namespace {
 
 class QtToolkit : public Toolkit {
  public:
-  QtToolkit() { QApplication::setQuitOnLastWindowClosed(false); }
+  QtToolkit() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Qt would crash on a display without OpenGL, such as many a remote one.
+    const QOpenGLContext* const context = QOpenGLContext::globalShareContext();
+    if (context && !context->isValid())
+      QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  }
 
  private:
   // The application's own arguments are none of Qt's business. Windows are X11 windows, on a
