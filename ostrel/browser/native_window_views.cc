@@ -17,13 +17,7 @@ ui::Window::Params WidgetParams(ui::View& contents, const WindowOptions& options
           .parent = parent ? &parent->widget() : nullptr,
           .has_frame = options.frame,
           .is_toolbar = options.type == "toolbar",
-          .style = {.movable = options.movable,
-                    .resizable = options.resizable,
-                    .minimizable = options.minimizable,
-                    .maximizable = options.maximizable,
-                    .closable = options.closable,
-                    .focusable = options.focusable,
-                    .has_shadow = options.has_shadow}};
+          .style = options.style};
 }
 
 }  // namespace

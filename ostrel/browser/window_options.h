@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/window.h"
+
 namespace ostrel {
 
 // How a window starts out.
@@ -21,18 +23,12 @@ struct WindowOptions {
 
   bool frame = true;
   bool thick_frame = true;
-  bool has_shadow = true;
   bool auto_hide_menu_bar = false;
   std::string type;
   std::optional<std::string> title;
   std::string background_color = "#FFFF";
 
-  bool movable = true;
-  bool resizable = true;
-  bool minimizable = true;
-  bool maximizable = true;
-  bool closable = true;
-  bool focusable = true;
+  ui::WindowStyle style;
   bool fullscreenable = true;
 
   bool show = true;
