@@ -4,7 +4,7 @@ const assert = require('assert');
 const { once } = require('events');
 const fs = require('fs');
 const path = require('path');
-const { appTest, scratch } = require('./support/harness');
+const { appTest, defineTask, scratch, test } = require('./support/harness');
 const { evaluate, load, serve } = require('./support/pages');
 const { echo, loadFailure, openPage, redirect, xhr } = require('./support/requests');
 
@@ -327,4 +327,19 @@ appTest('pages close, and the application quits, with answers outstanding', asyn
     }
   }
   assert.deepStrictEqual(seen, []);
+});
+
+const loadsInTwoSessions = defineTask(async (lumeth) => {
+  const origin = await serve({});
+  for (const name of ['first', 'second']) await load(openPage(lumeth, name).contents, `${origin}/${name}`);
+});
+
+test('one net log has the requests of all sessions', async () => {
+  const file = path.join(scratch(), 'log.json');
+  await loadsInTwoSessions.run({ args: [`--log-net-log=${file}`] });
+  assert.match(fs.readFileSync(file, 'utf8'), /^{"constants".*\/first.*\/second/s);
+
+  const { code, stderr } = await (await loadsInTwoSessions.start({ args: [`--log-net-log=${file}/no`] })).finished;
+  assert.equal(code, 0);
+  assert.equal(stderr.match(/Could not open file: .*for net logging/g).length, 1);
 });

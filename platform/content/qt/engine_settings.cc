@@ -1,11 +1,14 @@
 #include "platform/content/qt/engine_settings.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QtGlobal>
 #include <algorithm>
 
 #include "platform/base/command_line.h"
+#include "platform/base/files.h"
+#include "platform/base/logging.h"
 #include "platform/base/strings.h"
 #include "platform/content/content_client.h"
 #include "platform/content/qt/devtools_socket.h"
@@ -38,8 +41,16 @@ constexpr std::string_view kWithheldSwitches[] = {
     "proxy-server",
 };
 
+// The engine writes the net log, once for all profiles, but keeps quiet when it cannot.
+void CheckNetLogFile(const base::CommandLine& command_line) {
+  const std::string path = command_line.GetSwitchValue("log-net-log");
+  if (!path.empty() && !base::ScopedFd(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600)))
+    LOG(ERROR) << "Could not open file: " << path << "for net logging";
+}
+
 std::string EngineSwitches() {
   base::CommandLine command_line = base::CommandLine::ForCurrentProcess();
+  CheckNetLogFile(command_line);
   command_line.AppendSwitch("site-per-process");
   command_line.AppendSwitch("disable-background-networking");
 
@@ -62,11 +73,14 @@ std::string EngineSwitches() {
   return text;
 }
 
-// Drops Qt's listing of the switches, and its belief that the DevTools server has failed.
+// Drops Qt's listing of the switches, its belief that the DevTools server has failed, and its
+// wish to know every scheme at start-up, which only standard ones need.
 void SilenceQt() {
   static const QtMessageHandler previous = qInstallMessageHandler(
       [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (type == QtInfoMsg || message.startsWith("Couldn't start the inspector server")) return;
+        if (type == QtInfoMsg || message.startsWith("Couldn't start the inspector server") ||
+            message.startsWith("Please register the custom scheme"))
+          return;
         previous(type, context, message);
       });
 }

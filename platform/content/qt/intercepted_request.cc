@@ -48,8 +48,11 @@ void InterceptedRequest::OnPausedAgain(const base::Value& params) {
     return job ? job->OnResponsePaused(params) : pause_.Fail(net::ERR_ABORTED);
 
   net::RequestInfo next = owner_.DescribeRequest(params);
-  if (std::exchange(awaits_engine_hop_, false) || !job || !job->has_passed_response())
-    return request_->FollowRedirect(std::move(next));
+  // The engine also starts a request over without a redirect, for instance after a cache miss.
+  const bool is_ahead = !std::exchange(awaits_engine_hop_, false) && job &&
+                        job->has_passed_response() &&
+                        request_->response().headers->GetRedirectLocation();
+  if (!is_ahead) return request_->FollowRedirect(std::move(next));
   engine_next_hop_ = std::move(next);
   job->OnRedirectFollowed();
 }

@@ -24,14 +24,10 @@ void SchemeHandler::SetSchemes(std::vector<std::string> schemes) {
   for (const std::string& scheme : schemes_) {
     if (!std::ranges::count(schemes, scheme)) profile_.qt_profile().removeUrlScheme(scheme.c_str());
   }
-  // Qt warns of any scheme that was not declared at start-up, though that is only for standard
-  // ones.
-  const QtMessageHandler logger = qInstallMessageHandler([](auto, const auto&, const auto&) {});
   for (const std::string& scheme : schemes) {
     if (!std::ranges::count(schemes_, scheme))
       profile_.qt_profile().installUrlSchemeHandler(scheme.c_str(), this);
   }
-  qInstallMessageHandler(logger);
   schemes_ = std::move(schemes);
 }
 
