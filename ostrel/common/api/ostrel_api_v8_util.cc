@@ -40,7 +40,7 @@ void TakeHeapSnapshot(v8::Isolate* isolate) { isolate->GetHeapProfiler()->TakeHe
 
 void SetRemoteCallbackFreer(v8::Isolate* isolate, Object object, int id,
                             content::WebContents* page) {
-  if (page) RemoteCallbackFreer::BindTo(isolate, object, id, *page);
+  RemoteCallbackFreer::BindTo(isolate, object, id, *page);
 }
 
 // Such a freer reports from the page whose context made it, and no context of this isolate has one.

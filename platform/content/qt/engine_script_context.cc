@@ -57,8 +57,9 @@ class EngineScriptContext::PendingReply {
   const std::string token_;
 };
 
-EngineScriptContext::EngineScriptContext(EnginePage& page, std::string unique_id)
-    : page_(page), unique_id_(std::move(unique_id)) {}
+EngineScriptContext::EngineScriptContext(EnginePage& page, std::string unique_id,
+                                         std::string frame_id)
+    : page_(page), unique_id_(std::move(unique_id)), frame_id_(std::move(frame_id)) {}
 
 EngineScriptContext::~EngineScriptContext() {
   // The renderer may have other pages to serve.
@@ -83,7 +84,9 @@ ScriptContext::Delegate::Reply EngineScriptContext::MakeReply(std::string_view t
   const auto pending =
       std::make_shared<PendingReply>(Engine::Get().feature<PrivilegedPages>().replies(), token);
   pending_reply_ = pending;
-  return [pending](std::string text) { return pending->Send(text); };
+  return [pending, page = page_.GetWeakPtr()](std::string text) {
+    return !page.expired() && !page.lock()->IsBeingDestroyed() && pending->Send(text);
+  };
 }
 
 WebContents& EngineScriptContext::GetWebContents() const { return page_; }

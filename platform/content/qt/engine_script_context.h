@@ -18,8 +18,10 @@ class EngineScriptContext final : public ScriptContext {
   static const std::string_view kBindingName;
   static const std::string_view kDocumentStartScript;
 
-  EngineScriptContext(EnginePage& page, std::string unique_id);
+  EngineScriptContext(EnginePage& page, std::string unique_id, std::string frame_id);
   ~EngineScriptContext();
+
+  const std::string& frame_id() const { return frame_id_; }
 
   void Receive(std::string_view payload);
 
@@ -36,6 +38,7 @@ class EngineScriptContext final : public ScriptContext {
 
   EnginePage& page_;
   const std::string unique_id_;
+  const std::string frame_id_;
   std::weak_ptr<PendingReply> pending_reply_;
   std::unique_ptr<Delegate> delegate_;
 };

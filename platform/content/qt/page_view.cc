@@ -2,7 +2,6 @@
 
 #include <QChildEvent>
 
-#include "platform/content/qt/cursor_conversions.h"
 #include "platform/content/qt/engine_page.h"
 #include "platform/ui/qt/key_conversions.h"
 
@@ -37,11 +36,6 @@ bool PageView::eventFilter(QObject* watched, QEvent* event) {
       // Input goes to a child of the view; each renderer has its own.
       if (watched == &web_view_)
         static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
-      break;
-    case QEvent::CursorChange:
-      page_.RunInOrder([this, cursor = FromQCursor(static_cast<QWidget*>(watched)->cursor())] {
-        page_.NotifyObservers(&WebContentsObserver::DidChangeCursor, cursor);
-      });
       break;
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:

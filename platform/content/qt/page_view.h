@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/base/timer.h"
+#include "platform/content/qt/cursor_watcher.h"
 #include "platform/ui/qt/widget_view.h"
 
 namespace content {
@@ -36,6 +37,7 @@ class PageView final : public QWidget {
 
   EnginePage& page_;
   ui::WidgetView view_{*this};
+  CursorWatcher cursor_watcher_{page_, *this};
   base::OneShotTimer hang_timer_;
   bool is_hung_ = false;
   QWebEngineView web_view_;

@@ -1,20 +1,15 @@
 #include "platform/content/qt/privileged_pages.h"
 
-#include <QWebEngineNavigationRequest>
-
+#include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine_page.h"
 #include "platform/content/qt/engine_profile.h"
-#include "platform/content/qt/privileged_url.h"
 
 namespace content {
 namespace {
 
-// The scheme handler cannot tell a redirect from the load that the application or a privileged
-// page had started.
-void RefuseRedirect(QWebEngineNavigationRequest& request) {
-  if (request.navigationType() == QWebEngineNavigationRequest::RedirectNavigation &&
-      IsPrivilegedAlias(request.url().toEncoded(QUrl::RemoveUserInfo | QUrl::RemovePort).data()))
-    request.reject();
+bool IsRedirectToPrivilegedPage(const base::Value& event) {
+  return !base::At(event, "redirectResponse").is_null() && TextAt(event, "type") == "Document" &&
+         TextAt(base::At(event, "request"), "url").starts_with(PrivilegedSchemeHandler::kScheme);
 }
 
 }  // namespace
@@ -26,8 +21,14 @@ void PrivilegedPages::ProfileCreated(EngineProfile& profile) {
   profile.qt_profile().installUrlSchemeHandler(SyncReplies::kScheme, &replies_);
 }
 
-void PrivilegedPages::PageCreated(EnginePage& page) {
-  QObject::connect(&page.qt_page(), &QWebEnginePage::navigationRequested, &RefuseRedirect);
+// To the scheme handler, a server's redirect looks like the load that the application or a
+// privileged page had started, and Qt's navigation request calls `location.replace` a redirect too.
+// Only the protocol knows, and the handler holds its answer until we have heard from it.
+void PrivilegedPages::TargetAttached(DevToolsTarget& target) {
+  if (!target.has_frames()) return;
+  target.On("Network.requestWillBeSent", [page = target.page()](const base::Value& event) {
+    if (IsRedirectToPrivilegedPage(event)) page->qt_page().triggerAction(QtPage::Stop);
+  });
 }
 
 }  // namespace content

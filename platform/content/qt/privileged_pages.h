@@ -15,7 +15,7 @@ class PrivilegedPages : public EngineFeature {
 
   // EngineFeature:
   void ProfileCreated(EngineProfile& profile) override;
-  void PageCreated(EnginePage& page) override;
+  void TargetAttached(DevToolsTarget& target) override;
 
  private:
   PrivilegedSchemeHandler files_;

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWebEngineUrlRequestJob>
 
+#include "platform/content/qt/engine.h"
 #include "platform/content/qt/privileged_url.h"
 #include "platform/content/web_ui_controller_factory.h"
 
@@ -24,18 +25,22 @@ void WebUIControllerFactory::RegisterFactory(WebUIControllerFactory& factory) {
 }
 
 void PrivilegedSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
+  // A fetch() would wait for ever for a job that has failed, but does fail on this redirect.
+  if (!IsTrusted(job->initiator())) return job->redirect(QUrl("about:blank#blocked"));
+
   const GURL url(FromEngineUrl(job->requestUrl().toEncoded().data()));
   URLDataSource* const source = g_factory ? g_factory->GetDataSourceForURL(url) : nullptr;
   if (!source) return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-  if (!IsTrusted(job->initiator())) return job->fail(QWebEngineUrlRequestJob::RequestDenied);
 
   const std::string path = url.PathForRequest().substr(1);
-  const QByteArray type = QByteArray::fromStdString(source->GetMimeType(path));
-  source->StartDataRequest(path, [job = QPointer(job), type](std::string data) {
-    if (!job) return;
-    auto* body = new QBuffer(job);
-    body->setData(data.data(), data.size());
-    job->reply(type, body);
+  // By then PrivilegedPages has stopped a navigation that was redirected here.
+  Engine::Get().AfterRoundTrip([source, path, job = QPointer(job)] {
+    source->StartDataRequest(path, [job, type = source->GetMimeType(path)](std::string data) {
+      if (!job) return;
+      auto* body = new QBuffer(job);
+      body->setData(data.data(), data.size());
+      job->reply(type.c_str(), body);
+    });
   });
 }
 

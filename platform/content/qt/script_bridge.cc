@@ -1,5 +1,8 @@
 #include "platform/content/qt/script_bridge.h"
 
+#include <algorithm>
+
+#include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine_page.h"
 #include "platform/content/qt/privileged_url.h"
 
@@ -12,37 +15,43 @@ void ScriptBridge::PrepareForLoad(EnginePage& page, const GURL& url) {
 
 ScriptBridge::ScriptBridge(EnginePage& page) : WebContentsObserver(&page), page_(page) {
   DevToolsSession& session = page.session();
-  subscriptions_ = {
-      session.On("Runtime.executionContextCreated",
-                 [this](const base::Value& event) { ContextCreated(base::At(event, "context")); }),
-      session.On("Runtime.executionContextDestroyed",
-                 [this](const base::Value& event) {
-                   ContextDestroyed(base::At(event, "executionContextId"));
-                 }),
-      session.On("Runtime.executionContextsCleared", [this](const auto&) { ReleaseContexts(); }),
-      session.On("Runtime.bindingCalled", [this](const base::Value& call) { BindingCalled(call); }),
+  const auto on = [&](const char* event, auto handler) {
+    subscriptions_.push_back(session.On(event, std::bind_front(handler, this)));
   };
+  on("Runtime.executionContextCreated", &ScriptBridge::ContextCreated);
+  on("Runtime.executionContextDestroyed", &ScriptBridge::ContextDestroyed);
+  on("Runtime.executionContextsCleared", [](auto* self, auto&) { self->ReleaseContexts(); });
+  on("Runtime.bindingCalled", &ScriptBridge::BindingCalled);
+  on("Page.frameDetached", &ScriptBridge::FrameDetached);
+
   session.Send("Runtime.enable");
   session.Send("Runtime.addBinding", {{"name", EngineScriptContext::kBindingName}});
   session.Send("Page.addScriptToEvaluateOnNewDocument",
                {{"source", EngineScriptContext::kDocumentStartScript}});
 }
 
-void ScriptBridge::ContextCreated(const base::Value& description) {
-  // Ids start over in each renderer.
-  ContextDestroyed(base::At(description, "id"));
+void ScriptBridge::ContextCreated(const base::Value& event) {
+  const base::Value& context = base::At(event, "context");
+  const base::Value& world = base::At(context, "auxData");
+  const int id = base::Find<int>(context, "id").value_or(0);
+  Release(id);  // Ids start over in each renderer.
 
-  const auto id = base::Find<int>(description, "id");
-  const auto unique_id = base::Find<std::string>(description, "uniqueId");
-  const bool is_main_world = base::At(base::At(description, "auxData"), "isDefault") == true;
-  const bool is_privileged = base::Find<std::string>(description, "origin") == kPrivilegedAlias;
-  if (id && unique_id && is_main_world && is_privileged && !page_.IsBeingDestroyed())
-    contexts_[*id] = std::make_shared<EngineScriptContext>(page_, *unique_id);
+  if (TextAt(context, "origin") == kPrivilegedAlias && IsTrueAt(world, "isDefault") &&
+      !page_.IsBeingDestroyed()) {
+    contexts_[id] = std::make_shared<EngineScriptContext>(page_, TextAt(context, "uniqueId"),
+                                                          TextAt(world, "frameId"));
+  }
 }
 
-void ScriptBridge::ContextDestroyed(const base::Value& id) {
-  // Out of the map before it ends, because its end may run scripts.
-  contexts_.extract(base::As<int>(id).value_or(0));
+void ScriptBridge::ContextDestroyed(const base::Value& event) {
+  Release(base::Find<int>(event, "executionContextId").value_or(0));
+}
+
+// The engine lets the context of a removed frame run on until it is collected.
+void ScriptBridge::FrameDetached(const base::Value& event) {
+  const auto found = std::ranges::find(contexts_, TextAt(event, "frameId"),
+                                       [](const auto& entry) { return entry.second->frame_id(); });
+  if (found != contexts_.end()) Release(found->first);
 }
 
 void ScriptBridge::BindingCalled(const base::Value& call) {
@@ -53,6 +62,8 @@ void ScriptBridge::BindingCalled(const base::Value& call) {
   context->Receive(*payload);
 }
 
+// Both take a context out of the map before it ends, because its end may run scripts.
+void ScriptBridge::Release(int id) { contexts_.extract(id); }
 void ScriptBridge::ReleaseContexts() { std::exchange(contexts_, {}); }
 
 }  // namespace content

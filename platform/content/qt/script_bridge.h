@@ -28,9 +28,11 @@ class ScriptBridge : public WebContentsObserver {
   explicit ScriptBridge(EnginePage& page);
 
  private:
-  void ContextCreated(const base::Value& description);
-  void ContextDestroyed(const base::Value& id);
+  void ContextCreated(const base::Value& event);
+  void ContextDestroyed(const base::Value& event);
+  void FrameDetached(const base::Value& event);
   void BindingCalled(const base::Value& call);
+  void Release(int id);
   void ReleaseContexts();
 
   // WebContentsObserver:

@@ -1,7 +1,11 @@
-#include "platform/content/qt/cursor_conversions.h"
+#include "platform/content/qt/cursor_watcher.h"
 
+#include <QCursor>
 #include <QPixmap>
+#include <QWidget>
 
+#include "platform/content/cursor.h"
+#include "platform/content/qt/engine_page.h"
 #include "platform/ui/qt/image_conversions.h"
 
 namespace content {
@@ -31,8 +35,6 @@ constexpr std::pair<Qt::CursorShape, Cursor::Type> kShapes[] = {
     {Qt::ClosedHandCursor, kGrabbing},
 };
 
-}  // namespace
-
 Cursor FromQCursor(const QCursor& cursor) {
   if (const QPixmap pixmap = cursor.pixmap(); !pixmap.isNull()) {
     return {kCustom,
@@ -44,6 +46,25 @@ Cursor FromQCursor(const QCursor& cursor) {
     if (shape == cursor.shape()) return {type};
   }
   return {};
+}
+
+}  // namespace
+
+CursorWatcher::CursorWatcher(EnginePage& page, QWidget& view) : page_(page), view_(view) {
+  view_.installEventFilter(this);
+}
+
+bool CursorWatcher::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &view_ && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+    if (window_) window_->removeEventFilter(this);
+    window_ = event->type() == QEvent::Enter ? view_.window()->windowHandle() : nullptr;
+    if (window_) window_->installEventFilter(this);
+  } else if (watched == window_ && event->type() == QEvent::CursorChange) {
+    page_.RunInOrder([&page = page_, cursor = FromQCursor(window_->cursor())] {
+      page.NotifyObservers(&WebContentsObserver::DidChangeCursor, cursor);
+    });
+  }
+  return false;
 }
 
 }  // namespace content

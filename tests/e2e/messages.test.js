@@ -1,0 +1,186 @@
+'use strict';
+
+const assert = require('assert/strict');
+const { once } = require('events');
+const fs = require('fs');
+const path = require('path');
+const { appTest } = require('./support/harness');
+const { load } = require('./support/pages');
+const { openPrivileged } = require('./support/privileged');
+
+appTest('values cross in both directions by the same rules', async ({ ipc }) => {
+  const { contents, run } = await openPrivileged();
+  const arrived = once(contents, 'ipc-message');
+  ipc.on('echo', (event, ...args) => event.sender.send('echoed', ...args));
+  const echoed = await run(async () => {
+    const cycle = { name: 'é\u2028"\\😀\ud800' };
+    cycle.self = cycle;
+    const bytes = new Uint8Array([9, 0, 255]).subarray(1);
+    const odd = [1.5, NaN, , undefined, new Date(0), { f() {} }];
+    ipcRenderer.send('echo', cycle, odd, { deep: [bytes] });
+    const args = await message('echoed');
+    return [args[2].deep[0] instanceof Uint8Array, args];
+  });
+
+  const expected = [
+    { name: 'é\u2028"\\😀\ufffd', self: null },
+    [1.5, 0, null, '1970-01-01T00:00:00.000Z', {}],
+    { deep: [Buffer.from([0, 255])] },
+  ];
+  assert.deepEqual((await arrived)[1], ['echo', ...expected]);
+  assert.deepEqual(echoed, [true, expected]);
+
+  const large = 'aé"'.repeat(1 << 20);
+  ipc.on('large', (event, text) => event.sendReply(JSON.stringify(text)));
+  assert.ok(large === (await run((text) => ipcRenderer.sendSync('large', text), large)));
+
+  // Nothing is too deep to send: what lies beyond the limit is dropped.
+  const nested = await run(() => Array.from({ length: 500 }).reduce((inner) => [inner], []));
+  assert.equal(JSON.stringify(nested), `${'['.repeat(99)}null${']'.repeat(99)}`);
+});
+
+appTest('sendSync blocks the page alone, and keeps its place in line', async ({ ipc }) => {
+  const { run } = await openPrivileged();
+  const heard = [];
+  ipc.on('note', (event, text) => heard.push(text));
+  ipc.on('slow', (event) => {
+    heard.push('slow');
+    event.sender.send('meanwhile');
+    setTimeout(() => {
+      heard.push('timer');
+      heard.push(event.sendReply('{"late":true}'), event.sendReply('0'));
+    }, 200);
+  });
+  const inPage = await run(async () => {
+    const seen = [];
+    const meanwhile = message('meanwhile').then(() => seen.push('meanwhile'));
+    ipcRenderer.send('note', 'before');
+    seen.push(ipcRenderer.sendSync('slow'));
+    ipcRenderer.send('note', 'after');
+    await meanwhile;
+    return seen;
+  });
+  assert.deepEqual(inPage, [{ late: true }, 'meanwhile']);
+  assert.deepEqual(heard, ['before', 'slow', 'timer', true, false, 'after']);
+
+  let count = 0;
+  ipc.on('count', () => count++).on('total', (event) => event.sendReply(String(count)));
+  const totals = await run(() =>
+    Array.from({ length: 100 }, () => (ipcRenderer.send('count'), ipcRenderer.sendSync('total'))),
+  );
+  assert.deepEqual(totals, Array.from({ length: 100 }, (_, i) => i + 1));
+});
+
+appTest('a page never waits for an answer that cannot come', async ({ ipc, v8Util }) => {
+  const { window, contents, run } = await openPrivileged();
+  assert.equal(await run(() => ipcRenderer.sendSync('error')), null);
+
+  ipc.on('forgotten', () => setImmediate(v8Util.takeHeapSnapshot));
+  assert.equal(await run(() => ipcRenderer.sendSync('forgotten')), null);
+
+  contents.once('ipc-message-sync', (event, args) => {
+    setImmediate(() => event.sendReply(JSON.stringify(args)));
+  });
+  assert.deepEqual(await run(() => ipcRenderer.sendSync('own', 1)), ['own', 1]);
+
+  ipc.on('fatal', () => window.destroy());
+  run(() => ipcRenderer.sendSync('fatal'));
+  const [[event]] = await Promise.all([once(ipc, 'fatal'), once(contents, 'destroyed')]);
+  assert.equal(event.sendReply('1'), false);
+});
+
+appTest('every privileged frame hears a message, and none of a later web page', async ({ ipc }) => {
+  const frame = `<script>
+    chrome.ipcRenderer.on('ping', (event, n) => chrome.ipcRenderer.send('pong', location.hash, n));
+  </script>`;
+  const { contents, url, run } = await openPrivileged({ 'frame.html': frame });
+  await run(async () => {
+    for (const name of ['a', 'b']) {
+      const frame = Object.assign(document.createElement('iframe'), { src: `frame.html#${name}` });
+      document.body.append(frame);
+      // The second frame's blank document is used before the real one comes.
+      if (name === 'b') frame.contentWindow.used = true;
+      await new Promise((resolve) => (frame.onload = resolve));
+    }
+  });
+  const pongs = [];
+  ipc.on('pong', (event, ...args) => pongs.push(args));
+  assert.equal(contents._send(false, 'ping', [1]), true);
+  await run(() => document.querySelector('iframe').remove());
+  contents.send('ping', 2);
+  await run(() => {});
+  assert.deepEqual(pongs.sort(), [['#a', 1], ['#b', 1], ['#b', 2]]);
+
+  await load(contents, 'data:text/html,web');
+  contents.send('run', 'pong', '() => {}');
+  contents.goBack();
+  await once(contents, 'did-finish-load');
+  assert.equal(await run(() => location.pathname), new URL(url).pathname);
+  assert.equal(pongs.length, 3);
+  assert.throws(() => contents._send(false, 'ping', 1), /conversion failure/);
+});
+
+appTest('the bridge comes back after a crash', async () => {
+  const { contents, url, run } = await openPrivileged();
+  contents.loadURL('chrome://crash');
+  await once(contents, 'crashed');
+  await load(contents, url);
+  assert.equal(await run(() => 1), 1);
+});
+
+// The name of every event that the wrapper's sources emit.
+function ownEvents() {
+  const folder = path.resolve(__dirname, '../../ostrel/browser/api');
+  return fs
+    .readdirSync(folder)
+    .filter((name) => name.startsWith('ostrel_api_web_contents'))
+    .flatMap((name) => [...fs.readFileSync(path.join(folder, name), 'utf8').matchAll(/Emit\("(.+?)"/g)])
+    .map(([, event]) => event)
+    .filter((event) => event !== 'ipc-message');
+}
+
+appTest('a page cannot pass a message off as an event of its wrapper', async () => {
+  const { contents, run } = await openPrivileged();
+  const names = [...ownEvents(), 'error', 'custom'];
+  assert.ok(names.includes('destroyed') && names.includes('crashed'));
+  const heard = [];
+  for (const name of [...names, 'ipc-message-host']) {
+    contents.on(name, (event, args) => args?.[0] === 'mine' && heard.push(name));
+  }
+  await run((names) => {
+    // The modules choose the channel, so this has to tamper with them.
+    for (const name of names) {
+      Array.prototype.toJSON = function () {
+        return this[0] === 'ipc-message' ? [name, this[1]] : this;
+      };
+      ipcRenderer.send('mine');
+      delete Array.prototype.toJSON;
+    }
+    ipcRenderer.sendToHost('mine');
+  }, names);
+  assert.deepEqual(heard, ['custom', 'ipc-message-host']);
+});
+
+appTest('shared memory crosses in both directions', async ({ ipc }) => {
+  const { contents, run } = await openPrivileged();
+  const sent = [];
+  ipc.on('block', (event, block) => {
+    sent.push(block.memory(), contents._sendShared('back', block));
+    block.close();
+    sent.push(contents._sendShared('back', block));
+  });
+  const received = await run(async () => {
+    const block = quarn.shared_memory.create({ a: [1, 2] });
+    ipcRenderer.sendShared('block', block);
+    const [back] = await message('back');
+    block.close();
+    try {
+      ipcRenderer.sendShared('block', block);
+    } catch (error) {
+      return [back.memory(), back.memory() === undefined, error.message];
+    }
+  });
+  assert.deepEqual(sent, [{ a: [1, 2] }, true, false]);
+  assert.deepEqual(received, [{ a: [1, 2] }, true, 'Could not create shared memory handle']);
+  assert.throws(() => contents._sendShared('back', {}), /conversion failure/);
+});

@@ -1,0 +1,205 @@
+'use strict';
+
+const assert = require('assert/strict');
+const { execFileSync } = require('child_process');
+const { EventEmitter, on, once } = require('events');
+const path = require('path');
+const { appTest, defineTask, scratch, test, writeFiles } = require('./support/harness');
+const { command, evaluate, load, serve } = require('./support/pages');
+const { openPrivileged } = require('./support/privileged');
+
+const PACK = path.resolve(__dirname, '../../tools/pack');
+
+const serveArchive = defineTask(async ({ BrowserWindow, ipc }, archive) => {
+  const window = new BrowserWindow({ show: false });
+  const url = `chrome://halvek${archive}/a%20b/index.html?query#fragment`;
+  window.loadURL(url);
+  const [, ...seen] = await once(ipc, 'seen');
+  assert.equal(window.webContents.getURL(), url);
+  return seen;
+});
+
+test('a privileged page, its modules and its data come out of an archive', async () => {
+  const folder = writeFiles({
+    'a b/index.html': `<meta http-equiv="Content-Security-Policy" content="default-src 'self'">
+                       <script type="module" src="page.js"></script>`,
+    'a b/page.js': `
+      const [data, missing] = await Promise.all([fetch('../data.json'), fetch('missing.txt')]);
+      chrome.ipcRenderer.send('seen', data.headers.get('Content-Type'), await data.json(),
+                              await missing.text(), chrome.ipcRenderer.sendSync('unheard'));`,
+    'data.json': '{"a":1}',
+  });
+  const archive = path.join(scratch(), 'app.asar');
+  execFileSync(process.execPath, [PACK, folder, archive]);
+  assert.deepEqual(await serveArchive.run({ input: archive }), ['application/json', { a: 1 }, '', null]);
+});
+
+appTest('a privileged page has what the feature tables give it', async ({ session }) => {
+  const { run } = await openPrivileged({}, { webPreferences: { images: false } });
+  const globals = await run(() => ({
+    process,
+    namespaces: ['ipcRenderer', 'webFrame', 'remote', 'contentSettings', 'tabs'].filter((name) => chrome[name]),
+    remote: Object.keys(chrome.remote),
+    url: [quarn.url.parse('http://A.test:81/').host, quarn.url.new('http://a.test/').resolve('b').spec()],
+    settings: [chrome.contentSettings.get('images'), chrome.contentSettings.get()],
+  }));
+  assert.deepEqual(globals, {
+    process: { type: 'renderer', version: '7.9.0', platform: 'linux', platformVersion: '' },
+    namespaces: ['ipcRenderer', 'webFrame', 'remote', 'contentSettings'],
+    remote: ['getCurrentWindow'],
+    url: ['a.test:81', 'http://a.test/b'],
+    settings: ['block', {}],
+  });
+
+  session.fromPartition('').userPrefs.setDictionaryPref('content_settings', {
+    autoplay: [{ primaryPattern: 'chrome://halvek', setting: 'block' }],
+    cookies: [{ primaryPattern: 'elsewhere.test', setting: 'block' }],
+  });
+  assert.deepEqual(await run(() => chrome.contentSettings.get()), { autoplay: 'block', cookies: 'allow' });
+});
+
+appTest('webFrame runs scripts, sets globals and zooms', async () => {
+  const { run } = await openPrivileged();
+  const globals = await run(async () => {
+    globalThis.a = { number: 1 };
+    for (const name of ['a.b', 'a.number.c', 'a.missing.d']) chrome.webFrame.setGlobal(name, 2);
+    const gesture = await new Promise((resolve) => {
+      globalThis.resolve = resolve;
+      chrome.webFrame.executeJavaScript('resolve(navigator.userActivation.isActive)');
+    });
+    return [a, gesture];
+  });
+  assert.deepEqual(globals, [{ b: 2, number: 1 }, true]);
+
+  const zoomAfter = (calls) =>
+    run(async (calls) => {
+      const resized = new Promise((resolve) => (visualViewport.onresize = resolve));
+      for (const [name, ...args] of calls) chrome.webFrame[name](...args);
+      await resized;
+      return [devicePixelRatio.toFixed(2), visualViewport.scale];
+    }, calls);
+  const bad = [['setZoomLevel', 0.5], ['setZoomLevel', '1'], ['setZoomLevel', 1, 1], ['setZoomLevelLimits', 1, 0]];
+  assert.deepEqual(await zoomAfter([['setZoomLevel', 2], ...bad]), ['1.44', 1]);
+  assert.deepEqual(await zoomAfter([['setZoomLevelLimits', 0, 1], ['setZoomLevel', 3]]), ['1.20', 1]);
+  assert.deepEqual(await zoomAfter([['setPageScaleLimits', 2, 3]]), ['1.20', 2]);
+});
+
+appTest('reports the cursor that the page asks for', async () => {
+  const { window, contents, run } = await openPrivileged();
+  const { x, y } = window.getContentBounds();
+  let step = 0;
+  const cursorFor = async (style, name) => {
+    await run((style) => (document.documentElement.style = `height: 100%; cursor: ${style}`), style);
+    const changes = on(contents, 'cursor-changed');
+    execFileSync('xdotool', ['mousemove', x + 100 + step++, y + 100]);
+    for await (const [, ...args] of changes) if (args[0] === name) return args;
+  };
+  assert.deepEqual(await cursorFor('pointer', 'pointer'), ['pointer']);
+
+  const svg = `<svg xmlns='http://www.w3.org/2000/svg' width='16' height='8'/>`;
+  const [, image, ...rest] = await cursorFor(`url("data:image/svg+xml,${svg}") 3 4, auto`, 'custom');
+  assert.deepEqual(image.getSize(), { width: 16, height: 8 });
+  assert.deepEqual(rest, [1, { width: 16, height: 8 }, { x: 3, y: 4 }]);
+});
+
+// Runs in a web page, tries every way to the secrets, and reports what it got.
+function attack(folders) {
+  const got = [];
+  const add = (tag, properties) =>
+    document.body.appendChild(Object.assign(document.createElement(tag), properties));
+
+  for (const world of [window, add('iframe').contentWindow]) {
+    const names = Object.getOwnPropertyNames(world);
+    got.push(...names.filter((name) => /halvek|quarn|^process$|^qt$/i.test(name)));
+    got.push(...['ipcRenderer', 'remote', 'webFrame'].filter((name) => world.chrome?.[name]));
+  }
+  for (const folder of folders) add('iframe', { src: `${folder}/secret.html` });
+  const fetches = [];
+  for (const url of folders.flatMap((folder) => [folder, `/redirect?${folder}`])) {
+    add('script', { src: `${url}/secret.js`, onload: () => got.push(`script ${url}`) });
+    open(`${url}/secret.html`);
+    for (const mode of ['cors', 'no-cors']) {
+      fetches.push(fetch(`${url}/secret.js`, { mode }).then(() => got.push(`${mode} ${url}`)));
+    }
+  }
+  onload = async () => {
+    await Promise.allSettled(fetches);
+    fetch(`/report?${encodeURIComponent(JSON.stringify(got))}`);
+  };
+}
+
+// A privileged page with secrets beside it, and a server that is after them. No document that
+// holds the secret page can finish loading before the server has seen the breach.
+async function setUpSiege() {
+  const query = (request) => decodeURIComponent(request.url.replace(/.*?\?/, ''));
+  const html = (make) => (request, response) =>
+    response.writeHead(200, { 'Content-Type': 'text/html' }).end(make(query(request)));
+  const reports = new EventEmitter();
+  const origin = await serve({
+    '/attack': html(() => `<body><script>(${attack})(${JSON.stringify(folders)})</script>`),
+    '/leave': html((url) => `<script>location = '${url}'</script>`),
+    '/redirect': (request, response) => response.writeHead(302, { Location: query(request) }).end(),
+    '/report': html((got) => void reports.emit('report', JSON.parse(got))),
+    '/breach': () => assert.fail('The secret page was loaded'),
+  });
+  const page = await openPrivileged({
+    'secret.html': `<script src="${origin}/breach"></script>`,
+    'secret.js': '',
+  });
+  const folders = ['chrome://halvek', 'chrome-extension://halvek', 'CHROME-EXTENSION://u@HALVEK'].map(
+    (spelling) => spelling + page.folder,
+  );
+  const frame = (properties) =>
+    page.run((properties) => {
+      document.body.append(Object.assign(document.createElement('iframe'), properties));
+    }, properties);
+  return { ...page, folders, frame, origin, reports };
+}
+
+appTest('a web page finds no bridge, and cannot fetch, frame or open a privileged page', async ({ BrowserWindow }) => {
+  const { contents, frame, origin, reports } = await setUpSiege();
+  for (const start of [
+    (src) => frame({ src }),
+    (src) => frame({ src, sandbox: 'allow-scripts allow-popups' }),
+    (url) => contents.loadURL(url),
+    (url) => new BrowserWindow({ show: false }).loadURL(url),
+  ]) {
+    start(`${origin}/attack`);
+    assert.deepEqual(await once(reports, 'report'), [[]]);
+  }
+});
+
+appTest('neither a server nor a web page can lead to a privileged page', async () => {
+  const { contents, folders, frame, origin, run, url } = await setUpSiege();
+  // The engine counts this as a redirect too.
+  run(() => location.replace('?next'));
+  await once(contents, 'did-stop-loading');
+  assert.equal(contents.getURL(), `${url}?next`);
+
+  const ways = ['redirect?', 'leave?', 'leave?/redirect?'];
+  const lures = folders.flatMap((folder) => ways.map((way) => `${origin}/${way}${folder}/secret.html`));
+  for (const src of lures) await Promise.all([once(contents, 'did-stop-loading'), frame({ src })]);
+  for (const lure of lures) await load(contents, lure);
+});
+
+appTest('a web page that gets hold of the binding is still not heard', async ({ ipc }) => {
+  const { contents, frame, origin } = await setUpSiege();
+  const heard = [];
+  ipc.on('from', (event, sender) => heard.push(sender));
+  const post = (sender) => {
+    const message = JSON.stringify([0x2b0015, ['ipc-message', ['from', sender]], []]);
+    return `__halvekPost('token:'); __halvekPost(':${message}');`;
+  };
+  // A sandboxed frame is a stranger too, and shares the privileged page's renderer.
+  const srcdoc = `<script>onmessage = () => { ${post('frame')} parent.postMessage('', '*') }</script>`;
+  await Promise.all([once(contents, 'did-stop-loading'), frame({ sandbox: 'allow-scripts', srcdoc })]);
+  await command(contents, 'Runtime.addBinding', { name: '__halvekPost' });
+  await evaluate(contents, `new Promise((done) => { onmessage = () => done(); frames[0].postMessage('', '*') })`);
+  await evaluate(contents, post('privileged'));
+
+  await load(contents, `${origin}/missing`);
+  await command(contents, 'Runtime.removeBinding', { name: '__halvekPost' });
+  await command(contents, 'Runtime.addBinding', { name: '__halvekPost' });
+  await evaluate(contents, post('web'));
+  assert.deepEqual(heard, ['privileged']);
+});
