@@ -6,7 +6,7 @@
 const EventEmitter = require('events');
 const fs = require('fs');
 const path = require('path');
-const { defineTask, scratch } = require('../e2e/support/harness');
+const { defineTask, scratch, writeFiles } = require('../e2e/support/harness');
 const { serve } = require('../e2e/support/pages');
 
 const LEFT_OUT = new Set([
@@ -223,7 +223,7 @@ const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, s
 async function main([calls = 100_000, seed = Date.now() % 1e6]) {
   console.log(`Seed ${seed}`);
   const home = scratch();
-  const trace = path.join(scratch(), 'calls');
+  const trace = path.join(writeFiles({ calls: '' }), 'calls');
   try {
     const input = { calls: Number(calls), seed: Number(seed), trace };
     // With no PATH, nothing that the monkey opens reaches a program.

@@ -47,17 +47,21 @@ async function startRuntime(args, settings = {}) {
 
 const runRuntime = async (args, options) => (await startRuntime(args, options)).finished;
 
+const e2eFolder = path.dirname(__dirname);
 let appCount = 0;
 
 // The options of `start` and `run` are those of startRuntime, `args`, `input` (JSON data) and
 // `testFolder`, a copy of the tests for the runtime to load instead.
 function defineApp() {
   const index = appCount++;
-  const start = ({ args = [], input, env, testFolder = path.dirname(__dirname), ...options } = {}) =>
-    startRuntime([`--source-root=${path.join(testFolder, 'support/app')}`, ...args], {
-      env: { HALVEK_TEST: JSON.stringify({ file: path.join(testFolder, path.basename(require.main.filename)), index, input }), ...env },
+  const file = path.relative(e2eFolder, require.main.filename);
+  const start = ({ args = [], input, env, testFolder = e2eFolder, ...options } = {}) => {
+    const task = JSON.stringify({ file: path.join(testFolder, file), index, input });
+    return startRuntime([`--source-root=${path.join(testFolder, 'support/app')}`, ...args], {
+      env: { HALVEK_TEST: task, ...env },
       ...options,
     });
+  };
   return { start, run: async (options) => (await start(options)).finished };
 }
 
