@@ -7,6 +7,7 @@
 
 #include "chromium_src/chrome/browser/custom_handlers/job_interceptor_factory.h"
 #include "chromium_src/chrome/browser/profiles/profile.h"
+#include "halvek/browser/halvek_permission_manager.h"
 
 namespace halvek {
 
@@ -38,6 +39,9 @@ class HalvekBrowserContext : public Profile {
   // An in-memory companion made from now on keeps its value of the preference to itself.
   void AddOverlayPref(std::string path) { overlay_pref_names_.insert(std::move(path)); }
 
+  // content::BrowserContext:
+  HalvekPermissionManager& GetPermissionManager() override { return permission_manager_; }
+
   // Profile:
   Profile& GetOriginalProfile() override { return base_context_ ? *base_context_ : *this; }
   base::PrefService& user_prefs() override { return *user_prefs_; }
@@ -57,6 +61,7 @@ class HalvekBrowserContext : public Profile {
   base::PrefRegistry pref_registry_;
   base::PrefService::Names overlay_pref_names_;
   std::unique_ptr<base::PrefService> user_prefs_;
+  HalvekPermissionManager permission_manager_;
   std::optional<JobInterceptorFactory> job_interceptors_;
 };
 

@@ -58,6 +58,11 @@ void Browser::DidFinishLaunching(const base::DictionaryValue& launch_info) {
   observers_.Notify(&BrowserObserver::OnFinishLaunching, launch_info);
 }
 
+void Browser::RequestLogin(const std::shared_ptr<LoginHandler>& handler,
+                           const base::DictionaryValue& request_details) {
+  observers_.Notify(&BrowserObserver::OnLogin, handler, request_details);
+}
+
 void Browser::OnAccessibilitySupportChanged() {
   observers_.Notify(&BrowserObserver::OnAccessibilitySupportChanged);
 }

@@ -38,6 +38,8 @@ class Browser : private WindowListObserver {
 
   void WillFinishLaunching();
   void DidFinishLaunching(const base::DictionaryValue& launch_info);
+  void RequestLogin(const std::shared_ptr<LoginHandler>& handler,
+                    const base::DictionaryValue& request_details);
   void OnAccessibilitySupportChanged();
 
   bool is_ready() const { return ready_; }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/base/values.h"
 
 namespace ostrel {
+
+class LoginHandler;
 
 class BrowserObserver {
  public:
@@ -12,6 +16,8 @@ class BrowserObserver {
   virtual void OnQuit() {}
   virtual void OnWillFinishLaunching() {}
   virtual void OnFinishLaunching(const base::DictionaryValue& launch_info) {}
+  virtual void OnLogin(const std::shared_ptr<LoginHandler>& handler,
+                       const base::DictionaryValue& request_details) {}
   virtual void OnAccessibilitySupportChanged() {}
 
  protected:

@@ -3,6 +3,7 @@
 #include "halvek/browser/halvek_javascript_dialog_manager.h"
 #include "ostrel/browser/native_window.h"
 #include "ostrel/browser/native_window_relay.h"
+#include "ostrel/browser/web_contents_permission_helper.h"
 #include "ostrel/browser/web_dialog_helper.h"
 #include "platform/content/web_contents.h"
 #include "platform/ui/input_event.h"
@@ -42,6 +43,20 @@ content::JavaScriptDialogManager* CommonWebContentsDelegate::GetJavaScriptDialog
 void CommonWebContentsDelegate::RunFileChooser(const content::FileChooserParams& params,
                                                content::FileChooserCallback done) {
   ostrel::RunFileChooser(*managed_web_contents_, owner_window(), params, std::move(done));
+}
+
+void CommonWebContentsDelegate::RequestMediaAccessPermission(const GURL& origin,
+                                                             PermissionCallback done) {
+  WebContentsPermissionHelper(*managed_web_contents_)
+      .RequestMediaAccessPermission(origin, std::move(done));
+}
+
+void CommonWebContentsDelegate::RequestToLockMouse(PermissionCallback done) {
+  WebContentsPermissionHelper(*managed_web_contents_).RequestPointerLockPermission(std::move(done));
+}
+
+void CommonWebContentsDelegate::RequestFullscreenPermission(PermissionCallback done) {
+  WebContentsPermissionHelper(*managed_web_contents_).RequestFullscreenPermission(std::move(done));
 }
 
 void CommonWebContentsDelegate::EnterFullscreenModeForTab(const GURL& origin) {

@@ -32,6 +32,9 @@ class CommonWebContentsDelegate : public content::WebContentsDelegate {
   content::JavaScriptDialogManager* GetJavaScriptDialogManager() override;
   void RunFileChooser(const content::FileChooserParams& params,
                       content::FileChooserCallback done) override;
+  void RequestMediaAccessPermission(const GURL& origin, PermissionCallback done) override;
+  void RequestToLockMouse(PermissionCallback done) override;
+  void RequestFullscreenPermission(PermissionCallback done) override;
   void EnterFullscreenModeForTab(const GURL& origin) override;
   void ExitFullscreenModeForTab() override;
   bool IsFullscreenForTabOrPending() const override { return html_fullscreen_; }

@@ -1,6 +1,9 @@
 #include "ostrel/browser/ostrel_browser_client.h"
 
+#include "chromium_src/chrome/browser/browser_process_impl.h"
+#include "ostrel/browser/api/ostrel_api_app.h"
 #include "ostrel/browser/ostrel_browser_main_parts.h"
+#include "ostrel/browser/web_contents_permission_helper.h"
 #include "ostrel/browser/web_contents_preferences.h"
 
 namespace ostrel {
@@ -12,6 +15,27 @@ std::unique_ptr<content::BrowserMainParts> OstrelBrowserClient::CreateBrowserMai
 void OstrelBrowserClient::OverrideWebkitPrefs(content::WebContents& page,
                                               content::WebPreferences& prefs) {
   WebContentsPreferences::OverrideWebkitPrefs(page, prefs);
+}
+
+void OstrelBrowserClient::CheckWebNotificationAllowed(content::WebContents& page,
+                                                      std::function<void(bool)> done) {
+  WebContentsPermissionHelper(page).RequestWebNotificationPermission(std::move(done));
+}
+
+void OstrelBrowserClient::AllowCertificateError(content::WebContents* page,
+                                                const content::CertificateError& error,
+                                                ErrorCallback done) {
+  CertificateDelegate* const app = BrowserProcessImpl::Get().app();
+  if (!app) return done(content::CertificateRequestResult::kDeny);
+  app->AllowCertificateError(page, error, std::move(done));
+}
+
+void OstrelBrowserClient::SelectClientCertificate(
+    content::WebContents* page, const std::string& server,
+    const std::vector<net::X509Certificate>& candidates, SelectionCallback done) {
+  CertificateDelegate* const app = BrowserProcessImpl::Get().app();
+  if (app && !candidates.empty())
+    app->SelectClientCertificate(page, server, candidates, std::move(done));
 }
 
 }  // namespace ostrel

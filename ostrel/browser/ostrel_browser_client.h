@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ostrel/browser/ostrel_resource_dispatcher_host_delegate.h"
 #include "sanvo/browser/browser_client.h"
 
 namespace ostrel {
@@ -10,6 +11,22 @@ class OstrelBrowserClient : public sanvo::BrowserClient {
  public:
   std::unique_ptr<content::BrowserMainParts> CreateBrowserMainParts() override;
   void OverrideWebkitPrefs(content::WebContents& page, content::WebPreferences& prefs) override;
+  content::ResourceDispatcherHostDelegate& GetResourceDispatcherHostDelegate() override {
+    return resource_dispatcher_host_delegate_;
+  }
+  void CheckWebNotificationAllowed(content::WebContents& page,
+                                   std::function<void(bool)> done) override;
+  bool AllowsMoreQuota() const override { return true; }
+
+  // These go to `app`. Without it the request gets no certificate and no exception.
+  void AllowCertificateError(content::WebContents* page, const content::CertificateError& error,
+                             ErrorCallback done) override;
+  void SelectClientCertificate(content::WebContents* page, const std::string& server,
+                               const std::vector<net::X509Certificate>& candidates,
+                               SelectionCallback done) override;
+
+ private:
+  OstrelResourceDispatcherHostDelegate resource_dispatcher_host_delegate_;
 };
 
 }  // namespace ostrel

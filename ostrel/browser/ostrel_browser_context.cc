@@ -2,7 +2,9 @@
 
 #include "chromium_src/chrome/common/pref_names.h"
 #include "ostrel/browser/net/job_factory.h"
+#include "ostrel/browser/net/ostrel_cert_verifier.h"
 #include "ostrel/browser/net/ostrel_network_delegate.h"
+#include "ostrel/browser/net/ostrel_ssl_config_service.h"
 #include "platform/base/command_line.h"
 #include "platform/base/path_service.h"
 
@@ -12,6 +14,8 @@ OstrelBrowserContext::OstrelBrowserContext(std::string partition, Storage storag
                                            const base::DictionaryValue& options)
     : BrowserContext(std::move(partition), storage),
       use_cache_(base::Find<bool>(options, "cache").value_or(true)) {}
+
+OstrelBrowserContext::~OstrelBrowserContext() = default;
 
 bool OstrelBrowserContext::UsesHttpCache() const {
   return IsOffTheRecord() ||
@@ -27,6 +31,15 @@ void OstrelBrowserContext::RegisterPrefs(base::PrefRegistry& registry) {
 
 OstrelNetworkDelegate& OstrelBrowserContext::network_delegate() {
   return static_cast<OstrelNetworkDelegate&>(GetRequestContext().network_delegate());
+}
+
+OstrelCertVerifier& OstrelBrowserContext::cert_verifier() {
+  if (!cert_verifier_) cert_verifier_ = std::make_unique<OstrelCertVerifier>(GetRequestContext());
+  return *cert_verifier_;
+}
+
+net::SSLConfig OstrelBrowserContext::GetSSLConfig() const {
+  return OstrelSSLConfigService(base::CommandLine::ForCurrentProcess()).GetSSLConfig();
 }
 
 std::unique_ptr<net::NetworkDelegate> OstrelBrowserContext::CreateNetworkDelegate() {

@@ -11,7 +11,9 @@ class URLRequestContext;
 
 namespace content {
 
+class DownloadManagerDelegate;
 class EngineProfile;
+class PermissionManager;
 
 // One set of cookies, caches and page storage. The embedder derives from it.
 class BrowserContext : public base::SupportsUserData {
@@ -23,6 +25,8 @@ class BrowserContext : public base::SupportsUserData {
   virtual bool UsesHttpCache() const { return true; }
   // Always the same one. It outlives the context's pages.
   virtual net::URLRequestContext& GetRequestContext() = 0;
+  virtual DownloadManagerDelegate& GetDownloadManagerDelegate() = 0;
+  virtual PermissionManager& GetPermissionManager() = 0;
 
   // The engine's side of the context, made on first use. For the backend only.
   EngineProfile& engine_profile();

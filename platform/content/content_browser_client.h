@@ -4,14 +4,16 @@
 #include <string>
 
 #include "platform/content/browser_main_parts.h"
+#include "platform/content/certificate_delegate.h"
 
 namespace content {
 
+class ResourceDispatcherHostDelegate;
 class WebContents;
 struct WebPreferences;
 
 // The embedder's policies for the browser process.
-class ContentBrowserClient {
+class ContentBrowserClient : public CertificateDelegate {
  public:
   virtual ~ContentBrowserClient() = default;
 
@@ -24,6 +26,11 @@ class ContentBrowserClient {
   virtual void OverrideWebkitPrefs(WebContents& page, WebPreferences& prefs) {}
   // The languages that pages ask servers for, with commas between. Empty for the system's.
   virtual std::string GetAcceptLangs() const { return {}; }
+
+  virtual ResourceDispatcherHostDelegate& GetResourceDispatcherHostDelegate() = 0;
+  virtual void CheckWebNotificationAllowed(WebContents& page, std::function<void(bool)> done) = 0;
+  // Whether a page gets the room that it asks for in persistent storage.
+  virtual bool AllowsMoreQuota() const = 0;
 };
 
 ContentBrowserClient& GetBrowserClient();

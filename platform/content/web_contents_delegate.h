@@ -44,7 +44,14 @@ class WebContentsDelegate {
     done({});
   }
 
-  // The page gets full screen if IsFullscreenForTabOrPending holds afterwards.
+  // These may be answered at any time, even after the page has gone.
+  using PermissionCallback = std::function<void(bool allowed)>;
+  virtual void RequestMediaAccessPermission(const GURL& origin, PermissionCallback done) = 0;
+  virtual void RequestToLockMouse(PermissionCallback done) = 0;
+  virtual void RequestFullscreenPermission(PermissionCallback done) = 0;
+
+  // Follows the permission. The page gets full screen if IsFullscreenForTabOrPending holds
+  // afterwards.
   virtual void EnterFullscreenModeForTab(const GURL& origin) {}
   virtual void ExitFullscreenModeForTab() {}
   virtual bool IsFullscreenForTabOrPending() const { return false; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/net/auth.h"
+#include "platform/net/connection_settings.h"
 #include "platform/net/network_delegate.h"
 #include "platform/net/url_request_job_factory.h"
 
@@ -30,21 +31,21 @@ class URLRequestContext {
     // Holds every HTTPS request just before it is sent. A result other than OK fails it.
     std::function<void(const URLRequest&, std::function<void(int result)>)> secure_gate;
     // A server or proxy asks a page's request for credentials. Answering nothing refuses.
-    std::function<void(const URLRequest&, const AuthChallengeInfo&,
-                       std::function<void(std::optional<AuthCredentials>)>)>
-        auth_required;
+    std::function<void(const URLRequest&, const AuthChallengeInfo&, AuthCallback)> auth_required;
     // The engine is about to show a response in a frame, or to download it.
     std::function<void(const URLRequest&)> document_response;
   };
 
   URLRequestContext(std::unique_ptr<NetworkDelegate> network_delegate,
                     std::unique_ptr<URLRequestJobFactory> job_factory,
+                    std::unique_ptr<ConnectionSettings> connection_settings,
                     std::function<Identity()> get_identity);
   // Abandons the requests that are under way.
   ~URLRequestContext();
 
   NetworkDelegate& network_delegate() const { return *network_delegate_; }
   URLRequestJobFactory& job_factory() const { return *job_factory_; }
+  ConnectionSettings& connection_settings() const { return *connection_settings_; }
   Identity GetIdentity() const { return get_identity_(); }
 
   const Hooks& hooks() const { return hooks_; }
@@ -65,6 +66,7 @@ class URLRequestContext {
 
   const std::unique_ptr<NetworkDelegate> network_delegate_;
   const std::unique_ptr<URLRequestJobFactory> job_factory_;
+  const std::unique_ptr<ConnectionSettings> connection_settings_;
   const std::function<Identity()> get_identity_;
   Hooks hooks_;
   base::Task on_change_;

@@ -65,8 +65,15 @@ int64_t ToUnixTime(const ASN1_TIME* time) {
   return ASN1_TIME_to_tm(time, &parts) ? timegm(&parts) : 0;
 }
 
+std::string Digest(std::string_view bytes) {
+  std::string digest(SHA256_DIGEST_LENGTH, '\0');
+  SHA256(Bytes(bytes), bytes.size(), reinterpret_cast<unsigned char*>(digest.data()));
+  return base::Base64Encode(digest);
+}
+
 X509Certificate Describe(const X509* certificate) {
   return {.der = Encode(i2d_X509, certificate),
+          .public_key_der = Encode(i2d_X509_PUBKEY, X509_get_X509_PUBKEY(certificate)),
           .issuer_name = DisplayName(X509_get_issuer_name(certificate)),
           .subject_name = DisplayName(X509_get_subject_name(certificate)),
           .serial_number = SerialNumber(certificate),
@@ -116,10 +123,8 @@ std::string X509Certificate::ToPem() const {
   return pem + "-----END CERTIFICATE-----\n";
 }
 
-std::string X509Certificate::Fingerprint() const {
-  std::string digest(SHA256_DIGEST_LENGTH, '\0');
-  SHA256(Bytes(der), der.size(), reinterpret_cast<unsigned char*>(digest.data()));
-  return digest;
-}
+std::string X509Certificate::Fingerprint() const { return Digest(der); }
+
+std::string X509Certificate::PublicKeyFingerprint() const { return Digest(public_key_der); }
 
 }  // namespace net

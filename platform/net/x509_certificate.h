@@ -14,12 +14,14 @@ struct X509Certificate {
   static std::optional<X509Certificate> FirstOf(std::string_view data);
 
   std::string ToPem() const;
-  // The SHA-256 digest of `der`, as bytes.
+  // SHA-256 digests in Base64, of the whole and of the subject's public key.
   std::string Fingerprint() const;
+  std::string PublicKeyFingerprint() const;
 
   bool operator==(const X509Certificate& other) const { return der == other.der; }
 
   std::string der;
+  std::string public_key_der;
   // The common name, or else the organisation, or else its unit.
   std::string issuer_name;
   std::string subject_name;

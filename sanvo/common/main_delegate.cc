@@ -16,8 +16,4 @@ std::unique_ptr<ContentClient> MainDelegate::CreateContentClient() {
   return std::make_unique<ContentClient>();
 }
 
-std::unique_ptr<BrowserClient> MainDelegate::CreateBrowserClient() {
-  return std::make_unique<BrowserClient>();
-}
-
 }  // namespace sanvo

@@ -18,7 +18,7 @@ class MainDelegate : public content::ContentMainDelegate {
 
  protected:
   virtual std::unique_ptr<ContentClient> CreateContentClient();
-  virtual std::unique_ptr<BrowserClient> CreateBrowserClient();
+  virtual std::unique_ptr<BrowserClient> CreateBrowserClient() = 0;
 
  private:
   std::unique_ptr<ContentClient> content_client_;

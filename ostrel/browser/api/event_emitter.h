@@ -52,6 +52,17 @@ class EventEmitter : public vexbind::Wrappable<T> {
     vexbind::Wrappable<T>::InitWith(isolate, wrapper);
   }
 
+ protected:
+  // For an event that is costly to provide: runs `prepare` when it gets its first listener.
+  void WhenListenedTo(std::string name, std::function<void()> prepare) {
+    v8::Isolate* const isolate = this->isolate();
+    const std::function watch = [name, prepare](std::optional<std::string> event) mutable {
+      if (event == name && prepare) std::exchange(prepare, nullptr)();
+    };
+    vexbind::CallMethod(isolate, this->GetWrapper(), "on", "newListener",
+                        vexbind::CreateFunction(isolate, vexbind::ToNativeFunction(watch)));
+  }
+
  private:
   template <typename... Args>
   bool EmitWithEvent(std::string_view name, v8::Local<v8::Object> event, const Args&... args) {

@@ -13,6 +13,7 @@
 #include "platform/base/command_line.h"
 #include "platform/base/memory_pressure.h"
 #include "platform/base/path_service.h"
+#include "platform/content/resource_dispatcher_host_delegate.h"
 #include "platform/ui/toolkit.h"
 
 namespace ostrel::api {
@@ -106,6 +107,7 @@ vexbind::Handle<App> App::Create(v8::Isolate* isolate) {
 void App::AfterInit() {
   Browser::Get().AddObserver(this);
   BrowserProcessImpl::Get().set_app(this);
+  WhenListenedTo("login", &content::AllowLogins);
   new_profiles_ = Profile::CreationCallbacks().Add([this](Profile& profile) {
     const v8::HandleScope handles(isolate());
     Emit("browser-context-created", Session::CreateFrom(isolate(), profile));

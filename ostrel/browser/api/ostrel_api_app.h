@@ -9,12 +9,16 @@
 #include "ostrel/browser/api/event_emitter.h"
 #include "ostrel/browser/browser_observer.h"
 #include "platform/base/callback_list.h"
+#include "platform/content/certificate_delegate.h"
 #include "platform/net/network_change_notifier.h"
 
 namespace ostrel::api {
 
 // `app`: the application's life cycle as events, and control over its process.
-class App : public EventEmitter<App>, private BrowserObserver, private halvek::WorkerOwner {
+class App : public EventEmitter<App>,
+            public content::CertificateDelegate,
+            private BrowserObserver,
+            private halvek::WorkerOwner {
  public:
   static constexpr char kClassName[] = "App";
   static void BuildPrototype(vexbind::ObjectTemplateBuilder& prototype);
@@ -34,6 +38,15 @@ class App : public EventEmitter<App>, private BrowserObserver, private halvek::W
   void OnWillFinishLaunching() override;
   void OnFinishLaunching(const base::DictionaryValue& launch_info) override;
   void OnAccessibilitySupportChanged() override;
+
+  // In ostrel_api_app_questions.cc.
+  void OnLogin(const std::shared_ptr<LoginHandler>& handler,
+               const base::DictionaryValue& request_details) override;
+  void AllowCertificateError(content::WebContents* page, const content::CertificateError& error,
+                             ErrorCallback done) override;
+  void SelectClientCertificate(content::WebContents* page, const std::string& server,
+                               const std::vector<net::X509Certificate>& candidates,
+                               SelectionCallback done) override;
 
   // halvek::WorkerOwner:
   void OnWorkerStart(int id) override;

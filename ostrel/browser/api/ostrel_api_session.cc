@@ -1,11 +1,13 @@
 #include "ostrel/browser/api/ostrel_api_session.h"
 
 #include "ostrel/browser/api/ostrel_api_cookies.h"
+#include "ostrel/browser/api/ostrel_api_download_item.h"
 #include "ostrel/browser/api/ostrel_api_protocol.h"
 #include "ostrel/browser/api/ostrel_api_user_prefs.h"
 #include "ostrel/browser/api/ostrel_api_web_request.h"
 #include "ostrel/browser/browser.h"
 #include "ostrel/common/native_module.h"
+#include "ostrel/common/vexbind_converters/content_converter.h"
 #include "ostrel/common/vexbind_converters/value_converter.h"
 
 namespace ostrel::api {
@@ -32,6 +34,7 @@ const NativeModule kModule("ostrel_browser_session", &Initialize);
 }  // namespace
 
 void Session::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
+  BuildNetworkPrototype(prototype);
   prototype.SetMethod("getCacheSize", &Session::GetCacheSize)
       .SetMethod("clearCache", &Session::ClearCache)
       .SetMethod("clearStorageData", &Session::ClearStorageData)
@@ -68,7 +71,23 @@ vexbind::Handle<Session> Session::CreateFrom(v8::Isolate* isolate,
 Session::Session(halvek::HalvekBrowserContext& browser_context)
     : browser_context_(browser_context) {}
 
+void Session::AfterInit() {
+  auto& downloads = content::DownloadManager::Get(browser_context_);
+  downloads_subscription_ =
+      downloads.OnDownloadCreated(std::bind_front(&Session::OnDownloadCreated, this));
+  WhenListenedTo("will-download", [&downloads] { downloads.WatchResponseHeaders(); });
+}
+
+void Session::OnDownloadCreated(content::DownloadItem& download) {
+  const v8::HandleScope handles(isolate());
+  if (Emit("will-download", DownloadItem::Create(isolate(), download), download.GetWebContents())) {
+    download.Cancel();
+    download.Remove();
+  }
+}
+
 void Session::WillDestroy() {
+  downloads_subscription_.reset();
   g_sessions.erase(ID());
   services_.clear();
 }

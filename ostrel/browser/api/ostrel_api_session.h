@@ -30,7 +30,10 @@ class Session : public TrackableObject<Session> {
 
  private:
   // vexbind::WrappableBase:
+  void AfterInit() override;
   void WillDestroy() override;
+
+  void OnDownloadCreated(content::DownloadItem& download);
 
   std::string Partition() const { return browser_context_.partition_with_prefix(); }
   bool Equal(Session& other) const {
@@ -50,7 +53,21 @@ class Session : public TrackableObject<Session> {
   void ClearHistory(std::optional<std::function<void()>> done);
   void SetDownloadPath(const std::filesystem::path& path);
 
+  // In ostrel_api_session_network.cc.
+  static void BuildNetworkPrototype(vexbind::ObjectTemplateBuilder& prototype);
+  net::ConnectionSettings& connection_settings() const;
+  void SetProxy(net::ProxyConfig config, std::function<void()> done);
+  void ResolveProxy(const GURL& url, std::function<void(const std::string&)> done);
+  void ClearHostResolverCache(std::optional<std::function<void()>> done);
+  void AllowNTLMCredentialsForDomains(std::string domains);
+  void SetEnableBrotli(bool enabled);
+  void EnableNetworkEmulation(const vexbind::Dictionary& options);
+  void DisableNetworkEmulation();
+  void SetCertVerifyProc(v8::Local<v8::Value> proc);
+  void SetPermissionRequestHandler(v8::Local<v8::Value> handler);
+
   halvek::HalvekBrowserContext& browser_context_;
+  base::Subscription downloads_subscription_;
   // By class name.
   std::map<std::string_view, v8::Global<v8::Object>> services_;
 };

@@ -67,6 +67,7 @@ class WebContents : public TrackableObject<WebContents>,
   static void BuildNavigationPrototype(vexbind::ObjectTemplateBuilder& prototype);
   void LoadURL(const std::string& url_text, const vexbind::Dictionary& options);
   void Reload(bool ignore_cache);
+  void DownloadURL(const GURL& url, std::optional<bool> prompt);
   GURL GetURL() const { return page().GetURL(); }
   std::string GetTitle() const { return page().GetTitle(); }
   bool IsLoading() const { return page().IsLoading(); }

@@ -1,5 +1,6 @@
 #include "ostrel/browser/api/ostrel_api_web_contents.h"
 #include "ostrel/common/vexbind_converters/content_converter.h"
+#include "platform/content/download_manager.h"
 #include "platform/content/navigation_controller.h"
 #include "platform/net/http_headers.h"
 #include "platform/net/net_errors.h"
@@ -9,6 +10,7 @@ namespace ostrel::api {
 void WebContents::BuildNavigationPrototype(vexbind::ObjectTemplateBuilder& prototype) {
   prototype.SetMethod("_loadURL", &WebContents::LoadURL)
       .SetMethod("_reload", &WebContents::Reload)
+      .SetMethod("downloadURL", &WebContents::DownloadURL)
       .SetMethod("getURL", &WebContents::GetURL)
       .SetMethod("getTitle", &WebContents::GetTitle)
       .SetMethod("isLoading", &WebContents::IsLoading)
@@ -50,6 +52,12 @@ void WebContents::LoadURL(const std::string& url_text, const vexbind::Dictionary
   };
   if (auto user_agent = options.Get<std::string>("userAgent")) SetUserAgent(std::move(*user_agent));
   Controller()->LoadURLWithParams(params);
+}
+
+void WebContents::DownloadURL(const GURL& url, std::optional<bool> prompt) {
+  using enum content::DownloadItem::TargetDisposition;
+  if (url.is_valid())
+    content::DownloadManager::DownloadUrl(page(), url, prompt == true ? kPrompt : kOverwrite);
 }
 
 void WebContents::Reload(bool ignore_cache) {

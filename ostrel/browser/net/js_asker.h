@@ -27,7 +27,7 @@ class JsAsker : public Job {
 
   void Start() final {
     base::DictionaryValue details;
-    FillRequestDetails(details, this->request());
+    FillRequestDetails(details, this->request().info());
     const auto on_answer = question_.Guard([this](const std::optional<base::Value>& answer) {
       question_.Invalidate();
       const std::optional<int> error = GetAnsweredError(answer);

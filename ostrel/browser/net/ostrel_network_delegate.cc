@@ -36,7 +36,7 @@ Details MakeDetails(const net::URLRequest& request) {
       {"resourceType", net::ResourceTypeToString(request.info().resource_type)},
       {"tabId", kNoTab},
   };
-  FillRequestDetails(details, request);
+  FillRequestDetails(details, request.info());
   return details;
 }
 

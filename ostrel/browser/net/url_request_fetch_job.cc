@@ -4,6 +4,7 @@
 
 #include "ostrel/browser/net/job_factory.h"
 #include "platform/base/strings.h"
+#include "sanvo/browser/net/connection_switches.h"
 
 namespace ostrel {
 namespace {
@@ -17,6 +18,7 @@ std::string TextOr(const base::Value& answer, std::string_view key, const std::s
 std::unique_ptr<net::URLRequestContext> CreateBlankContext() {
   return std::make_unique<net::URLRequestContext>(
       std::make_unique<net::NetworkDelegate>(), CreateJobFactory(),
+      sanvo::CreateConnectionSettings(base::CommandLine::ForCurrentProcess()),
       [] { return net::URLRequestContext::Identity(); });
 }
 

@@ -77,4 +77,20 @@ v8::Local<v8::Value> Converter<const content::NavigationHandle*>::ToV8(
   return ostrel::api::NavigationHandle::Create(isolate, *navigation).ToV8();
 }
 
+v8::Local<v8::Value> Converter<content::PermissionType>::ToV8(v8::Isolate* isolate,
+                                                              content::PermissionType type) {
+  // In the order of the enumeration.
+  constexpr const char* kNames[] = {
+      "midiSysex", "pushMessaging", "notifications", "geolocation",  "mediaKeySystem",      "midi",
+      "media",     "pointerLock",   "fullscreen",    "openExternal", "protocolRegistration"};
+  return ConvertToV8(isolate, kNames[static_cast<size_t>(type)]);
+}
+
+std::optional<content::PermissionStatus> Converter<content::PermissionStatus>::FromV8(
+    v8::Isolate* isolate, v8::Local<v8::Value> value) {
+  const std::optional<bool> granted = ConvertFromV8<bool>(isolate, value);
+  if (!granted) return std::nullopt;
+  return *granted ? content::PermissionStatus::kGranted : content::PermissionStatus::kDenied;
+}
+
 }  // namespace vexbind

@@ -2,6 +2,7 @@
 
 #include "platform/content/navigation_controller.h"
 #include "platform/content/navigation_handle.h"
+#include "platform/content/permission_manager.h"
 #include "vexbind/converter.h"
 
 namespace vexbind {
@@ -14,6 +15,18 @@ struct Converter<content::PageTransition> {
 template <>
 struct Converter<content::ReloadType> {
   static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, content::ReloadType type);
+};
+
+template <>
+struct Converter<content::PermissionType> {
+  static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, content::PermissionType type);
+};
+
+// From a boolean.
+template <>
+struct Converter<content::PermissionStatus> {
+  static std::optional<content::PermissionStatus> FromV8(v8::Isolate* isolate,
+                                                         v8::Local<v8::Value> value);
 };
 
 // A null pointer becomes null in all of these.

@@ -6,8 +6,7 @@
 
 namespace ostrel {
 
-void FillRequestDetails(base::DictionaryValue& details, const net::URLRequest& request) {
-  const net::RequestInfo& info = request.info();
+void FillRequestDetails(base::DictionaryValue& details, const net::RequestInfo& info) {
   details["method"] = info.method;
   details["url"] = info.url.spec();
   details["referrer"] = info.referrer;
@@ -52,6 +51,22 @@ v8::Local<v8::Value> Converter<net::AuthChallengeInfo>::ToV8(
       .Set("host", challenge.host)
       .Set("port", challenge.port)
       .Set("realm", challenge.realm)
+      .GetHandle();
+}
+
+v8::Local<v8::Value> Converter<net::X509Certificate>::ToV8(
+    v8::Isolate* isolate, const net::X509Certificate& certificate) {
+  std::string serial_number;
+  for (const unsigned char byte : certificate.serial_number)
+    serial_number += base::StringPrintf("%02X", byte);
+  return Dictionary::CreateEmpty(isolate)
+      .Set("data", certificate.ToPem())
+      .Set("issuerName", certificate.issuer_name)
+      .Set("subjectName", certificate.subject_name)
+      .Set("serialNumber", serial_number)
+      .Set("validStart", certificate.valid_start)
+      .Set("validExpiry", certificate.valid_expiry)
+      .Set("fingerprint", "sha256/" + certificate.Fingerprint())
       .GetHandle();
 }
 

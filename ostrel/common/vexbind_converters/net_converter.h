@@ -3,13 +3,14 @@
 #include "platform/base/values.h"
 #include "platform/net/auth.h"
 #include "platform/net/http_headers.h"
-#include "platform/net/url_request.h"
+#include "platform/net/request_info.h"
+#include "platform/net/x509_certificate.h"
 #include "vexbind/converter.h"
 
 namespace ostrel {
 
 // Sets "method", "url", "referrer" and, for a request with a body, "uploadData".
-void FillRequestDetails(base::DictionaryValue& details, const net::URLRequest& request);
+void FillRequestDetails(base::DictionaryValue& details, const net::RequestInfo& info);
 
 // Takes the entries whose values are strings and that make a valid header.
 net::HttpRequestHeaders ToRequestHeaders(const base::DictionaryValue& entries);
@@ -33,6 +34,11 @@ struct Converter<net::HttpResponseHeaders> {
 template <>
 struct Converter<net::AuthChallengeInfo> {
   static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, const net::AuthChallengeInfo& challenge);
+};
+
+template <>
+struct Converter<net::X509Certificate> {
+  static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, const net::X509Certificate& certificate);
 };
 
 }  // namespace vexbind

@@ -155,12 +155,11 @@ void EnginePage::FullScreenRequested(QWebEngineFullScreenRequest request) {
       delegate_->ExitFullscreenModeForTab();
     return;
   }
-  if (delegate_) delegate_->EnterFullscreenModeForTab(ToGURL(request.origin()));
-  if (delegate_ && delegate_->IsFullscreenForTabOrPending()) {
-    request.accept();
-  } else {
-    request.reject();
-  }
+  if (!delegate_) return request.reject();
+  delegate_->RequestFullscreenPermission(lifetime_.Guard([this, request](bool allowed) mutable {
+    if (allowed && delegate_) delegate_->EnterFullscreenModeForTab(ToGURL(request.origin()));
+    delegate_ && delegate_->IsFullscreenForTabOrPending() ? request.accept() : request.reject();
+  }));
 }
 
 void EnginePage::WatchDraggableRegions() { document_watcher_->WatchDraggableRegions(); }

@@ -41,6 +41,7 @@ class EnginePage final : public WebContents {
   FrameTree& frames() { return frames_; }
   PageHistory& history() const { return *history_; }
   NavigationTracker& navigations() const { return *navigations_; }
+  ResourceTracker& resources() const { return *resources_; }
   std::weak_ptr<EnginePage> GetWeakPtr() { return lifetime_.Weak(this); }
 
   // Those of the page and of its remote frames.

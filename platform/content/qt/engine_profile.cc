@@ -11,7 +11,9 @@
 #include "platform/content/qt/engine.h"
 #include "platform/content/qt/engine_page.h"
 #include "platform/content/qt/engine_settings.h"
+#include "platform/content/qt/proxy_settings_file.h"
 #include "platform/content/qt/target_registry.h"
+#include "platform/net/url_request_context.h"
 
 namespace content {
 namespace {
@@ -35,7 +37,10 @@ std::unique_ptr<QWebEngineProfile> CreateQtProfile(const BrowserContext& context
 }  // namespace
 
 EngineProfile::EngineProfile(BrowserContext& context)
-    : context_(context), qt_profile_(CreateQtProfile(context)) {
+    : context_(context),
+      proxy_settings_(std::make_unique<ProxySettingsFile>(
+          context.GetRequestContext().connection_settings().proxy_service)) {
+  proxy_settings_->WhileVisible([this] { qt_profile_ = CreateQtProfile(context_); });
   qt_profile_->setHttpUserAgent(QString::fromStdString(GetContentClient().GetUserAgent()));
   if (!context.UsesHttpCache()) qt_profile_->setHttpCacheType(QWebEngineProfile::NoCache);
   SetAcceptLanguages(GetBrowserClient().GetAcceptLangs());

@@ -16,6 +16,7 @@ class BrowserContext;
 class DevToolsSession;
 class DevToolsTarget;
 class EnginePage;
+class ProxySettingsFile;
 
 // The engine's side of a BrowserContext. Its user data goes after its pages and before the Qt
 // profile.
@@ -26,6 +27,7 @@ class EngineProfile : public base::SupportsUserData {
 
   BrowserContext& context() const { return context_; }
   QWebEngineProfile& qt_profile() const { return *qt_profile_; }
+  std::weak_ptr<EngineProfile> GetWeakPtr() { return lifetime_.Weak(this); }
 
   // For commands that act on a whole profile but need a page's session, such as those for
   // cookies. The first call makes a hidden page, which no feature is told about.
@@ -42,6 +44,7 @@ class EngineProfile : public base::SupportsUserData {
 
  private:
   BrowserContext& context_;
+  const std::unique_ptr<ProxySettingsFile> proxy_settings_;
   std::unique_ptr<QWebEngineProfile> qt_profile_;
   std::unique_ptr<QWebEnginePage> hidden_page_;
   std::unique_ptr<DevToolsTarget> hidden_target_;

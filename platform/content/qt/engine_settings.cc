@@ -12,6 +12,7 @@
 #include "platform/base/strings.h"
 #include "platform/content/content_client.h"
 #include "platform/content/qt/devtools_socket.h"
+#include "platform/content/qt/pac_script_url.h"
 
 namespace content {
 namespace {
@@ -62,6 +63,12 @@ std::string EngineSwitches() {
   if (!command_line.HasSwitch("enable-logging") && !command_line.HasSwitch("log-level"))
     command_line.AppendSwitch("log-level", kFatalOnly);
   if (geteuid() == 0) command_line.AppendSwitch("no-sandbox");  // It cannot start for root.
+  // No mapping may keep the engine from its PAC scripts.
+  for (const char* name : {"host-resolver-rules", "host-rules"}) {
+    if (command_line.HasSwitch(name))
+      command_line.AppendSwitch(
+          name, command_line.GetSwitchValue(name) + ",EXCLUDE " + PacScriptUrl::kHost);
+  }
 
   std::string text;
   for (const auto& [name, value] : command_line.switches()) {

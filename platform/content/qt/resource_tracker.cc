@@ -48,6 +48,13 @@ void ResourceTracker::Watch(DevToolsTarget& target) {
   });
 }
 
+const ResourceResponse* ResourceTracker::FindPendingRequest(const GURL& url) const {
+  for (const auto& [id, request] : requests_) {
+    if (request.response.url == url.GetWithoutRef()) return &request.response;
+  }
+  return nullptr;
+}
+
 void ResourceTracker::RequestWillBeSent(const base::Value& event) {
   const base::Value& details = base::At(event, "request");
   const GURL url = UrlAt(details, "url");

@@ -24,6 +24,9 @@ class ResourceTracker {
 
   void Watch(DevToolsTarget& target);
 
+  // A request for `url` that has no response yet, if there is one.
+  const ResourceResponse* FindPendingRequest(const GURL& url) const;
+
   SecurityState security_state() const { return security_state_; }
 
  private:

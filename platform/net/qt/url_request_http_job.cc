@@ -3,7 +3,7 @@
 #include "platform/base/command_line.h"
 #include "platform/base/strings.h"
 #include "platform/net/cookie_store.h"
-#include "platform/net/qt/curl_transfer.h"
+#include "platform/net/qt/curl_connection.h"
 #include "platform/net/url_request_context.h"
 
 namespace net {
@@ -67,7 +67,6 @@ class URLRequestHttpJob : public URLRequestJob {
     const RequestInfo& info = request().info();
     transfer_.SetOption(CURLOPT_URL, info.url.GetWithoutRef().spec().c_str());
     transfer_.SetOption(CURLOPT_PROTOCOLS_STR, "http,https");
-    transfer_.SetOption(CURLOPT_ACCEPT_ENCODING, "");
     transfer_.SetOption(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     if (base::CommandLine::ForCurrentProcess().HasSwitch("disable-http2"))
       transfer_.SetOption(CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
@@ -78,7 +77,10 @@ class URLRequestHttpJob : public URLRequestJob {
     transfer_.SetOption(CURLOPT_HEADERFUNCTION, &OnHeaderLine);
     transfer_.SetOption(CURLOPT_WRITEDATA, this);
     transfer_.SetOption(CURLOPT_WRITEFUNCTION, &OnBodyBytes);
-    transfer_.Start([this](int result) { OnTransferDone(result); });
+    connection_.Prepare(info.url, [this](int result) {
+      if (result != OK) return NotifyDone(result);
+      transfer_.Start([this](int result) { OnTransferDone(result); });
+    });
   }
 
   void SetMethodAndBody(const RequestInfo& info) {
@@ -157,6 +159,7 @@ class URLRequestHttpJob : public URLRequestJob {
   bool is_paused_ = false;
   std::optional<int> result_;
   CurlTransfer transfer_;
+  CurlConnection connection_{request().context().connection_settings(), transfer_};
   base::Lifetime lifetime_;
 };
 

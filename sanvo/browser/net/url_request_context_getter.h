@@ -15,6 +15,7 @@ class URLRequestContextGetter {
    public:
     virtual std::unique_ptr<net::NetworkDelegate> CreateNetworkDelegate() = 0;
     virtual std::unique_ptr<net::URLRequestJobFactory> CreateURLRequestJobFactory() = 0;
+    virtual net::SSLConfig GetSSLConfig() const = 0;
 
    protected:
     ~Delegate() = default;

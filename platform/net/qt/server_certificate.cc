@@ -1,0 +1,95 @@
+#include "platform/net/server_certificate.h"
+
+#include <openssl/ssl.h>
+
+#include "platform/base/strings.h"
+#include "platform/net/net_errors.h"
+#include "platform/net/qt/curl_connection.h"
+
+namespace net {
+namespace {
+
+constexpr long kProxyAuthenticationRequired = 407;
+constexpr long kTimeoutSeconds = 30;
+
+class Handshake {
+ public:
+  Handshake(ConnectionSettings& settings, const GURL& url,
+            std::function<void(ServerCertificate)> done)
+      : connection_(settings, transfer_), done_(std::move(done)) {
+    const GURL server("https://" + url.host() + ':' + std::to_string(url.EffectiveIntPort()));
+    transfer_.SetOption(CURLOPT_URL, server.spec().c_str());
+    connection_.Prepare(server, [this](int result) { result == OK ? Start() : Finish(result); });
+  }
+
+ private:
+  void Start() {
+    is_proxy_handshake_due_ = connection_.proxy().scheme == ProxyServer::Scheme::kHttps;
+    transfer_.SetOption(CURLOPT_CONNECT_ONLY, 1L);
+    transfer_.SetOption(CURLOPT_FRESH_CONNECT, 1L);
+    transfer_.SetOption(CURLOPT_SSL_SESSIONID_CACHE, 0L);
+    transfer_.SetOption(CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
+    transfer_.SetOption(CURLOPT_SSL_VERIFYPEER, 0L);
+    transfer_.SetOption(CURLOPT_SSL_VERIFYHOST, 0L);
+    transfer_.SetOption(CURLOPT_SSL_CTX_DATA, this);
+    transfer_.SetOption(CURLOPT_SSL_CTX_FUNCTION, &OnTlsStart);
+    transfer_.Start([this](int result) { Finish(result); });
+  }
+
+  // The certificate is taken as it arrives: a server that wants one from us too would not let the
+  // handshake finish.
+  static CURLcode OnTlsStart(CURL*, SSL_CTX* tls, Handshake* self) {
+    if (!std::exchange(self->is_proxy_handshake_due_, false))
+      SSL_CTX_set_cert_verify_callback(tls, &OnCertificate, self);
+    return CURLE_OK;
+  }
+
+  static int OnCertificate(X509_STORE_CTX* chain, void* self) {
+    unsigned char* der = nullptr;
+    if (const int size = i2d_X509(X509_STORE_CTX_get0_cert(chain), &der); size > 0) {
+      static_cast<Handshake*>(self)->outcome_.certificate =
+          X509Certificate::FromDer({reinterpret_cast<char*>(der), static_cast<size_t>(size)});
+    }
+    OPENSSL_free(der);
+    return 1;
+  }
+
+  void Finish(int result) {
+    outcome_.net_error = result == OK ? ERR_CERT_INVALID : result;
+    outcome_.proxy_challenge = ProxyChallenge();
+    std::exchange(done_, nullptr)(std::move(outcome_));
+  }
+
+  std::optional<AuthChallengeInfo> ProxyChallenge() const {
+    long status = 0;
+    curl_easy_getinfo(transfer_.handle(), CURLINFO_HTTP_CONNECTCODE, &status);
+    curl_header* header = nullptr;
+    if (status != kProxyAuthenticationRequired ||
+        curl_easy_header(transfer_.handle(), "Proxy-Authenticate", 0, CURLH_CONNECT, -1, &header))
+      return std::nullopt;
+
+    // Basic realm="name"
+    const std::vector<std::string> pieces = base::Split(header->value, "\"");
+    return AuthChallengeInfo{
+        .is_proxy = true,
+        .scheme = base::ToLowerAscii(base::Split(pieces[0], " ")[0]),
+        .host = connection_.proxy().host,
+        .port = connection_.proxy().port,
+        .realm = pieces[0].ends_with("realm=") && pieces.size() > 1 ? pieces[1] : ""};
+  }
+
+  CurlTransfer transfer_;
+  CurlConnection connection_;
+  std::function<void(ServerCertificate)> done_;
+  bool is_proxy_handshake_due_ = false;
+  ServerCertificate outcome_;
+};
+
+}  // namespace
+
+std::shared_ptr<void> FetchServerCertificate(ConnectionSettings& settings, const GURL& url,
+                                             std::function<void(ServerCertificate)> done) {
+  return std::make_shared<Handshake>(settings, url, std::move(done));
+}
+
+}  // namespace net

@@ -1,0 +1,89 @@
+'use strict';
+
+const assert = require('assert');
+const http = require('http');
+const { fetchText, listen, startProxy, visit } = require('./support/connections');
+const { appTest } = require('./support/harness');
+const { evaluate } = require('./support/pages');
+
+// Shows the credentials that it is given; "/open" needs none.
+const serveGuarded = () =>
+  listen(
+    http.createServer(({ url, headers: { authorization } }, response) => {
+      if (authorization) return response.end(Buffer.from(authorization.slice(6), 'base64'));
+      if (url !== '/open') response.writeHead(401, { 'WWW-Authenticate': 'Basic realm="vault"' });
+      response.end('refused');
+    }),
+  );
+
+const nextLogin = (app) =>
+  new Promise((resolve) => {
+    app.once('login', (event, ...args) => {
+      event.preventDefault();
+      resolve(args);
+    });
+  });
+
+appTest('a login answered later sends the credentials', async ({ app, webContents }) => {
+  const server = await serveGuarded();
+  const page = webContents.create({});
+  await visit(page, `${server.url}open`);
+
+  const login = nextLogin(app);
+  const fetched = evaluate(page, `fetch('/', { method: 'POST', body: 'hi' }).then((r) => r.text())`);
+  const [source, request, challenge, answer] = await login;
+  assert.equal(source, page);
+  assert.deepEqual(request, {
+    method: 'POST',
+    url: server.url,
+    referrer: `${server.url}open`,
+    uploadData: [{ bytes: Buffer.from('hi') }],
+  });
+  const { port } = server.address();
+  assert.deepEqual(challenge, { isProxy: false, scheme: 'basic', host: '127.0.0.1', port, realm: 'vault' });
+
+  await visit(webContents.create({}), `${server.url}open`);
+  answer('ann', 'secret');
+  assert.equal(await fetched, 'ann:secret');
+});
+
+appTest('a login that is not taken or not given in full is refused', async ({ app, webContents }) => {
+  const server = await serveGuarded();
+  const page = webContents.create({});
+  assert.equal(await visit(page, server.url), 'refused');
+
+  app.once('login', (...args) => setImmediate(args.at(-1), 'too', 'late'));
+  assert.equal(await visit(page, server.url), 'refused');
+
+  nextLogin(app).then((args) => args.at(-1)('ann'));
+  assert.equal(await visit(page, server.url), 'refused');
+});
+
+appTest('a proxy asks too, and its login serves the whole session', async ({ app, webContents }) => {
+  const proxy = await startProxy('admitted', 'ann:secret');
+  const page = webContents.create({});
+  await new Promise((done) => page.session.setProxy(proxy.host, done));
+
+  const login = nextLogin(app);
+  const visited = visit(page, 'http://site.test/');
+  const [, , { isProxy, host, port }, answer] = await login;
+  assert.deepEqual([isProxy, `${host}:${port}`], [true, proxy.host]);
+  answer('ann', 'secret');
+  assert.equal(await visited, 'admitted');
+  assert.equal(await fetchText(page.session, 'http://site.test/'), 'admitted');
+});
+
+appTest('pages may close and the application quit during a login', async ({ app, webContents }) => {
+  const server = await serveGuarded();
+  const loginOf = async (page) => {
+    const login = nextLogin(app);
+    page.loadURL(server.url);
+    return (await login).at(-1);
+  };
+  const page = webContents.create({});
+  const answer = await loginOf(page);
+  page.forceClose();
+  await visit(webContents.create({}), `${server.url}open`);
+  answer('ann', 'secret');
+  await loginOf(webContents.create({ partition: 'other' }));
+});
