@@ -1,6 +1,7 @@
 #include "platform/content/qt/javascript_dialog_host.h"
 
 #include "platform/content/navigation_controller.h"
+#include "platform/content/navigation_handle.h"
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine_page.h"
 
@@ -27,13 +28,23 @@ void JavaScriptDialogHost::Open(const QSharedPointer<Controller>& dialog) {
   page_.RunInOrder(lifetime_.Guard([this, dialog = dialog.toWeakRef()] { AskManager(dialog); }));
 }
 
+// A renderer that waits for a dialog could not take the next document.
+void JavaScriptDialogHost::DidStartNavigation(const NavigationHandle& navigation) {
+  if (!navigation.is_in_main_frame() || navigation.is_renderer_initiated) return;
+  const QSharedPointer<Controller> dialog = asked_about_.toStrongRef();
+  if (dialog && dialog->type() != Controller::kBeforeUnload) dialog->reject();
+}
+
 void JavaScriptDialogHost::AskManager(const QWeakPointer<Controller>& weak_dialog) {
   const Controller* const dialog = weak_dialog.toStrongRef().get();
   if (!dialog) return;
   const bool is_before_unload = dialog->type() == Controller::kBeforeUnload;
   if (!manager()) return Answer(weak_dialog, is_before_unload, "");
 
+  asked_about_ = weak_dialog;
   is_manager_asked_ = true;
+  was_accepted_ = false;
+  user_input_.clear();
   const auto done =
       lifetime_.Guard(std::bind_front(&JavaScriptDialogHost::Answer, this, weak_dialog));
   if (is_before_unload) return manager()->RunBeforeUnloadDialog(page_, IsReloading(), done);

@@ -25,6 +25,9 @@ class JavaScriptDialogHost : public QObject, private WebContentsObserver {
   void Open(const QSharedPointer<Controller>& dialog);
 
  private:
+  // WebContentsObserver:
+  void DidStartNavigation(const NavigationHandle& navigation) override;
+
   void AskManager(const QWeakPointer<Controller>& dialog);
   void Answer(const QWeakPointer<Controller>& dialog, bool success, const std::string& user_input);
   void ReportEndedByEngine();
@@ -32,6 +35,7 @@ class JavaScriptDialogHost : public QObject, private WebContentsObserver {
   JavaScriptDialogManager* manager() const;
 
   EnginePage& page_;
+  QWeakPointer<Controller> asked_about_;
   bool is_manager_asked_ = false;  // And has not answered.
   bool is_script_reloading_ = false;
   // How the engine saw the last dialog end.

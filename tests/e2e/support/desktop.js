@@ -28,7 +28,8 @@ async function openMenus() {
   const menus = [];
   for (const id of await search('--classname', 'halvek')) {
     try {
-      const isPopup = /Override Redirect State: yes/.test(await run('xwininfo', ['-id', id]));
+      const facts = await run('xwininfo', ['-children', '-stats', '-id', id]);
+      const isPopup = /Parent.*the root window[^]*Override Redirect State: yes/.test(facts);
       if (isPopup) menus.push(await geometry(id));
     } catch {
       // It has closed meanwhile.

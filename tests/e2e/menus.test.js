@@ -1,0 +1,189 @@
+'use strict';
+
+const assert = require('assert');
+const { once } = require('events');
+const v8 = require('v8');
+const vm = require('vm');
+const { appTest } = require('./support/harness');
+const { buildMenu, clickCenter, focusWindow, press, untilMenus } = require('./support/desktop');
+const { evaluate, serve } = require('./support/pages');
+const { click, screenshot, until, untilColor, xdotool } = require('./support/x11');
+
+const BAR_HEIGHT = 20;
+const BLUE = '#0000ff';
+
+// A blue page that has the keyboard, and keeps Ctrl+K to itself.
+async function openWindow(options) {
+  const origin = await serve({
+    '/': `<body bgcolor=blue><script>
+      addEventListener('keydown', (event) => event.key === 'k' && event.preventDefault());
+      addEventListener('keyup', () => (window.hearsKeys = true));
+    </script>`,
+  });
+  const { BrowserWindow } = require('lumeth');
+  const window = new BrowserWindow({ x: 100, y: 100, width: 400, height: 300, title: 'Menus', ...options });
+  window.loadURL(`${origin}/`);
+  await once(window.webContents, 'did-stop-loading');
+  await focusWindow('Menus');
+  // The engine keeps input from a page for a moment after it has loaded.
+  await until(() => press('shift').then(() => evaluate(window.webContents, 'window.hearsKeys')));
+  const area = window.getContentBounds();
+  await untilColor(area.x + 300, area.y + 5, BLUE);
+  return { window, area };
+}
+
+// The label of the command that `action` runs.
+const commandOf = async (menu, action) => (await Promise.all([once(menu, 'command'), action()]))[0][0];
+
+appTest('a menu keeps its items, and asks its delegate the rest', async ({ Menu }) => {
+  const menu = buildMenu([
+    { label: 'a', type: 'Check', checked: true },
+    '-',
+    { label: 'b', checked: true, disabled: true, hidden: true },
+  ]);
+  menu.setSublabel(2, 'sub');
+  const describe = (index) =>
+    ['getCommandIdAt', 'getLabelAt', 'getSublabelAt', 'isItemCheckedAt', 'isEnabledAt', 'isVisibleAt'].map((method) => menu[method](index));
+  assert.deepEqual([0, 1, 2].map(describe), [
+    [0, 'a', '', true, true, true],
+    [-1, '', '', false, true, true],
+    [2, 'b', 'sub', false, false, false],
+  ]);
+  assert.deepEqual([menu.getIndexOfCommandId(2), menu.getIndexOfCommandId(9)], [2, -1]);
+  assert.throws(() => menu.getLabelAt(3), /Invalid menu item index/);
+  assert.throws(() => menu.insertSeparator(-1), /Invalid menu item index/);
+
+  const [middle, leaf] = [new Menu(), new Menu()];
+  menu.insertSubMenu(0, 5, 'middle', middle);
+  middle.insertSubMenu(0, 6, 'leaf', leaf);
+  assert.equal(middle.isEnabledAt(0), false, 'there is no delegate');
+  for (const wrong of [leaf, menu, {}, null]) {
+    assert.throws(() => leaf.insertSubMenu(0, 7, 'wrong', wrong), /argument at index 3/);
+  }
+  menu.destroy();
+  assert.equal(middle.isDestroyed(), false);
+  await until(() => middle.isDestroyed() && leaf.isDestroyed());
+});
+
+appTest('a menu that was dropped is collected, and spares the submenus in use', async ({ Menu }) => {
+  v8.setFlagsFromString('--expose-gc');
+  const shared = new Menu();
+  const dropped = new WeakRef(buildMenu([{ label: 'own', submenu: [] }]));
+  dropped.deref().insertSubMenu(0, 1, 'shared', shared);
+  await until(() => (vm.runInNewContext('gc')(), !dropped.deref()));
+
+  // Menus end in the order they were given up.
+  const [parent, child] = [new Menu(), new Menu()];
+  parent.insertSubMenu(0, 1, '', child);
+  parent.destroy();
+  await until(() => child.isDestroyed());
+  assert.equal(shared.isDestroyed(), false);
+});
+
+appTest('a menu bar shows and runs its items', async () => {
+  const { window, area } = await openWindow({ useContentSize: true });
+  const menu = buildMenu([
+    { label: '&File', submenu: [{ label: 'Hidden', hidden: true }, { label: '&Open' }] },
+    { label: '&Edit', submenu: [{ label: 'More', submenu: [{ label: 'Deep' }] }] },
+    { label: '&Quit', run: () => window.destroy() },
+  ]);
+  assert.throws(() => window.setMenu(undefined), { name: 'TypeError', message: 'Invalid Menu' });
+  window.setMenu(menu);
+  assert.deepEqual(window.getContentBounds(), { ...area, y: area.y + BAR_HEIGHT });
+  await until(async () => (await screenshot())(area.x + 300, area.y + 5) !== BLUE);
+  const [file, edit, quit] = [15, 55, 95].map((x) => [area.x + x, area.y + 10]);
+
+  await click(...file);
+  const [fileMenu] = await untilMenus(1);
+  assert.deepEqual([fileMenu.x, fileMenu.y], [area.x, area.y + BAR_HEIGHT - 1]);
+  assert.equal(await commandOf(menu, () => clickCenter(fileMenu)), '&Open');
+
+  await click(...file);
+  await untilMenus(1);
+  await xdotool('mousemove', ...edit);
+  await until(async () => (await untilMenus(1))[0].x > fileMenu.x);
+  await clickCenter((await untilMenus(1))[0]);
+  const [, deep] = await untilMenus(2);
+  assert.equal(await commandOf(menu, () => clickCenter(deep)), 'Deep');
+
+  await press('alt+f');
+  await untilMenus(1);
+  assert.equal(await commandOf(menu, () => press('o')), '&Open');
+
+  assert.equal(await commandOf(menu, () => click(...quit)), '&Quit');
+  assert.ok(window.isDestroyed());
+});
+
+appTest('a lone Alt toggles a bar that hides itself', async () => {
+  const { window, area } = await openWindow({ autoHideMenuBar: true });
+  const menu = buildMenu([{ label: '&File', submenu: [{ label: 'Sync', accelerator: 'F5' }] }]);
+  window.setMenu(menu);
+  // Keys are handled in order, so once F5 has run its command the others are done with.
+  const isVisibleAfter = async (...keys) => {
+    await commandOf(menu, () => press(...keys, 'F5'));
+    return window.isMenuBarVisible();
+  };
+
+  assert.equal(await isVisibleAfter('alt+x'), false);
+  assert.equal(await isVisibleAfter('alt'), true);
+  await until(async () => (await screenshot())(area.x + 300, area.y + 5) !== BLUE);
+  assert.equal(await isVisibleAfter('alt'), false);
+  await untilColor(area.x + 300, area.y + 5, BLUE);
+
+  await press('alt+f');
+  await untilMenus(1);
+  assert.equal(window.isMenuBarVisible(), true);
+  window.setMenu(null);
+  await untilMenus(0);
+  await untilColor(area.x + 300, area.y + 5, BLUE);
+});
+
+appTest('an accelerator fires unless the page prevented the key', async () => {
+  const { window } = await openWindow({ frame: false });
+  const menu = buildMenu([
+    { label: 'prevented', accelerator: 'Ctrl+K' },
+    { label: 'overridden', accelerator: 'Ctrl+J' },
+    { label: 'more', submenu: [{ label: 'disabled', accelerator: 'CmdOrCtrl+J', disabled: true }] },
+    { label: 'plus', accelerator: 'Ctrl+Plus' },
+    { label: 'last', accelerator: 'F9', run: () => menu.destroy() },
+  ]);
+  window.setMenu(menu);
+  assert.equal(window.isMenuBarVisible(), false);
+  const labels = [];
+  menu.on('command', (label) => labels.push(label));
+
+  await press('ctrl+k', 'ctrl+j', 'ctrl+equal', 'ctrl+plus', 'F9', 'ctrl+plus');
+  await until(() => menu.isDestroyed());
+  const next = buildMenu([{ label: 'next', accelerator: 'F8' }]);
+  window.setMenu(next);
+  await commandOf(next, () => press('F8'));
+  assert.deepEqual(labels, ['disabled', 'plus', 'last']);
+});
+
+appTest('a popup appears where asked, and serves once', async () => {
+  const { window, area } = await openWindow();
+  const commands = [];
+  async function popUp(x, y) {
+    const menu = buildMenu([{ label: 'Copy' }]);
+    menu.on('command', (label, { shiftKey }) => commands.push([label, shiftKey]));
+    menu.popupAt(window, x, y, -1);
+    return [menu, (await untilMenus(1))[0]];
+  }
+
+  const [chosen, shown] = await popUp(10, 20);
+  assert.deepEqual([shown.x, shown.y], [area.x + 10, area.y + 20]);
+  await xdotool('keydown', 'shift');
+  await clickCenter(shown);
+  await until(() => chosen.isDestroyed());
+  await xdotool('keyup', 'shift');
+
+  await xdotool('mousemove', 600, 500);
+  for (const close of [() => press('Escape'), (menu) => menu.closePopupAt(window.id), () => window.destroy()]) {
+    const [menu, { x, y }] = await popUp(-1, -1);
+    assert.deepEqual([x, y], [600, 500]);
+    await close(menu);
+    await until(() => menu.isDestroyed());
+    await untilMenus(0);
+  }
+  assert.deepEqual(commands, [['Copy', true]]);
+});

@@ -1,0 +1,117 @@
+'use strict';
+
+const assert = require('assert');
+const { spawn } = require('child_process');
+const { once } = require('events');
+const { defineApp, defineTask, appTest, test } = require('./support/harness');
+const { buildMenu, clickCenter, openMenus, picture, press, untilMenus } = require('./support/desktop');
+const { startService } = require('./support/display');
+const { run, screenshot, until, xdotool } = require('./support/x11');
+
+function startProgram(command, ...args) {
+  const child = spawn(command, args, { stdio: 'ignore' });
+  process.on('exit', () => child.kill());
+  return child;
+}
+
+const startTray = () => startProgram('trayer', '--edge', 'top', '--align', 'left', '--height', '32');
+
+const imageOf = (color) => require('lumeth').nativeImage.createFromBuffer(picture('32x32', color));
+
+// Waits until the screen shows `color` where the tray says that it is, and answers those bounds.
+const untilShown = (tray, color) =>
+  until(async () => {
+    const bounds = tray.getBounds();
+    const pixel = (await screenshot())(bounds.x + (bounds.width >> 1), bounds.y + (bounds.height >> 1));
+    return pixel === color && bounds.y < 32 && bounds;
+  });
+
+appTest('an icon reports clicks, and outlasts its tray', async ({ Tray }) => {
+  const tray = new Tray(imageOf('red'));
+  const panel = startTray();
+  const bounds = await untilShown(tray, '#ff0000');
+
+  const [[event, reported]] = await Promise.all([
+    once(tray, 'click'),
+    xdotool('keydown', 'ctrl+shift').then(() => clickCenter(bounds)),
+  ]);
+  await xdotool('keyup', 'ctrl+shift');
+  assert.deepEqual([event.ctrlKey, event.shiftKey, event.altKey], [true, true, false]);
+  assert.deepEqual(reported, bounds);
+  await Promise.all([once(tray, 'right-click'), clickCenter(bounds, 3)]);
+  await Promise.all([once(tray, 'double-click'), xdotool('click', '--repeat', 2, '--delay', 0, 1)]);
+
+  panel.kill();
+  await once(panel, 'exit');
+  tray.setImage(imageOf('blue'));
+  startTray();
+  const again = await untilShown(tray, '#0000ff');
+  tray.on('click', () => tray.destroy());
+  await clickCenter(again);
+  await until(async () => (await screenshot())(again.x + 16, again.y + 16) !== '#0000ff');
+});
+
+appTest('an icon shows its menu, time and again', async ({ Tray }) => {
+  startTray();
+  const tray = new Tray(imageOf('lime'));
+  tray.on('right-click', () => assert.fail('The menu takes right clicks'));
+  tray.popUpContextMenu();
+  const item = { label: 'Quit' };
+  const menu = buildMenu([item]);
+  tray.setContextMenu(menu);
+  const bounds = await untilShown(tray, '#00ff00');
+
+  for (const show of [() => clickCenter(bounds, 3), () => tray.popUpContextMenu(), () => clickCenter(bounds, 3)]) {
+    await show();
+    const [shown] = await untilMenus(1);
+    const [[label]] = await Promise.all([once(menu, 'command'), clickCenter(shown)]);
+    assert.equal(label, 'Quit');
+    await untilMenus(0);
+  }
+
+  tray.popUpContextMenu(buildMenu([item]), { x: 300, y: 200 });
+  const [{ x, y }] = await untilMenus(1);
+  assert.deepEqual([x, y], [300, 200]);
+  await press('Escape');
+  await untilMenus(0);
+
+  menu.on('will-show', () => {
+    menu.destroy();
+    tray.destroy();
+  });
+  await clickCenter(bounds, 3);
+  await until(async () => tray.isDestroyed() && (await openMenus()).length === 0);
+});
+
+const showsBalloons = defineTask(async ({ Tray }) => {
+  startProgram('dunst');
+  await run('gdbus', ['wait', '--session', 'org.freedesktop.Notifications']);
+  const tray = new Tray(imageOf('red'));
+  assert.throws(() => tray.displayBalloon({ title: 'only' }), {
+    message: "'title' and 'content' must be defined",
+  });
+
+  const events = [];
+  for (const name of ['balloon-show', 'balloon-click', 'balloon-closed']) {
+    tray.on(name, () => events.push(name));
+  }
+  for (const [command, outcome] of [['action', 'balloon-click'], ['close', 'balloon-closed']]) {
+    tray.displayBalloon({ title: 'Hello', content: 'a < b', icon: imageOf('red') });
+    await once(tray, 'balloon-show');
+    await until(async () => (await run('dunstctl', ['count', 'displayed'])).trim() === '1');
+    await Promise.all([once(tray, outcome), run('dunstctl', [command])]);
+  }
+  return events;
+});
+
+test('a balloon is a desktop notification', async () => {
+  const bus = await startService('dbus-daemon', ['--session', '--print-address']);
+  const events = await showsBalloons.run({ env: { DBUS_SESSION_BUS_ADDRESS: bus } });
+  assert.deepEqual(events, ['balloon-show', 'balloon-click', 'balloon-show', 'balloon-closed']);
+});
+
+const tooEarly = defineApp(({ Tray, nativeImage }) => new Tray(nativeImage.createEmpty()));
+
+test('there is no tray before the application is ready', async () => {
+  assert.match((await tooEarly.run()).stderr, /Cannot create Tray before app is ready/);
+});
