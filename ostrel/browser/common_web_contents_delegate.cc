@@ -42,7 +42,7 @@ content::JavaScriptDialogManager* CommonWebContentsDelegate::GetJavaScriptDialog
 
 void CommonWebContentsDelegate::RunFileChooser(const content::FileChooserParams& params,
                                                content::FileChooserCallback done) {
-  ostrel::RunFileChooser(*managed_web_contents_, owner_window(), params, std::move(done));
+  WebDialogHelper(*managed_web_contents_, owner_window()).RunFileChooser(params, std::move(done));
 }
 
 void CommonWebContentsDelegate::RequestMediaAccessPermission(const GURL& origin,

@@ -63,19 +63,19 @@ int OpenDialogProperties(Mode mode) {
 
 }  // namespace
 
-void RunFileChooser(content::WebContents& page, NativeWindow* window,
-                    const content::FileChooserParams& params, content::FileChooserCallback done) {
-  file_dialog::DialogSettings settings{.parent_window = window,
+void WebDialogHelper::RunFileChooser(const content::FileChooserParams& params,
+                                     content::FileChooserCallback done) {
+  file_dialog::DialogSettings settings{.parent_window = window_,
                                        .default_path = params.default_file_name,
                                        .filters = GetFileTypesFromAcceptType(params.accept_types)};
-  const auto listener = std::make_shared<FileSelectListener>(page, std::move(done));
+  const auto listener = std::make_shared<FileSelectListener>(page_, std::move(done));
   if (params.mode == Mode::kSave) {
     return file_dialog::ShowSaveDialog(
         settings, std::bind_front(&FileSelectListener::OnSaveDialogDone, listener));
   }
 
   settings.default_path =
-      PrefsOf(page).Get<std::string>(prefs::kSelectFileLastDirectory) / params.default_file_name;
+      PrefsOf(page_).Get<std::string>(prefs::kSelectFileLastDirectory) / params.default_file_name;
   settings.properties = OpenDialogProperties(params.mode);
   file_dialog::ShowOpenDialog(settings,
                               std::bind_front(&FileSelectListener::OnOpenDialogDone, listener));

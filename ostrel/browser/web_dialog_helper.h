@@ -10,9 +10,19 @@ namespace ostrel {
 
 class NativeWindow;
 
-// Shows a file dialog for `page`, over `window` if there is one. Open dialogs start in the folder
-// last chosen in the page's context. `done` is dropped when the page goes first.
-void RunFileChooser(content::WebContents& page, NativeWindow* window,
-                    const content::FileChooserParams& params, content::FileChooserCallback done);
+// Shows file dialogs for a page, over its window if it has one.
+class WebDialogHelper {
+ public:
+  WebDialogHelper(content::WebContents& page, NativeWindow* window)
+      : page_(page), window_(window) {}
+
+  // Open dialogs start in the folder last chosen in the page's context. The dialog may outlast the
+  // helper; `done` is dropped when it outlasts the page.
+  void RunFileChooser(const content::FileChooserParams& params, content::FileChooserCallback done);
+
+ private:
+  content::WebContents& page_;
+  NativeWindow* const window_;
+};
 
 }  // namespace ostrel

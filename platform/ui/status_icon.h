@@ -17,6 +17,7 @@ class StatusIcon {
   // Runs in a task of its own.
   using ClickCallback = std::function<void(Click click, int event_flags)>;
 
+  static bool IsTrayAvailable();
   static std::unique_ptr<StatusIcon> Create(ClickCallback clicked);
   virtual ~StatusIcon() = default;
 

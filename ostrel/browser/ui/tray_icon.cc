@@ -17,7 +17,9 @@ constexpr size_t kMaxBalloonTextLength = 255;
 
 TrayIcon::TrayIcon(TrayIconObserver& observer)
     : observer_(observer),
-      icon_(ui::StatusIcon::Create(std::bind_front(&TrayIcon::HandleClick, this))) {}
+      icon_(ui::StatusIcon::Create(std::bind_front(&TrayIcon::HandleClick, this))) {
+  if (!ui::StatusIcon::IsTrayAvailable()) LOG(WARNING) << "Unable to create status tray icon.";
+}
 
 void TrayIcon::SetToolTip(const std::string& tool_tip) {
   icon_->SetToolTip(base::TruncateToUtf16Length(tool_tip, kMaxToolTipLength));

@@ -58,6 +58,8 @@ class QtStatusIcon final : public StatusIcon {
 
 }  // namespace
 
+bool StatusIcon::IsTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
 std::unique_ptr<StatusIcon> StatusIcon::Create(ClickCallback clicked) {
   return std::make_unique<QtStatusIcon>(std::move(clicked));
 }
