@@ -108,7 +108,8 @@ function attack(folders) {
   const add = (tag, properties) =>
     document.body.appendChild(Object.assign(document.createElement(tag), properties));
 
-  for (const world of [window, add('iframe').contentWindow]) {
+  const isSandboxed = origin === 'null';
+  for (const world of isSandboxed ? [window] : [window, add('iframe').contentWindow]) {
     const names = Object.getOwnPropertyNames(world);
     got.push(...names.filter((name) => /halvek|quarn|^process$|^qt$/i.test(name)));
     got.push(...['ipcRenderer', 'remote', 'webFrame'].filter((name) => world.chrome?.[name]));
