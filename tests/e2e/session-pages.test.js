@@ -2,6 +2,7 @@
 'use strict';
 
 const assert = require('assert');
+const { once } = require('events');
 const fs = require('fs');
 const path = require('path');
 const { appTest, defineTask, scratch, test, writeFiles } = require('./support/harness');
@@ -193,5 +194,36 @@ appTest("pages ask for the application's language", async (lumeth) => {
     const page = await open(lumeth, '', url);
     assert.equal(await textOf(page), language);
     assert.equal(await evaluate(page, 'navigator.language'), language);
+  }
+});
+
+appTest('a page may become the handler of a scheme', async (lumeth) => {
+  const url = await serve({ '/': '', '/open': '' });
+  const page = await open(lumeth, 'persist:a', url);
+  const { session } = page;
+  const register = (scheme) =>
+    evaluate(page, `navigator.registerProtocolHandler('${scheme}', '/open?a=%20&url=%s')`);
+  const location = `${url}/open?a=%20&url=%s`;
+
+  const refused = new Promise((done) =>
+    session.setPermissionRequestHandler((...args) => done(args.at(-1)(false))),
+  );
+  await register('web+refused');
+  await refused;
+  assert.ok(!session.protocol.isNavigatorProtocolHandled('web+refused'));
+
+  session.setPermissionRequestHandler(null);
+  for (const scheme of ['web+notes', 'mailto', 'mailto']) {
+    const registered = once(session, 'register-navigator-handler');
+    await register(scheme);
+    assert.deepEqual((await registered).slice(1), [scheme, location]);
+
+    await load(page, `${scheme}:a@b`);
+    assert.equal(page.getURL(), location.replace('%s', encodeURIComponent(`${scheme}:a@b`)));
+    const followed = once(page, 'did-stop-loading');
+    await evaluate(page, `location = '${scheme}:link'`);
+    await followed;
+    assert.equal(page.getURL(), location.replace('%s', encodeURIComponent(`${scheme}:link`)));
+    session.protocol.unregisterNavigatorHandler(scheme, location);
   }
 });

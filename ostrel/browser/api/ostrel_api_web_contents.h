@@ -134,6 +134,8 @@ class WebContents : public TrackableObject<WebContents>,
   bool ShowRepostFormWarningDialog() override;
   void RendererUnresponsive() override;
   void RendererResponsive() override;
+  // In ostrel_api_web_contents_protocol_handlers.cc.
+  void RegisterProtocolHandler(const std::string& protocol, const GURL& url) override;
 
   const Type type_;
   v8::Global<v8::Object> self_;

@@ -1,0 +1,27 @@
+#include "chromium_src/chrome/browser/custom_handlers/protocol_handler_registry_factory.h"
+#include "ostrel/browser/api/ostrel_api_session.h"
+#include "ostrel/browser/api/ostrel_api_web_contents.h"
+#include "ostrel/browser/web_contents_permission_helper.h"
+
+namespace ostrel::api {
+
+void WebContents::RegisterProtocolHandler(const std::string& protocol, const GURL& url) {
+  content::BrowserContext& context = web_contents()->GetBrowserContext();
+  if (context.IsOffTheRecord()) return;
+
+  auto& registry = ProtocolHandlerRegistryFactory::GetForBrowserContext(context);
+  const ProtocolHandler handler(protocol, url);
+  if (registry.IsRegistered(handler)) return;
+
+  WebContentsPermissionHelper(*web_contents())
+      .RequestProtocolRegistrationPermission(
+          [isolate = isolate(), &context, &registry, handler](bool allowed) {
+            if (!allowed) return registry.DenyHandler(handler);
+            registry.AcceptHandler(handler);
+            const v8::HandleScope handles(isolate);
+            Session::CreateFrom(isolate, context)
+                ->Emit("register-navigator-handler", handler.protocol(), handler.url());
+          });
+}
+
+}  // namespace ostrel::api
