@@ -23,6 +23,7 @@ struct NavigationEntry {
   int unique_id = 0;
   PageType page_type = PageType::kNormal;
   GURL url;
+  bool is_view_source = false;
   GURL original_request_url;
   GURL referrer;
   std::string title;
@@ -33,7 +34,7 @@ struct NavigationEntry {
   int http_status_code = 0;
   std::string extra_headers;
 
-  bool IsViewSourceMode() const { return url.SchemeIs("view-source"); }
+  GURL GetVirtualURL() const { return is_view_source ? GURL("view-source:" + url.spec()) : url; }
   // The title or, for want of one, a short form of the URL.
   std::string GetTitleForDisplay() const;
 };

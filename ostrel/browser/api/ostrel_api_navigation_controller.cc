@@ -52,7 +52,7 @@ NavigationController::Entry NavigationController::GetTransientEntry() const {
 
 bool NavigationController::CanViewSource() const {
   const Entry entry = GetVisibleEntry();
-  return entry && entry->page_type == content::PageType::kNormal && !entry->IsViewSourceMode();
+  return entry && entry->page_type == content::PageType::kNormal && !entry->is_view_source;
 }
 
 bool NavigationController::RemoveEntryAtIndex(vexbind::Arguments& args) {

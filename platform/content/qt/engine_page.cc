@@ -221,7 +221,7 @@ ui::View& EnginePage::GetView() { return view_->view(); }
 
 GURL EnginePage::GetURL() const {
   const NavigationEntry* const entry = history_->GetVisibleEntry();
-  return entry ? entry->url : GURL();
+  return entry ? entry->GetVirtualURL() : GURL();
 }
 
 std::string EnginePage::GetTitle() const {

@@ -209,6 +209,7 @@ void NavigationTracker::NavigatedWithinDocument(EngineFrame& frame, const base::
   navigation->is_renderer_initiated = true;
   Start(navigation);
   Commit(TextAt(event, "frameId"), navigation);
+  UpdateLoading();
 }
 
 void NavigationTracker::LifecycleEvent(EngineFrame& frame, const base::Value& event) {
@@ -319,7 +320,7 @@ void NavigationTracker::ReportFirstPaint() {
 }
 
 void NavigationTracker::UpdateLoading() {
-  if (!is_loading_) return;
+  if (!is_loading_ || page_.history().GetPendingEntry()) return;
   is_loading_ = FindFrameIf(page_.frames().main_frame(), [](const auto& load) {
     return load.navigation || load.is_document_loading;
   });

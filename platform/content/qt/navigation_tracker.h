@@ -25,6 +25,8 @@ class NavigationTracker {
   void ProgressChanged(double progress);
   void RenderProcessGone();
 
+  // Tells the observers if the page has stopped loading.
+  void UpdateLoading();
   bool is_loading() const { return is_loading_; }
 
  private:
@@ -50,7 +52,6 @@ class NavigationTracker {
   void Abort(const Navigation& navigation, int net_error);
   void Finish(const Navigation& navigation);
   void ReportFirstPaint();
-  void UpdateLoading();
 
   EnginePage& page_;
   bool is_loading_ = false;

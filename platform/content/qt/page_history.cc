@@ -1,7 +1,6 @@
 #include "platform/content/qt/page_history.h"
 
 #include <QWebEngineHistory>
-#include <QWebEngineLoadingInfo>
 #include <algorithm>
 
 #include "platform/content/qt/conversions.h"
@@ -20,26 +19,34 @@ int g_last_entry_id = 0;
 
 PageHistory::PageHistory(EnginePage& page) : page_(page) {
   QObject::connect(&page.qt_page(), &QtPage::titleChanged, [this] { TitleChanged(); });
-  QObject::connect(&page.qt_page(), &QtPage::loadingChanged,
-                   [this](const QWebEngineLoadingInfo& info) { LoadingChanged(info); });
 }
 
 WebContents& PageHistory::GetWebContents() const { return page_; }
 
 void PageHistory::LoadURLWithParams(const LoadURLParams& params) {
-  const auto dispatch = [this, params] { SendLoadRequest(page_, params); };
   // Such a URL runs in the current document, and is no navigation.
-  if (params.url.SchemeIs("javascript")) return page_.RunInOrder(dispatch);
+  if (params.url.SchemeIs("javascript"))
+    return page_.RunInOrder([this, params] { SendLoadRequest(page_, params); });
 
   ScriptBridge::PrepareForLoad(page_, params.url);
+  const bool is_view_source = params.url.SchemeIs("view-source");
   StartLoad({.entry = {.unique_id = ++g_last_entry_id,
-                       .url = params.url,
+                       .url = is_view_source
+                                  ? GURL(params.url.spec().substr(params.url.scheme().size() + 1))
+                                  : params.url,
+                       .is_view_source = is_view_source,
                        .original_request_url = params.url,
                        .referrer = params.referrer,
                        .transition = params.transition,
                        .extra_headers = params.extra_headers},
              .replaces_current_entry = params.should_replace_current_entry},
-            dispatch);
+            [this, params] {
+              SendLoadRequest(page_, params,
+                              [this, load = std::weak_ptr(pending_)](const auto& reply) {
+                                if (!load.expired() && load.lock() == pending_)
+                                  LoadAnswered(reply.result);
+                              });
+            });
 }
 
 void PageHistory::Reload(ReloadType type) {
@@ -91,19 +98,21 @@ void PageHistory::DispatchPendingLoad() {
 }
 
 void PageHistory::DropUnstartedLoad() {
-  if (pending_ && !pending_->navigation) pending_.reset();
+  if (!pending_ || pending_->navigation) return;
+  pending_.reset();
+  page_.RunInOrder([this] { page_.navigations().UpdateLoading(); });
 }
 
-// A load that is refused before it becomes a request is known to Qt alone.
-void PageHistory::LoadingChanged(const QWebEngineLoadingInfo& info) {
-  if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
-  if (!pending_ || !pending_->is_dispatched || ToGURL(info.url()) != pending_->entry.url) return;
-  page_.RunInOrder([this, load = pending_, info] {
-    if (load != pending_ || load->navigation) return;
-    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) return;
-    page_.navigations().ReportRefusedLoad(
-        load->entry.url, info.errorCode() < 0 ? info.errorCode() : net::ERR_ABORTED);
-  });
+// Of a load that is refused before it becomes a request, there is no other news.
+void PageHistory::LoadAnswered(const base::Value& result) {
+  if (pending_->navigation) return;
+  const GURL url = pending_->entry.url;
+  const bool is_same_document = url.GetWithoutRef() == page_.GetLastCommittedURL().GetWithoutRef();
+  if (result.contains("errorText")) {
+    page_.navigations().ReportRefusedLoad(url, net::ErrorFromString(TextAt(result, "errorText")));
+  } else if (result.is_null() || !(result.contains("loaderId") || is_same_document)) {
+    page_.navigations().ReportRefusedLoad(url, net::ERR_ABORTED);
+  }
 }
 
 void PageHistory::NavigationStarted(NavigationHandle& navigation) {
@@ -141,6 +150,9 @@ void PageHistory::NavigationCommitted(NavigationHandle& navigation) {
   navigation.did_replace_entry = previous_id != 0 && IndexOf(previous_id) < 0;
 
   NavigationEntry& entry = current->entry;
+  if (current->qt_url == ToQUrl(page_.GetLastCommittedURL()))
+    entry.url = page_.GetLastCommittedURL();
+  if (is_ours) entry.is_view_source = pending_->entry.is_view_source;
   if (!navigation.is_in_main_frame()) {
     navigation.has_subframe_entry_committed = committed_id_ != previous_id;
     if (committed_id_ != previous_id) navigation.transition = PageTransition::kManualSubframe;
@@ -178,14 +190,14 @@ void PageHistory::Mirror() {
   auto unmatched = known.begin();
 
   for (const QWebEngineHistoryItem& item : items) {
-    const GURL url = ToGURL(item.url());
+    const QUrl url = item.url();
     const double timestamp = item.lastVisited().toMSecsSinceEpoch() / 1000.0;
     auto match = std::find_if(unmatched, known.end(), [&](const Slot& slot) {
-      return slot.entry.timestamp == timestamp && slot.entry.url == url;
+      return slot.entry.timestamp == timestamp && slot.qt_url == url;
     });
     if (match == known.end() && std::ssize(known) == items.size()) {
       const auto in_place = known.begin() + slots_.size();
-      if (in_place >= unmatched && in_place->entry.url == url) match = in_place;
+      if (in_place >= unmatched && in_place->qt_url == url) match = in_place;
     }
 
     if (match != known.end()) {
@@ -193,8 +205,9 @@ void PageHistory::Mirror() {
       unmatched = match + 1;
     } else {
       slots_.push_back({{.unique_id = ++g_last_entry_id,
-                         .url = url,
-                         .original_request_url = ToGURL(item.originalUrl())}});
+                         .url = ToGURL(url),
+                         .original_request_url = ToGURL(item.originalUrl())},
+                        url});
     }
     slots_.back().entry.timestamp = timestamp;
     slots_.back().entry.title = item.title().toStdString();
@@ -207,7 +220,7 @@ void PageHistory::Mirror() {
 void PageHistory::TitleChanged() {
   const QWebEngineHistoryItem item = page_.qt_page().history()->currentItem();
   if (!item.isValid()) return;
-  const auto title = std::make_shared<Title>(ToGURL(item.url()), item.title().toStdString());
+  const auto title = std::make_shared<Title>(item.url(), item.title().toStdString());
   unreported_titles_.push_back(title);
   page_.RunInOrder([this, title] {
     if (std::erase(unreported_titles_, title)) ReportTitle(*title);
@@ -216,7 +229,7 @@ void PageHistory::TitleChanged() {
 
 void PageHistory::FlushTitles() {
   while (!unreported_titles_.empty() &&
-         unreported_titles_.front()->url == page_.GetLastCommittedURL()) {
+         unreported_titles_.front()->url == ToQUrl(page_.GetLastCommittedURL())) {
     const std::shared_ptr<Title> title = unreported_titles_.front();
     unreported_titles_.pop_front();
     ReportTitle(*title);
@@ -227,7 +240,7 @@ void PageHistory::ReportTitle(const Title& title) {
   Slot* const slot = FindSlot(committed_id_);
   if (!slot) return;
   // Qt also signals when it makes a stand-in of the URL, for a document that has no title yet.
-  if (title.text.empty() && (slot->entry.title.empty() || slot->entry.url != title.url)) return;
+  if (title.text.empty() && (slot->entry.title.empty() || slot->qt_url != title.url)) return;
   slot->entry.title = title.text;
   page_.NotifyObservers(&WebContentsObserver::TitleWasSet, title.text, !title.text.empty());
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <QUrl>
 #include <deque>
 #include <memory>
 #include <vector>
 
 #include "platform/base/task_runner.h"
+#include "platform/base/values.h"
 #include "platform/content/navigation_controller.h"
-
-class QWebEngineLoadingInfo;
 
 namespace content {
 
@@ -49,6 +49,7 @@ class PageHistory final : public NavigationController {
   // The engine cannot drop a single entry, so a removed one is only hidden.
   struct Slot {
     NavigationEntry entry;
+    QUrl qt_url;  // Qt escapes more than the engine does.
     bool is_removed = false;
   };
 
@@ -62,13 +63,13 @@ class PageHistory final : public NavigationController {
   };
 
   struct Title {
-    GURL url;
+    QUrl url;
     std::string text;
   };
 
   void StartLoad(PendingLoad load, base::Task dispatch);
   void DispatchPendingLoad();
-  void LoadingChanged(const QWebEngineLoadingInfo& info);
+  void LoadAnswered(const base::Value& result);
   void TitleChanged();
   void ReportTitle(const Title& title);
   void Mirror();
