@@ -2,6 +2,7 @@
 
 #include "ostrel/common/color_util.h"
 #include "ostrel/common/vexbind_converters/value_converter.h"
+#include "platform/base/logging.h"
 #include "platform/content/web_contents.h"
 #include "platform/content/web_preferences.h"
 #include "vexbind/dictionary.h"
@@ -27,6 +28,20 @@ base::DictionaryValue CopyOptions(const vexbind::Dictionary& options) {
   return copy;
 }
 
+// The engine takes these for all pages at once or not at all.
+void WarnOfUnsupportedKeys(const base::DictionaryValue& options) {
+  const auto warn = [](const char* key) {
+    LOG(WARNING) << "The web preference \"" << key << "\" has no effect in this engine.";
+  };
+  for (const char* key : {"webSecurity", "textAreasAreResizable"}) {
+    if (base::Find<bool>(options, key) == false) warn(key);
+  }
+  for (const char* key : {"experimentalFeatures", "experimentalCanvasFeatures",
+                          "commandLineSwitches", "blinkFeatures", "disableBlinkFeatures"}) {
+    if (options.contains(key) && base::At(options, key) != false) warn(key);
+  }
+}
+
 void Read(const auto& dictionary, std::string_view key, bool& field) {
   field = base::Find<bool>(dictionary, key).value_or(field);
 }
@@ -40,7 +55,9 @@ void Read(const auto& dictionary, std::string_view key, std::optional<T>& field)
 
 void WebContentsPreferences::CreateForWebContents(content::WebContents& page,
                                                   const vexbind::Dictionary& options) {
-  page.SetUserData(std::make_unique<WebContentsPreferences>(CopyOptions(options)));
+  base::DictionaryValue copy = CopyOptions(options);
+  WarnOfUnsupportedKeys(copy);
+  page.SetUserData(std::make_unique<WebContentsPreferences>(std::move(copy)));
   page.OnWebPreferencesChanged();
 }
 

@@ -13,6 +13,8 @@ struct KeyEvent;
 
 namespace content {
 
+struct ContextMenuParams;
+
 class JavaScriptDialogManager;
 
 // Decides for one page what the engine leaves to its embedder. Any call may destroy the page.
@@ -32,6 +34,8 @@ class WebContentsDelegate {
   virtual void RendererUnresponsive() {}
   virtual void RendererResponsive() {}
 
+  // The engine shows no menu of its own.
+  virtual void HandleContextMenu(const ContextMenuParams& params) {}
   // A key that the page did not use.
   virtual void HandleKeyboardEvent(const ui::KeyEvent& event) {}
 

@@ -7,17 +7,17 @@ const { appTest, defineApp, defineTask, outFolder, scratch, test } = require('./
 const { evaluate, load, serve } = require('./support/pages');
 const { processTree, readProc } = require('./support/processes');
 
-// The inodes of the sockets that a process holds.
-function socketsOf(pid) {
-  const folder = `/proc/${pid}/fd`;
-  return fs.readdirSync(folder).flatMap((fd) => {
-    try {
-      return /^socket:\[(\d+)\]$/.exec(fs.readlinkSync(path.join(folder, fd)))?.[1] ?? [];
-    } catch {
-      return []; // Closed in the meantime.
-    }
-  });
+// The inode behind a descriptor, if that is a socket.
+function socketAt(pid, fd) {
+  try {
+    return Number(/^socket:\[(\d+)\]$/.exec(fs.readlinkSync(`/proc/${pid}/fd/${fd}`))?.[1]);
+  } catch {
+    return NaN; // Closed in the meantime.
+  }
 }
+
+const socketsOf = (pid) =>
+  fs.readdirSync(`/proc/${pid}/fd`).map((fd) => socketAt(pid, fd)).filter(Boolean);
 
 function listeningPorts() {
   const LISTENING = '0A';
@@ -25,7 +25,7 @@ function listeningPorts() {
   return ['tcp', 'tcp6']
     .flatMap((table) => readProc('self', `net/${table}`).trim().split('\n'))
     .map((line) => line.trim().split(/\s+/))
-    .filter((fields) => fields[3] === LISTENING && ours.includes(fields[9]))
+    .filter((fields) => fields[3] === LISTENING && ours.includes(Number(fields[9])))
     .map((fields) => parseInt(fields[1].split(':')[1], 16));
 }
 
@@ -100,4 +100,42 @@ const reportsSwitches = defineApp(({ app, webContents }) => {
 test('takes switches from the command line and the application, and starts quietly', async () => {
   const { code, lines, stderr } = await reportsSwitches.run({ args: ['--js-flags=--expose-gc'] });
   assert.deepStrictEqual([code, lines, stderr], [0, ['mapped function', '0'], '']);
+});
+
+const breaksChannel = defineApp(({ app, webContents }) => {
+  const before = socketsOf(process.pid);
+  app.once('ready', async () => {
+    await load(webContents.create({}), 'about:blank');
+    // The channel is the first socket that the engine's start makes.
+    const fd = Math.min(
+      ...fs.readdirSync('/proc/self/fd').filter((fd) => {
+        const inode = socketAt(process.pid, fd);
+        return inode && !before.includes(inode);
+      }),
+    );
+    fs.writeSync(fd, 'no WebSocket frame');
+  });
+});
+
+test('stops rather than let requests pass unchecked when its channel breaks', async () => {
+  const { code, stderr } = await breaksChannel.run();
+  assert.equal(code, 1);
+  assert.match(stderr, /The connection to the browser engine was lost/);
+});
+
+const quitsWhileBusy = defineApp(({ app, webContents }) => {
+  app.once('ready', async () => {
+    const origin = await serve({
+      '/loading': () => app.quit(),
+      '/spinning': '<script>onload = () => setTimeout(() => { for (;;); })</script>',
+    });
+    await load(webContents.create({ partition: 'memory' }), `${origin}/spinning`);
+    webContents.create({}).loadURL(`${origin}/loading`);
+    app.on('will-quit', () => webContents.create({}).loadURL(origin));
+  });
+});
+
+test('ends in good order whatever its pages are doing', async () => {
+  const { code, stderr } = await quitsWhileBusy.run();
+  assert.deepStrictEqual([code, stderr], [0, '']);
 });

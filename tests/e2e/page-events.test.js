@@ -206,6 +206,9 @@ appTest('frames in the same process and in another', async ({ webContents }) => 
     await stopsAfter(`frames[1].location = "${url}"`);
     assert.deepStrictEqual(frames.get(url), outer);
   }
+  routes['/stops'] = () => page.stop();
+  routes['/slow'] = '<img src="/stops">';
+  await stopsAfter(`frames[1].location = "${otherSite}/slow"`);
   routes['/silent'] = () => evaluate(page, 'document.body.innerHTML = ""');
   await stopsAfter(`frames[1].location = "${otherSite}/silent"`);
   assert.equal(frames.get(`${otherSite}/silent`).committed, false);

@@ -31,6 +31,35 @@ appTest('tells the link under the pointer', async () => {
   assert.deepStrictEqual(args, ['http://target.test/', 20, 30]);
 });
 
+appTest('describes what a context menu is asked for', async ({ clipboard }) => {
+  const { page, point } = await show(
+    `<a href="http://link.test/" style="display:block;height:50px">words</a>
+     <textarea style="height:50px">typed</textarea>`,
+  );
+  async function menuAt(down, ...keys) {
+    const asked = once(page, 'context-menu');
+    await click(point[0], point[1] + down, 3);
+    const params = (await asked)[1];
+    return Object.fromEntries(keys.map((key) => [key, params[key] ?? params.editFlags[key]]));
+  }
+  const link = {
+    x: 20,
+    y: 30,
+    linkURL: 'http://link.test/',
+    linkText: 'words',
+    pageURL: page.getURL(),
+    mediaType: 'none',
+    isEditable: false,
+    menuSourceType: 'mouse',
+  };
+  assert.deepStrictEqual(await menuAt(0, ...Object.keys(link)), link);
+
+  clipboard.clear();
+  assert.deepStrictEqual(await menuAt(50, 'isEditable', 'canPaste'), { isEditable: true, canPaste: false });
+  clipboard.writeText('text');
+  assert.deepStrictEqual(await menuAt(50, 'canPaste'), { canPaste: true });
+});
+
 appTest('goes full screen, and Escape puts the window back as it was', async () => {
   const { window, page, point } = await show('');
   await click(...point);

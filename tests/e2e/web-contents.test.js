@@ -80,7 +80,9 @@ appTest('the options of a load reach the server', async ({ webContents }) => {
   );
   assert.equal(await evaluate(page, 'document.referrer'), `${origin}/from`);
 
-  await load(page, `${origin}/?2`, { httpReferrer: 'file:///etc/passwd' });
+  const unescaped = `${origin}/?a|b={%}`;
+  await load(page, unescaped, { httpReferrer: 'file:///etc/passwd' });
+  assert.deepStrictEqual([page.getURL(), headers['x-one']], [unescaped, undefined]);
   assert.deepStrictEqual([headers.referer, headers['user-agent']], [undefined, 'Agent/1']);
   assert.equal(await evaluate(page, 'navigator.userAgent'), page.getUserAgent());
 

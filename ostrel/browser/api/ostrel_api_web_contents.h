@@ -131,6 +131,7 @@ class WebContents : public TrackableObject<WebContents>,
   void CloseContents() override;
   void LoadProgressChanged(double progress) override;
   void UpdateTargetURL(const GURL& url, gfx::Point pointer) override;
+  void HandleContextMenu(const content::ContextMenuParams& params) override;
   bool ShowRepostFormWarningDialog() override;
   void RendererUnresponsive() override;
   void RendererResponsive() override;

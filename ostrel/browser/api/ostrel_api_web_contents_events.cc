@@ -129,6 +129,10 @@ void WebContents::UpdateTargetURL(const GURL& url, gfx::Point pointer) {
   Emit("update-target-url", url, pointer.x, pointer.y);
 }
 
+void WebContents::HandleContextMenu(const content::ContextMenuParams& params) {
+  Emit("context-menu", params);
+}
+
 bool WebContents::ShowRepostFormWarningDialog() { return !Emit("repost-form-warning"); }
 
 void WebContents::RendererUnresponsive() {

@@ -3,6 +3,7 @@
 #include "ostrel/browser/api/ostrel_api_navigation_controller.h"
 #include "ostrel/browser/api/ostrel_api_navigation_handle.h"
 #include "ostrel/browser/api/ostrel_api_web_contents.h"
+#include "platform/ui/clipboard.h"
 #include "vexbind/dictionary.h"
 
 namespace vexbind {
@@ -15,7 +16,61 @@ v8::Local<v8::Value> NameOf(v8::Isolate* isolate, Enum value,
   return StringToV8(isolate, names.begin()[static_cast<size_t>(value)]);
 }
 
+Dictionary FlagsToV8(v8::Isolate* isolate, int flags,
+                     std::initializer_list<std::pair<std::string_view, int>> names) {
+  Dictionary result = Dictionary::CreateEmpty(isolate);
+  for (const auto& [name, flag] : names) result.Set(name, (flags & flag) != 0);
+  return result;
+}
+
+Dictionary MediaFlagsToV8(v8::Isolate* isolate, int flags) {
+  using enum content::ContextMenuParams::MediaFlag;
+  return FlagsToV8(isolate, flags,
+                   {{"inError", kInError},
+                    {"isPaused", kPaused},
+                    {"isMuted", kMuted},
+                    {"hasAudio", kHasAudio},
+                    {"isLooping", kLoop},
+                    {"isControlsVisible", kControls},
+                    {"canToggleControls", kCanToggleControls},
+                    {"canRotate", kCanRotate}});
+}
+
+Dictionary EditFlagsToV8(v8::Isolate* isolate, int flags) {
+  using enum content::ContextMenuParams::EditFlag;
+  if (flags & kCanPaste && ui::Clipboard().ReadAvailableFormats().empty()) flags &= ~kCanPaste;
+  return FlagsToV8(isolate, flags,
+                   {{"canUndo", kCanUndo},
+                    {"canRedo", kCanRedo},
+                    {"canCut", kCanCut},
+                    {"canCopy", kCanCopy},
+                    {"canPaste", kCanPaste},
+                    {"canDelete", kCanDelete},
+                    {"canSelectAll", kCanSelectAll}});
+}
+
 }  // namespace
+
+v8::Local<v8::Value> Converter<content::ContextMenuParams>::ToV8(
+    v8::Isolate* isolate, const content::ContextMenuParams& params) {
+  return Dictionary::CreateEmpty(isolate)
+      .Set("x", params.position.x)
+      .Set("y", params.position.y)
+      .Set("linkURL", params.link_url)
+      .Set("linkText", params.link_text)
+      .Set("pageURL", params.page_url)
+      .Set("srcURL", params.src_url)
+      .Set("mediaType", NameOf(isolate, params.media_type,
+                               {"none", "image", "video", "audio", "canvas", "file", "plugin"}))
+      .Set("mediaFlags", MediaFlagsToV8(isolate, params.media_flags))
+      .Set("isEditable", params.is_editable)
+      .Set("editFlags", EditFlagsToV8(isolate, params.edit_flags))
+      .Set("selectionText", params.selection_text)
+      .Set("misspelledWord", params.misspelled_word)
+      .Set("dictionarySuggestions", params.dictionary_suggestions)
+      .Set("menuSourceType", NameOf(isolate, params.source_type, {"none", "mouse", "keyboard"}))
+      .GetHandle();
+}
 
 v8::Local<v8::Value> Converter<content::PageTransition>::ToV8(v8::Isolate* isolate,
                                                               content::PageTransition transition) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/content/context_menu_params.h"
 #include "platform/content/navigation_controller.h"
 #include "platform/content/navigation_handle.h"
 #include "platform/content/permission_manager.h"
@@ -27,6 +28,11 @@ template <>
 struct Converter<content::PermissionStatus> {
   static std::optional<content::PermissionStatus> FromV8(v8::Isolate* isolate,
                                                          v8::Local<v8::Value> value);
+};
+
+template <>
+struct Converter<content::ContextMenuParams> {
+  static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, const content::ContextMenuParams& params);
 };
 
 // A null pointer becomes null in all of these.

@@ -49,8 +49,6 @@ void DevToolsChannel::PostWhenIdle(base::Task task) {
 }
 
 void DevToolsChannel::Receive(std::string_view text) {
-  if (getenv("TRACE_CDP"))
-    fprintf(stderr, "<< %.*s\n", (int)std::min<size_t>(text.size(), 260), text.data());
   std::optional<base::Value> message = base::ParseJson(text);
   if (!message) message = base::ParseJson(ToValidUnicode(text));
   if (!message) return;

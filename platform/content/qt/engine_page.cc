@@ -18,6 +18,21 @@
 #include "platform/content/qt/target_registry.h"
 
 namespace content {
+namespace {
+
+// The engine's own Stop reaches only the main frame's process.
+void StopRemoteFrame(DevToolsTarget& target) {
+  target.session().Send(
+      "Page.createIsolatedWorld", {{"frameId", target.id()}},
+      [target = target.GetWeakPtr()](const DevToolsSession::Reply& reply) {
+        const std::optional<int> world = base::Find<int>(reply.result, "executionContextId");
+        if (!world || target.expired()) return;
+        target.lock()->session().Send("Runtime.evaluate",
+                                      {{"expression", "stop()"}, {"contextId", *world}});
+      });
+}
+
+}  // namespace
 
 WebContents& WebContents::Create(BrowserContext& context) {
   return context.engine_profile().CreatePage();
@@ -144,7 +159,7 @@ void EnginePage::RenderProcessGone() {
   is_crashed_ = true;
   view_->StopHangMonitor();
   RenderProcessChanged(0);
-  navigations_->RenderProcessGone();
+  navigations_->DocumentLost(target_->id());
   NotifyObservers(&WebContentsObserver::RenderProcessGone);
 }
 
@@ -177,7 +192,12 @@ void EnginePage::ClosePage() {
 
 void EnginePage::Stop() {
   history_->DropUnstartedLoad();
-  RunInOrder([this] { qt_page_.triggerAction(QtPage::Stop); });
+  RunInOrder([this] {
+    qt_page_.triggerAction(QtPage::Stop);
+    for (DevToolsTarget* target : GetFrameTargets()) {
+      if (target != target_.get()) StopRemoteFrame(*target);
+    }
+  });
 }
 
 void EnginePage::SetRequestsBlocked(bool blocked) { history_->SetLoadsHeld(blocked); }

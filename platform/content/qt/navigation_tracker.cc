@@ -23,15 +23,6 @@ EngineFrame* FindFrameIf(EngineFrame& frame, Predicate matches) {
   return nullptr;
 }
 
-// Takes the navigations of the frames below `frame`, which are about to go.
-void TakeNavigationsBelow(EngineFrame& frame,
-                          std::vector<std::shared_ptr<NavigationHandle>>& taken) {
-  for (const auto& child : frame.children) {
-    if (child->load.navigation) taken.push_back(std::move(child->load.navigation));
-    TakeNavigationsBelow(*child, taken);
-  }
-}
-
 bool IsExternalProtocol(const GURL& url, const QWebEngineProfile& profile) {
   constexpr std::string_view kBuiltInSchemes[] = {
       "about", "blob", "chrome", "data", "file", "filesystem", "http", "https", "view-source"};
@@ -51,6 +42,7 @@ void NavigationTracker::Watch(DevToolsTarget& target) {
     WatchBeforeUnload(target);
   } else if (EngineFrame* const frame = page_.frames().Find(target.id())) {
     frame->load.is_remote = true;
+    target.On("Inspector.targetCrashed", [this, &target](auto&) { DocumentLost(target.id()); });
   }
   WatchFrames(target);
   WatchRequests(target);
@@ -178,9 +170,7 @@ void NavigationTracker::FrameNavigated(const base::Value& event) {
       has_started ? std::exchange(frame->load.navigation, nullptr)
                   : MakeNavigation(*frame, is_error_page ? UrlAt(document, "unreachableUrl")
                                                          : UrlWithFragment(document));
-  std::vector<Navigation> orphans;
-  TakeNavigationsBelow(*frame, orphans);
-  page_.frames().RemoveChildren(*frame);
+  const std::vector<Navigation> orphans = RemoveChildren(*frame);
 
   const GURL previous_url = frame->url;
   const bool was_cut_short = std::exchange(frame->load.awaits_load_event, !is_error_page);
@@ -239,10 +229,19 @@ void NavigationTracker::FrameStoppedLoading(EngineFrame& frame) {
   UpdateLoading();
 }
 
-void NavigationTracker::RemoveFrame(EngineFrame& frame) {
+std::vector<NavigationTracker::Navigation> NavigationTracker::RemoveChildren(EngineFrame& frame) {
   std::vector<Navigation> orphans;
+  for (const auto& child : frame.children) {
+    std::ranges::move(RemoveChildren(*child), std::back_inserter(orphans));
+    if (child->load.navigation) orphans.push_back(child->load.navigation);
+  }
+  page_.frames().RemoveChildren(frame);
+  return orphans;
+}
+
+void NavigationTracker::RemoveFrame(EngineFrame& frame) {
+  std::vector<Navigation> orphans = RemoveChildren(frame);
   if (frame.load.navigation) orphans.push_back(frame.load.navigation);
-  TakeNavigationsBelow(frame, orphans);
   page_.frames().Remove(frame);
   for (const Navigation& orphan : orphans) Abort(orphan, net::ERR_ABORTED);
   UpdateLoading();
@@ -256,10 +255,11 @@ void NavigationTracker::ReportRefusedLoad(const GURL& url, int net_error) {
   UpdateLoading();
 }
 
-void NavigationTracker::RenderProcessGone() {
-  EngineFrame& main_frame = page_.frames().main_frame();
-  main_frame.load.is_document_loading = main_frame.load.awaits_load_event = false;
-  while (!main_frame.children.empty()) RemoveFrame(*main_frame.children.back());
+void NavigationTracker::DocumentLost(const std::string& frame_id) {
+  EngineFrame* const frame = page_.frames().Find(frame_id);
+  if (!frame) return;
+  frame->load.is_document_loading = frame->load.awaits_load_event = false;
+  for (const Navigation& orphan : RemoveChildren(*frame)) Abort(orphan, net::ERR_ABORTED);
   UpdateLoading();
 }
 

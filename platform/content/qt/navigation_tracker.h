@@ -23,7 +23,8 @@ class NavigationTracker {
 
   void ReportRefusedLoad(const GURL& url, int net_error);
   void ProgressChanged(double progress);
-  void RenderProcessGone();
+  // The frame's renderer has gone.
+  void DocumentLost(const std::string& frame_id);
 
   // Tells the observers if the page has stopped loading.
   void UpdateLoading();
@@ -44,6 +45,9 @@ class NavigationTracker {
   void NavigatedWithinDocument(EngineFrame& frame, const base::Value& event);
   void LifecycleEvent(EngineFrame& frame, const base::Value& event);
   void FrameStoppedLoading(EngineFrame& frame);
+
+  // Answers the navigations that this cuts short.
+  std::vector<Navigation> RemoveChildren(EngineFrame& frame);
   void RemoveFrame(EngineFrame& frame);
 
   Navigation MakeNavigation(EngineFrame& frame, const GURL& url);

@@ -1,7 +1,9 @@
 #include "platform/content/qt/page_view.h"
 
 #include <QChildEvent>
+#include <QWebEngineContextMenuRequest>
 
+#include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine_page.h"
 #include "platform/ui/qt/key_conversions.h"
 
@@ -16,7 +18,8 @@ constexpr QSize kInitialSize(800, 600);
 
 PageView::PageView(EnginePage& page) : page_(page), web_view_(this) {
   web_view_.installEventFilter(this);
-  web_view_.setContextMenuPolicy(Qt::NoContextMenu);
+  web_view_.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&web_view_, &QWidget::customContextMenuRequested, [this] { ReportContextMenu(); });
   web_view_.setPage(&page.qt_page());
   web_view_.resize(kInitialSize);
   web_view_.hide();
@@ -39,6 +42,9 @@ bool PageView::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
+      last_press_ = event->type() == QEvent::KeyPress ? ContextMenuParams::SourceType::kKeyboard
+                                                      : ContextMenuParams::SourceType::kMouse;
+      [[fallthrough]];
     case QEvent::Wheel:
       StartHangMonitor();
       break;
@@ -51,6 +57,28 @@ bool PageView::eventFilter(QObject* watched, QEvent* event) {
 void PageView::ReportUnhandledKey(const QKeyEvent& event) {
   page_.TellDelegate(
       [key = ui::ToKeyEvent(event)](auto& delegate) { delegate.HandleKeyboardEvent(key); });
+}
+
+void PageView::ReportContextMenu() {
+  const QWebEngineContextMenuRequest* const request = web_view_.lastContextMenuRequest();
+  if (!request) return;
+  ContextMenuParams params{
+      .position = {request->position().x(), request->position().y()},
+      .link_url = ToGURL(request->linkUrl()),
+      .link_text = request->linkText().toStdString(),
+      .page_url = page_.GetLastCommittedURL(),
+      .src_url = ToGURL(request->mediaUrl()),
+      .media_type = static_cast<ContextMenuParams::MediaType>(request->mediaType()),
+      .media_flags = static_cast<int>(request->mediaFlags()),
+      .is_editable = request->isContentEditable(),
+      .edit_flags = static_cast<int>(request->editFlags()),
+      .selection_text = request->selectedText().toStdString(),
+      .misspelled_word = request->misspelledWord().toStdString(),
+      .source_type = last_press_,
+  };
+  for (const QString& word : request->spellCheckerSuggestions())
+    params.dictionary_suggestions.push_back(word.toStdString());
+  page_.TellDelegate([params](auto& delegate) { delegate.HandleContextMenu(params); });
 }
 
 void PageView::StartHangMonitor() {

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/base/timer.h"
+#include "platform/content/context_menu_params.h"
 #include "platform/content/qt/cursor_watcher.h"
 #include "platform/ui/qt/widget_view.h"
 
@@ -33,6 +34,7 @@ class PageView final : public QWidget {
   void resizeEvent(QResizeEvent* event) override { web_view_.resize(size()); }
 
   void ReportUnhandledKey(const QKeyEvent& event);
+  void ReportContextMenu();
   void StartHangMonitor();
 
   EnginePage& page_;
@@ -40,6 +42,7 @@ class PageView final : public QWidget {
   CursorWatcher cursor_watcher_{page_, *this};
   base::OneShotTimer hang_timer_;
   bool is_hung_ = false;
+  ContextMenuParams::SourceType last_press_ = ContextMenuParams::SourceType::kNone;
   QWebEngineView web_view_;
 };
 
