@@ -13,11 +13,6 @@
 namespace ui {
 
 class Window;
-struct MenuItem;
-
-// Gives a menu's items, each time the menu is about to show. It may destroy whatever shows the
-// menu.
-using MenuSource = std::function<std::vector<MenuItem>()>;
 
 struct MenuItem {
   enum class Type { kCommand, kCheck, kRadio, kSeparator, kSubmenu };
@@ -29,7 +24,7 @@ struct MenuItem {
   std::optional<Accelerator> accelerator;  // Only shown.
   bool enabled = true;
   bool checked = false;
-  MenuSource submenu;
+  std::vector<MenuItem> submenu;
   // Runs in a task of its own, after the menu has closed.
   std::function<void(int event_flags)> activate;
 };

@@ -16,6 +16,8 @@ class StatusIcon {
   enum class Click { kLeft, kLeftDouble, kRight };
   // Runs in a task of its own.
   using ClickCallback = std::function<void(Click click, int event_flags)>;
+  // Gives the items each time the menu is about to show. It may replace the menu.
+  using MenuSource = std::function<std::vector<MenuItem>()>;
 
   static bool IsTrayAvailable();
   static std::unique_ptr<StatusIcon> Create(ClickCallback clicked);

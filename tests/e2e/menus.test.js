@@ -138,6 +138,26 @@ appTest('a lone Alt toggles a bar that hides itself', async () => {
   await untilColor(area.x + 300, area.y + 5, BLUE);
 });
 
+appTest('a menu that is about to show may pull anything away', async ({ Menu }) => {
+  const { window, area } = await openWindow();
+  const actions = [
+    (submenu) => submenu.destroy(),
+    () => window.setMenu(buildMenu([])),
+    () => window.setMenu(null),
+    () => window.destroy(),
+  ];
+  for (const action of actions) {
+    const [bar, file, submenu] = [new Menu(), buildMenu([{ label: '' }]), buildMenu([{ label: '' }])];
+    file.insertSubMenu(0, 0, 'More', submenu);
+    bar.insertSubMenu(0, 0, 'File', file);
+    window.setMenu(bar);
+    submenu.on('will-show', () => action(submenu));
+    await Promise.all([once(submenu, 'will-show'), click(area.x + 15, area.y + 10)]);
+    await press('Escape');
+    await untilMenus(0);
+  }
+});
+
 appTest('an accelerator fires unless the page prevented the key', async () => {
   const { window } = await openWindow({ frame: false });
   const menu = buildMenu([

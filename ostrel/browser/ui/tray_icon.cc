@@ -37,7 +37,8 @@ void TrayIcon::DisplayBalloon(const gfx::Image& icon, const std::string& title,
 
 void TrayIcon::SetContextMenu(OstrelMenuModel* model) {
   context_menu_ = model ? model->GetWeakPtr() : std::weak_ptr<OstrelMenuModel>();
-  icon_->SetContextMenu(model ? std::bind_front(BuildMenuItems, context_menu_) : ui::MenuSource());
+  icon_->SetContextMenu(model ? std::bind_front(BuildMenuItems, context_menu_)
+                              : ui::StatusIcon::MenuSource());
 }
 
 void TrayIcon::PopUpContextMenu(gfx::Point position, OstrelMenuModel* model) {

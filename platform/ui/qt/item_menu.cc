@@ -20,47 +20,19 @@ QString TextOf(const MenuItem& item) {
   return text;
 }
 
-}  // namespace
-
-std::shared_ptr<ItemMenu> ItemMenu::Create() {
-  const std::shared_ptr<ItemMenu> menu(new ItemMenu(nullptr), [](ItemMenu* menu) {
-    menu->hide();
-    menu->deleteLater();
-  });
-  menu->top_ = menu;
-  return menu;
-}
-
-ItemMenu::ItemMenu(ItemMenu* parent) : QMenu(parent) {
-  if (parent) top_ = parent->top_;
-}
-
-void ItemMenu::SetItems(const std::vector<MenuItem>& items) {
-  qDeleteAll(findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
-  clear();
-  for (const MenuItem& item : items) AddItem(item);
-}
-
-void ItemMenu::SetSource(MenuSource source) {
-  connect(this, &QMenu::aboutToShow, [this, source = std::move(source)] {
-    const std::shared_ptr<ItemMenu> top = top_.lock();
-    SetItems(top ? source() : std::vector<MenuItem>());
-  });
-}
-
-void ItemMenu::AddItem(const MenuItem& item) {
-  QAction* const action = addAction(gfx::ToQIcon(item.icon), TextOf(item));
+void AddItem(QMenu& menu, const MenuItem& item) {
+  QAction* const action = menu.addAction(gfx::ToQIcon(item.icon), TextOf(item));
   action->setEnabled(item.enabled);
   switch (item.type) {
     case MenuItem::Type::kSeparator:
       return action->setSeparator(true);
     case MenuItem::Type::kSubmenu: {
-      auto* const submenu = new ItemMenu(this);
-      submenu->SetSource(item.submenu);
+      auto* const submenu = new QMenu(&menu);
+      SetMenuItems(*submenu, item.submenu);
       return action->setMenu(submenu);
     }
     case MenuItem::Type::kRadio:
-      // Its own group gives it the round mark; which items are checked is the source's business.
+      // Its own group gives it the round mark; which items are checked is decided above.
       action->setActionGroup(new QActionGroup(action));
       [[fallthrough]];
     case MenuItem::Type::kCheck:
@@ -70,10 +42,25 @@ void ItemMenu::AddItem(const MenuItem& item) {
     case MenuItem::Type::kCommand:
       break;
   }
-  connect(action, &QAction::triggered, [activate = item.activate] {
+  QObject::connect(action, &QAction::triggered, [activate = item.activate] {
     base::UiThread().PostTask(
         std::bind_front(activate, ToEventFlags(QGuiApplication::keyboardModifiers())));
   });
+}
+
+}  // namespace
+
+std::shared_ptr<QMenu> CreateMenu() {
+  return std::shared_ptr<QMenu>(new QMenu, [](QMenu* menu) {
+    menu->hide();
+    menu->deleteLater();
+  });
+}
+
+void SetMenuItems(QMenu& menu, const std::vector<MenuItem>& items) {
+  qDeleteAll(menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+  menu.clear();
+  for (const MenuItem& item : items) AddItem(menu, item);
 }
 
 }  // namespace ui

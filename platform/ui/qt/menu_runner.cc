@@ -13,7 +13,7 @@ class QtMenuRunner final : public MenuRunner, public QObject {
  public:
   explicit QtMenuRunner(Params params)
       : closed_(std::move(params.closed)), pointer_moved_(std::move(params.pointer_moved)) {
-    menu_->SetItems(params.items);
+    SetMenuItems(*menu_, params.items);
     // The click that dismisses the menu must not also press the button that opened it.
     menu_->setAttribute(Qt::WA_NoMouseReplay);
     menu_->installEventFilter(this);
@@ -48,7 +48,7 @@ class QtMenuRunner final : public MenuRunner, public QObject {
 
   std::function<void()> closed_;
   const std::function<void(gfx::Point)> pointer_moved_;
-  const std::shared_ptr<ItemMenu> menu_ = ItemMenu::Create();
+  const std::shared_ptr<QMenu> menu_ = CreateMenu();
   base::Lifetime lifetime_;
 };
 

@@ -32,8 +32,12 @@ class QtStatusIcon final : public StatusIcon {
   }
 
   void SetContextMenu(MenuSource source) override {
-    const std::shared_ptr<ItemMenu> menu = source ? ItemMenu::Create() : nullptr;
-    if (menu) menu->SetSource(std::move(source));
+    const std::shared_ptr<QMenu> menu = source ? CreateMenu() : nullptr;
+    if (menu) {
+      QObject::connect(menu.get(), &QMenu::aboutToShow, [weak_menu = std::weak_ptr(menu), source] {
+        if (const auto menu = weak_menu.lock()) SetMenuItems(*menu, source());
+      });
+    }
     icon_.setContextMenu(menu.get());
     menu_ = menu;
   }
@@ -51,7 +55,7 @@ class QtStatusIcon final : public StatusIcon {
   }
 
   const ClickCallback clicked_;
-  std::shared_ptr<ItemMenu> menu_;
+  std::shared_ptr<QMenu> menu_;
   QSystemTrayIcon icon_;
   base::Lifetime lifetime_;
 };

@@ -2,6 +2,7 @@
 
 #include "ostrel/browser/ui/views/menu_model_adapter.h"
 #include "platform/base/strings.h"
+#include "platform/ui/window.h"
 
 namespace ostrel {
 namespace {
@@ -61,7 +62,7 @@ void MenuBar::RunMenu(size_t index) {
   CloseMenu();
   const std::weak_ptr same_buttons = buttons_lifetime_.Weak(this);
   std::vector<ui::MenuItem> items = BuildMenuItems(items_[index].submenu);
-  if (same_buttons.expired()) return;
+  if (same_buttons.expired() || !window_.IsVisible()) return;
 
   const gfx::Rect button = buttons_->GetButtonBoundsInScreen(index);
   buttons_->SetOpenButton(open_index_ = index);

@@ -8,8 +8,9 @@
 
 namespace ostrel {
 
-// Tells the model's delegate that its menu will show, and gives the toolkit the visible items. A
-// model that is gone has none.
+// Tells the delegates that the menu and its submenus will show, and collects the visible items. A
+// model that is gone has none. Submenus are not left for later: the toolkit could not survive what
+// a script might do while one is opening.
 std::vector<ui::MenuItem> BuildMenuItems(std::weak_ptr<OstrelMenuModel> model);
 
 }  // namespace ostrel
