@@ -106,14 +106,16 @@ const breaksChannel = defineApp(({ app, webContents }) => {
   const before = socketsOf(process.pid);
   app.once('ready', async () => {
     await load(webContents.create({}), 'about:blank');
-    // The channel is the first socket that the engine's start makes.
+    // The channel is the first local socket that the engine's start makes.
+    const local = readProc('self', 'net/unix');
     const fd = Math.min(
       ...fs.readdirSync('/proc/self/fd').filter((fd) => {
         const inode = socketAt(process.pid, fd);
-        return inode && !before.includes(inode);
+        return inode && !before.includes(inode) && local.includes(` ${inode}\n`);
       }),
     );
-    fs.writeSync(fd, 'no WebSocket frame');
+    const closingFrame = Buffer.from([0x88, 0x80, 0, 0, 0, 0]);
+    fs.writeSync(fd, closingFrame);
   });
 });
 

@@ -86,6 +86,19 @@ appTest('goes full screen, and Escape puts the window back as it was', async () 
   );
 });
 
+appTest('can ask for full screen again after a refusal', async () => {
+  const { window, page } = await show('');
+  const ask = () => evaluate(page, 'document.body.requestFullscreen().catch(() => {})');
+  let granted = false;
+  page.session.setPermissionRequestHandler((...args) => args.at(-1)(granted));
+  await ask();
+  await until(() => evaluate(page, '!document.fullscreenElement'));
+  assert.equal(window.isFullScreen(), false);
+
+  granted = true;
+  await Promise.all([once(window, 'enter-html-full-screen'), ask()]);
+});
+
 appTest('is unresponsive while it leaves input unanswered', async () => {
   let hung;
   const isHung = new Promise((resolve) => (hung = resolve));
