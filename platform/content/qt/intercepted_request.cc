@@ -11,12 +11,8 @@
 namespace content {
 namespace {
 
-// Whether a page would wait too long for the whole body.
-bool NeedsStreaming(const net::HttpResponseHeaders& headers) {
-  constexpr uint64_t kLargeBodySize = 4 * 1024 * 1024;
-  return headers.GetMimeType() == "text/event-stream" ||
-         base::ParseInteger<uint64_t>(headers.Get("Content-Length").value_or("")) > kLargeBodySize;
-}
+// Beyond this a body is streamed, where that is possible.
+constexpr size_t kLargeBodySize = 4 * 1024 * 1024;
 
 EngineJob::Progress ProgressOf(const RequestOwner& owner, const base::Value& paused) {
   // Of what renderers do not ask for themselves, as "process.number", only navigations are
@@ -109,13 +105,7 @@ void InterceptedRequest::RedirectEngine(const GURL& location) {
 
 void InterceptedRequest::OnResponseStarted(net::URLRequest& request) {
   if (engine_job() || has_left_engine_) return request.Read();
-
-  SchemeHandler& scheme_handler = *owner_.profile->GetUserData<SchemeHandler>();
-  if (scheme_handler.Serves(request.url()) && NeedsStreaming(*request.response().headers)) {
-    scheme_handler.TakeOver(std::move(request_));
-    pause_.ContinueRequest(RequestPause::Response::kLetPass);
-    return End();
-  }
+  if (request.response().headers->GetMimeType() == "text/event-stream" && TryToStream()) return;
   request.job().GetBodyAsFile([this](const auto& file) { ServeFile(file); });
 }
 
@@ -127,8 +117,20 @@ void InterceptedRequest::ServeFile(const std::optional<std::filesystem::path>& f
 
 void InterceptedRequest::OnDataRead(net::URLRequest& request, std::string bytes) {
   body_ += bytes;
+  if (body_.size() > kLargeBodySize && TryToStream()) return;
   body_.size() > RequestPause::kMaxBodySize ? request.Finish(net::ERR_FILE_TOO_BIG)
                                             : request.Read();
+}
+
+// The protocol takes a body only in one piece. Qt's handlers can stream, at the price of the status
+// and the headers.
+bool InterceptedRequest::TryToStream() {
+  SchemeHandler& scheme_handler = *owner_.profile->GetUserData<SchemeHandler>();
+  if (has_left_engine_ || !scheme_handler.Serves(request_->url())) return false;
+  scheme_handler.TakeOver(std::move(request_), std::move(body_));
+  pause_.ContinueRequest(RequestPause::Response::kLetPass);
+  End();
+  return true;
 }
 
 void InterceptedRequest::OnCompleted(net::URLRequest& request, int result) {

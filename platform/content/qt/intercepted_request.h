@@ -41,6 +41,7 @@ class InterceptedRequest final : private net::URLRequest::Delegate {
   EngineJob* engine_job() const { return engine_job_.lock().get(); }
   void RedirectEngine(const GURL& location);
   void ServeFile(const std::optional<std::filesystem::path>& file);
+  bool TryToStream();
   void End() { std::exchange(done_, nullptr)(); }
 
   const RequestOwner owner_;

@@ -42,9 +42,9 @@ void SchemeHandler::ExpectNavigation(net::RequestInfo info) {
   expected_navigations_[frame_id] = std::move(info);
 }
 
-void SchemeHandler::TakeOver(std::unique_ptr<net::URLRequest> request) {
+void SchemeHandler::TakeOver(std::unique_ptr<net::URLRequest> request, std::string bytes_read) {
   const QString name = NameFor(request->url());
-  auto* const waiting = new SchemeRequest(*this, std::move(request));
+  auto* const waiting = new SchemeRequest(*this, std::move(request), std::move(bytes_read));
   waiting->setObjectName(name);
   QTimer::singleShot(kTakeOverPatience, waiting, [this, waiting] {
     if (waiting->parent() == this) waiting->deleteLater();

@@ -25,8 +25,8 @@ class SchemeHandler : public QWebEngineUrlSchemeHandler {
 
   // Qt is about to ask for this, and will tell little more than the URL.
   void ExpectNavigation(net::RequestInfo info);
-  // Qt is about to ask for the response that `request` has started.
-  void TakeOver(std::unique_ptr<net::URLRequest> request);
+  // Qt is about to ask for the response that `request` has started, and read in part.
+  void TakeOver(std::unique_ptr<net::URLRequest> request, std::string bytes_read);
 
   // QWebEngineUrlSchemeHandler:
   void requestStarted(QWebEngineUrlRequestJob* job) override;

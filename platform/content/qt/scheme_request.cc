@@ -2,6 +2,7 @@
 
 #include "platform/base/strings.h"
 #include "platform/content/qt/conversions.h"
+#include "platform/content/qt/request_owners.h"
 
 namespace content {
 namespace {
@@ -29,14 +30,15 @@ SchemeRequest::SchemeRequest(QWebEngineUrlRequestJob& job, net::URLRequestContex
   request_->Start();
 }
 
-SchemeRequest::SchemeRequest(QObject& parent, std::unique_ptr<net::URLRequest> request)
-    : QIODevice(&parent), request_(std::move(request)) {
+SchemeRequest::SchemeRequest(QObject& parent, std::unique_ptr<net::URLRequest> request,
+                             std::string bytes_read)
+    : QIODevice(&parent), request_(std::move(request)), chunk_(std::move(bytes_read)) {
   request_->set_delegate(*this);
 }
 
 void SchemeRequest::Answer(QWebEngineUrlRequestJob& job) {
   setParent(job_ = &job);
-  OnResponseStarted(*request_);
+  chunk_.empty() ? OnResponseStarted(*request_) : Reply(chunk_);
 }
 
 void SchemeRequest::OnReceivedRedirect(net::URLRequest& request, net::RequestInfo next) {

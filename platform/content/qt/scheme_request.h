@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/content/qt/request_owners.h"
 #include "platform/net/url_request.h"
 
 namespace content {
@@ -20,7 +19,7 @@ class SchemeRequest final : public QIODevice, private net::URLRequest::Delegate 
   SchemeRequest(QWebEngineUrlRequestJob& job, net::URLRequestContext& context,
                 net::RequestInfo info);
   // Takes a request whose response has started, and waits for Answer.
-  SchemeRequest(QObject& parent, std::unique_ptr<net::URLRequest> request);
+  SchemeRequest(QObject& parent, std::unique_ptr<net::URLRequest> request, std::string bytes_read);
 
   void Answer(QWebEngineUrlRequestJob& job);
 
