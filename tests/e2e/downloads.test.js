@@ -152,6 +152,24 @@ appTest('an interrupted download is not complete until it is resumed', async ({ 
   assert.equal(fs.statSync(target).size, 2 * HALF.length);
 });
 
+appTest('a download that breaks off for good is never complete', async ({ webContents }) => {
+  const origin = await serve({
+    '/': (request, response) => {
+      if (request.url.endsWith('sized')) response.setHeader('Content-Length', 2 * HALF.length);
+      response.write(HALF, () => response.socket.end());
+    },
+  });
+  const target = path.join(scratch(), 'saved');
+  for (const kind of ['sized', 'chunked']) {
+    const { item } = await download(webContents.create({}), `${origin}/?${kind}`, target);
+    const state = await new Promise((resolve) => {
+      item.on('updated', (event, state) => state !== 'progressing' && resolve(state));
+      item.on('done', (event, state) => resolve(state));
+    });
+    assert.deepEqual([state, fs.existsSync(target)], ['interrupted', false], kind);
+  }
+});
+
 appTest('a download that cannot be had or saved ends as interrupted', async ({ webContents }) => {
   const origin = await serve({ '/file': attachment('file') });
   const page = webContents.create({});

@@ -98,8 +98,14 @@ class ProfileDownloads {
 
  private:
   void Accept(QWebEngineDownloadRequest& request) {
-    unannounced_.push_back(
-        std::make_shared<EngineDownload>(manager_, request, Describe(request), PageOf(request)));
+    std::erase_if(by_engine_id_, [](const auto& entry) { return entry.second.expired(); });
+    std::weak_ptr<EngineDownload>& known = by_engine_id_[request.id()];
+    if (const auto download = known.lock()) return download->Accept(request);
+
+    const auto download =
+        std::make_shared<EngineDownload>(manager_, Describe(request), PageOf(request));
+    download->Accept(request);
+    known = unannounced_.emplace_back(download);
     Engine::Get().AfterRoundTrip(lifetime_.Guard([this] { AnnounceOldest(); }));
   }
 
@@ -132,6 +138,7 @@ class ProfileDownloads {
   EngineProfile& profile_;
   DownloadManager& manager_;
   std::deque<std::shared_ptr<EngineDownload>> unannounced_;
+  std::map<uint32_t, std::weak_ptr<EngineDownload>> by_engine_id_;
   QObject receiver_;
   base::Lifetime lifetime_;
 };

@@ -9,33 +9,40 @@ namespace content {
 
 using Request = QWebEngineDownloadRequest;
 
-EngineDownload::EngineDownload(DownloadManager& manager, Request& request, Info info,
-                               std::weak_ptr<EnginePage> page)
+EngineDownload::EngineDownload(DownloadManager& manager, Info info, std::weak_ptr<EnginePage> page)
     : manager_(manager),
-      request_(&request),
       info_(std::move(info)),
       page_(std::move(page)),
-      staging_file_(GetStagingFile(info_.id)) {
-  request.setDownloadDirectory(QString::fromStdString(staging_file_.parent_path()));
-  request.setDownloadFileName(QString::fromStdString(staging_file_.filename()));
-  request.accept();
-
-  const auto on_change = [this] { ScheduleUpdate(); };
-  QObject::connect(&request, &Request::stateChanged, on_change);
-  for (const auto signal :
-       {&Request::receivedBytesChanged, &Request::totalBytesChanged, &Request::isFinishedChanged})
-    QObject::connect(&request, signal, on_change);
-}
+      staging_file_(GetStagingFile(info_.id)) {}
 
 EngineDownload::~EngineDownload() {
   ReleaseRequest();
   base::FileThread().PostTask([file = staging_file_] { DiscardStagingFile(file); });
 }
 
+void EngineDownload::Accept(Request& request) {
+  // Deleting the earlier request now would end the download.
+  if (request_) request_->setParent(&request);
+  request_ = &request;
+  request.setDownloadDirectory(QString::fromStdString(staging_file_.parent_path()));
+  request.setDownloadFileName(QString::fromStdString(staging_file_.filename()));
+  request.accept();
+  ReadProgress();
+  ScheduleUpdate();
+
+  const auto on_change = [this] {
+    ReadProgress();
+    ScheduleUpdate();
+  };
+  QObject::connect(&request, &Request::stateChanged, on_change);
+  for (const auto signal :
+       {&Request::receivedBytesChanged, &Request::totalBytesChanged, &Request::isFinishedChanged})
+    QObject::connect(&request, signal, on_change);
+}
+
 void EngineDownload::Announce(bool has_user_gesture, TargetDisposition disposition) {
   info_.has_user_gesture = has_user_gesture;
   disposition_ = disposition;
-  ReadProgress();
   manager_.Add(shared_from_this());
 }
 
@@ -85,16 +92,21 @@ void EngineDownload::ScheduleUpdate() {
 }
 
 void EngineDownload::ReadProgress() {
-  if (!request_) return;
+  if (!request_ || request_->state() == Request::DownloadCancelled) return;
   received_bytes_ = std::max<int64_t>(request_->receivedBytes(), 0);
-  total_bytes_ = std::max<int64_t>(request_->totalBytes(), 0);
+  // At the end the engine takes whatever it has got for the total; we keep what was promised.
+  const int64_t total = request_->totalBytes();
+  if (total > received_bytes_ || total > total_bytes_) total_bytes_ = total;
 }
 
 void EngineDownload::Update() {
-  ReadProgress();
   const Request::DownloadState state = request_->state();
   if (state == Request::DownloadCancelled) return Finish(State::kCancelled);
-  if (state == Request::DownloadCompleted && !is_paused_) MoveToTarget();
+  if (state == Request::DownloadCompleted) {
+    // The engine passes a short file as complete when it has no way to ask for the rest.
+    if (received_bytes_ < total_bytes_) return Finish(State::kInterrupted);
+    if (!is_paused_) MoveToTarget();
+  }
 
   state_ = state == Request::DownloadInterrupted ? State::kInterrupted : State::kInProgress;
   if (IsInterrupted() && request_->isFinished()) return Finish(State::kInterrupted);
@@ -125,6 +137,6 @@ void EngineDownload::NotifyUpdated() {
 }
 
 // Deleting a request takes the download off the engine's list, and ends it if it still runs.
-void EngineDownload::ReleaseRequest() { delete request_; }
+void EngineDownload::ReleaseRequest() { delete std::exchange(request_, nullptr); }
 
 }  // namespace content

@@ -18,10 +18,11 @@ class EnginePage;
 class EngineDownload final : public DownloadItem,
                              public std::enable_shared_from_this<EngineDownload> {
  public:
-  // Accepts `request`, and takes it over.
-  EngineDownload(DownloadManager& manager, QWebEngineDownloadRequest& request, Info info,
-                 std::weak_ptr<EnginePage> page);
+  EngineDownload(DownloadManager& manager, Info info, std::weak_ptr<EnginePage> page);
   ~EngineDownload() override;
+
+  // Takes `request` over. Qt makes a new one each time the download starts again after a failure.
+  void Accept(QWebEngineDownloadRequest& request);
 
   // Hands the download to its manager.
   void Announce(bool has_user_gesture, TargetDisposition disposition);

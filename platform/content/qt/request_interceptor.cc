@@ -201,6 +201,8 @@ void RequestInterceptor::OnPaused(const base::Value& params) {
     return found->second->OnPausedAgain(params);
 
   const std::string pause_id = TextAt(params, "requestId");
+  // A body that breaks off pauses its request again, long after we have let go of it.
+  if (params.contains("responseErrorReason")) return RequestPause(pause_id).ContinueResponse();
   if (IsResponsePause(params)) return RequestPause(pause_id).Fail(net::ERR_ABORTED);
 
   const std::string frame_id = TextAt(params, "frameId");
