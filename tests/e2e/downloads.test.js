@@ -175,6 +175,8 @@ appTest('a download that cannot be had or saved ends as interrupted', async ({ w
   const page = webContents.create({});
   const target = path.join(scratch(), 'saved');
   assert.equal(await (await download(page, `${origin}/missing`, target)).done, 'interrupted');
+  const pageless = await download(page, 'blob:nothing', target);
+  assert.deepEqual([pageless.source, await pageless.done], [null, 'interrupted']);
   assert.ok(!fs.existsSync(target));
   assert.equal(await (await download(page, `${origin}/file`, '/dev/null/x')).done, 'interrupted');
 });

@@ -59,6 +59,9 @@ appTest('a PAC script decides, wherever it comes from', MAPPED, async ({ webCont
 
   await setProxy(page.session, address);
   assert.deepEqual(await routes(page, site), through('a', a));
+  // This makes the engine rebuild its network state.
+  await new Promise((done) => page.session.clearCache(done));
+  assert.equal(await visit(page, site), 'a');
   assert.deepEqual(await routes(page, site.replace('site', 'other')), DIRECT);
 
   served = scriptFor(b);

@@ -24,12 +24,12 @@ using TargetDisposition = DownloadItem::TargetDisposition;
 template <typename Note>
 class NotesByUrl {
  public:
-  void Put(const GURL& url, Note note) {
-    Take(url);
+  void Add(const GURL& url, Note note) {
     if (notes_.size() == kCapacity) notes_.pop_front();
     notes_.emplace_back(url.GetWithoutRef(), std::move(note));
   }
 
+  // The oldest.
   std::optional<Note> Take(const GURL& url) {
     const auto found = std::ranges::find(notes_, url.GetWithoutRef(), &Entry::first);
     if (found == notes_.end()) return std::nullopt;
@@ -62,7 +62,7 @@ class DownloadCauses : public WebContentsObserver {
   explicit DownloadCauses(EnginePage& page) : WebContentsObserver(&page) {}
 
   void AddRequest(const GURL& url, TargetDisposition disposition) {
-    causes_.Put(url, {.disposition = disposition});
+    Note(url, {.disposition = disposition});
     last_requested_ = url;
   }
 
@@ -75,7 +75,12 @@ class DownloadCauses : public WebContentsObserver {
  private:
   // A navigation that turns into a download ends without committing.
   void DidFinishNavigation(const NavigationHandle& navigation) override {
-    if (!navigation.has_committed) causes_.Put(navigation.url(), {navigation.has_user_gesture});
+    if (!navigation.has_committed) Note(navigation.url(), {navigation.has_user_gesture});
+  }
+
+  void Note(const GURL& url, Cause cause) {
+    causes_.Take(url);
+    causes_.Add(url, cause);
   }
 
   NotesByUrl<Cause> causes_;
@@ -96,47 +101,52 @@ class ProfileDownloads {
 
   ~ProfileDownloads() { manager_.RemoveAll(); }
 
+  void WillBegin(EnginePage& page, const base::Value& event) {
+    starts_.Add(UrlAt(event, "url"), {page.GetWeakPtr(), TextAt(event, "suggestedFilename")});
+  }
+
  private:
+  // Not from QWebEngineDownloadRequest::page(), which crashes when there is none.
+  struct Start {
+    std::weak_ptr<EnginePage> page;
+    std::string file_name;
+  };
+
   void Accept(QWebEngineDownloadRequest& request) {
     std::erase_if(by_engine_id_, [](const auto& entry) { return entry.second.expired(); });
     std::weak_ptr<EngineDownload>& known = by_engine_id_[request.id()];
     if (const auto download = known.lock()) return download->Accept(request);
 
-    const auto download =
-        std::make_shared<EngineDownload>(manager_, Describe(request), PageOf(request));
+    const auto download = std::make_shared<EngineDownload>(
+        manager_, profile_.context().GetDownloadManagerDelegate().GetNextId());
     download->Accept(request);
     known = unannounced_.emplace_back(download);
-    Engine::Get().AfterRoundTrip(lifetime_.Guard([this] { AnnounceOldest(); }));
+    Engine::Get().AfterRoundTrip(lifetime_.Guard(
+        [this, url = ToGURL(request.url()), mime_type = request.mimeType().toStdString()] {
+          AnnounceOldest({.url = url, .mime_type = mime_type});
+        }));
   }
 
-  DownloadItem::Info Describe(const QWebEngineDownloadRequest& request) const {
-    BrowserContext& context = profile_.context();
-    DownloadItem::Info info{.id = context.GetDownloadManagerDelegate().GetNextId(),
-                            .url = ToGURL(request.url()),
-                            .mime_type = request.mimeType().toStdString()};
-    info.file_name =
-        net::GenerateFileName(request.suggestedFileName().toStdString(), info.mime_type);
-    if (auto* const dispositions = context.GetUserData<ContentDispositions>())
+  void AnnounceOldest(DownloadItem::Info info) {
+    const Start start =
+        starts_.Take(info.url).value_or(Start{.file_name = info.url.ExtractFileName()});
+    info.file_name = net::GenerateFileName(start.file_name, info.mime_type);
+    if (auto* const dispositions = profile_.context().GetUserData<ContentDispositions>())
       info.content_disposition = dispositions->Take(info.url).value_or("");
-    return info;
-  }
 
-  std::weak_ptr<EnginePage> PageOf(const QWebEngineDownloadRequest& request) const {
-    auto* const qt_page = dynamic_cast<QtPage*>(request.page());
-    return qt_page ? qt_page->engine_page().GetWeakPtr() : std::weak_ptr<EnginePage>();
-  }
+    DownloadCauses::Cause cause;
+    if (const EnginePage* page = start.page.lock().get())
+      cause = page->GetUserData<DownloadCauses>()->Take(info.url);
+    info.has_user_gesture = cause.has_user_gesture;
 
-  void AnnounceOldest() {
     const std::shared_ptr<EngineDownload> download = std::move(unannounced_.front());
     unannounced_.pop_front();
-    DownloadCauses::Cause cause;
-    if (const WebContents* page = download->GetWebContents())
-      cause = page->GetUserData<DownloadCauses>()->Take(download->info().url);
-    download->Announce(cause.has_user_gesture, cause.disposition);
+    download->Announce(std::move(info), start.page, cause.disposition);
   }
 
   EngineProfile& profile_;
   DownloadManager& manager_;
+  NotesByUrl<Start> starts_;
   std::deque<std::shared_ptr<EngineDownload>> unannounced_;
   std::map<uint32_t, std::weak_ptr<EngineDownload>> by_engine_id_;
   QObject receiver_;
@@ -151,6 +161,13 @@ void Downloads::ProfileCreated(EngineProfile& profile) {
 
 void Downloads::PageCreated(EnginePage& page) {
   page.SetUserData(std::make_unique<DownloadCauses>(page));
+}
+
+void Downloads::TargetAttached(DevToolsTarget& target) {
+  if (!target.has_frames() || !target.page()) return;
+  target.On("Page.downloadWillBegin", [&page = *target.page()](const base::Value& event) {
+    page.profile().GetUserData<ProfileDownloads>()->WillBegin(page, event);
+  });
 }
 
 void DownloadManager::DownloadUrl(WebContents& contents, const GURL& url,
@@ -168,7 +185,7 @@ void DownloadManager::WatchResponseHeaders() {
       &net::URLRequestContext::Hooks::document_response,
       [&dispositions](const net::URLRequest& request) {
         if (const auto value = request.response().headers->Get("Content-Disposition"))
-          dispositions.Put(request.url(), *value);
+          dispositions.Add(request.url(), *value);
       });
 }
 

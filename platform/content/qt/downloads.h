@@ -9,6 +9,7 @@ class Downloads : public EngineFeature {
  public:
   void ProfileCreated(EngineProfile& profile) override;
   void PageCreated(EnginePage& page) override;
+  void TargetAttached(DevToolsTarget& target) override;
 };
 
 }  // namespace content

@@ -9,11 +9,8 @@ namespace content {
 
 using Request = QWebEngineDownloadRequest;
 
-EngineDownload::EngineDownload(DownloadManager& manager, Info info, std::weak_ptr<EnginePage> page)
-    : manager_(manager),
-      info_(std::move(info)),
-      page_(std::move(page)),
-      staging_file_(GetStagingFile(info_.id)) {}
+EngineDownload::EngineDownload(DownloadManager& manager, uint32_t id)
+    : manager_(manager), info_{.id = id}, staging_file_(GetStagingFile(id)) {}
 
 EngineDownload::~EngineDownload() {
   ReleaseRequest();
@@ -40,8 +37,11 @@ void EngineDownload::Accept(Request& request) {
     QObject::connect(&request, signal, on_change);
 }
 
-void EngineDownload::Announce(bool has_user_gesture, TargetDisposition disposition) {
-  info_.has_user_gesture = has_user_gesture;
+void EngineDownload::Announce(Info info, std::weak_ptr<EnginePage> page,
+                              TargetDisposition disposition) {
+  info.id = info_.id;
+  info_ = std::move(info);
+  page_ = std::move(page);
   disposition_ = disposition;
   manager_.Add(shared_from_this());
 }

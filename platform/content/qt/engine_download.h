@@ -18,14 +18,14 @@ class EnginePage;
 class EngineDownload final : public DownloadItem,
                              public std::enable_shared_from_this<EngineDownload> {
  public:
-  EngineDownload(DownloadManager& manager, Info info, std::weak_ptr<EnginePage> page);
+  EngineDownload(DownloadManager& manager, uint32_t id);
   ~EngineDownload() override;
 
   // Takes `request` over. Qt makes a new one each time the download starts again after a failure.
   void Accept(QWebEngineDownloadRequest& request);
 
   // Hands the download to its manager.
-  void Announce(bool has_user_gesture, TargetDisposition disposition);
+  void Announce(Info info, std::weak_ptr<EnginePage> page, TargetDisposition disposition);
 
   // DownloadItem:
   const Info& info() const override { return info_; }
@@ -57,7 +57,7 @@ class EngineDownload final : public DownloadItem,
   DownloadManager& manager_;
   QPointer<QWebEngineDownloadRequest> request_;  // Null once the engine's part is over.
   Info info_;
-  const std::weak_ptr<EnginePage> page_;
+  std::weak_ptr<EnginePage> page_;
   const std::filesystem::path staging_file_;
   std::filesystem::path target_;
   TargetDisposition disposition_ = TargetDisposition::kOverwrite;

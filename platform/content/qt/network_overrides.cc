@@ -20,8 +20,6 @@ class NetworkOverrides::Follower {
  private:
   void Send(const net::ConnectionSettings& settings) {
     DevToolsSession& session = target_.session();
-    if (!target_.has_frames()) session.Send("Network.enable");
-
     const auto conditions = settings.emulated_conditions.value_or(net::NetworkConditions());
     session.Send("Network.emulateNetworkConditions",
                  {{"offline", conditions.offline},

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/base/logging.h"
+#include "platform/base/process.h"
 #include "platform/net/proxy_service.h"
 
 namespace {
@@ -44,6 +45,12 @@ std::string ServerLine(std::string_view key, const net::ProxyList& own,
   return std::string(key) + "=proxy://" + proxies.front().ToUri() + '\n';
 }
 
+// WebSockets prefer this one.
+std::string SocksLine(const net::ProxyList& proxies) {
+  const std::string uri = proxies.empty() ? "" : proxies.front().ToUri();
+  return uri.starts_with("socks") ? "socksProxy=" + uri + '\n' : "";
+}
+
 std::string BypassLine(const net::ProxyBypassRules& bypass_rules) {
   std::string line = "NoProxyFor=";
   for (const std::string& rule : bypass_rules.rules()) {
@@ -60,13 +67,22 @@ std::string DescribeRules(const net::ProxyConfig& config) {
   const std::string servers = ServerLine("httpProxy", config.for_http, config.fallback) +
                               ServerLine("httpsProxy", config.for_https, config.fallback);
   if (servers.empty()) return "ProxyType=0\n";
-  return "ProxyType=1\n" + servers + BypassLine(config.bypass_rules);
+  return "ProxyType=1\n" + servers + SocksLine(config.fallback) + BypassLine(config.bypass_rules);
+}
+
+void RemoveTree(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  if (base::DirectoryExists(folder)) std::filesystem::remove_all(folder, ignored);
 }
 
 std::filesystem::path CreateHome() {
   const auto home = base::CreateTemporaryDirectory("halvek-proxy");
-  if (!home) LOG(ERROR) << "Could not make a temporary folder: pages will not use a proxy";
-  return home.value_or("/dev/null");
+  if (!home) {
+    LOG(ERROR) << "Could not make a temporary folder: pages will not use a proxy";
+    return "/dev/null";
+  }
+  base::AtExit([home] { RemoveTree(*home); });
+  return *home;
 }
 
 // Not base::WriteFileAtomically, whose wait for the disk would be wasted on this file.
@@ -87,8 +103,7 @@ ProxySettingsFile::ProxySettingsFile(net::ProxyService& service)
 
 ProxySettingsFile::~ProxySettingsFile() {
   service_.SetPublisher(nullptr);
-  std::error_code ignored;
-  if (base::DirectoryExists(home_)) std::filesystem::remove_all(home_, ignored);
+  RemoveTree(home_);
 }
 
 void ProxySettingsFile::WhileVisible(const std::function<void()>& create) const {
