@@ -59,7 +59,7 @@ void CommonWebContentsDelegate::RequestFullscreenPermission(PermissionCallback d
   WebContentsPermissionHelper(*managed_web_contents_).RequestFullscreenPermission(std::move(done));
 }
 
-void CommonWebContentsDelegate::EnterFullscreenModeForTab(const GURL& origin) {
+void CommonWebContentsDelegate::EnterFullscreenModeForTab() {
   if (!owner_window() || html_fullscreen_) return;
   SetHtmlApiFullscreen(true);
   if (NativeWindow* const window = owner_window()) window->NotifyWindowEnterHtmlFullScreen();

@@ -35,7 +35,7 @@ class CommonWebContentsDelegate : public content::WebContentsDelegate {
   void RequestMediaAccessPermission(const GURL& origin, PermissionCallback done) override;
   void RequestToLockMouse(PermissionCallback done) override;
   void RequestFullscreenPermission(PermissionCallback done) override;
-  void EnterFullscreenModeForTab(const GURL& origin) override;
+  void EnterFullscreenModeForTab() override;
   void ExitFullscreenModeForTab() override;
   bool IsFullscreenForTabOrPending() const override { return html_fullscreen_; }
 

@@ -56,7 +56,7 @@ class WebContentsDelegate {
 
   // Follows the permission. The page gets full screen if IsFullscreenForTabOrPending holds
   // afterwards.
-  virtual void EnterFullscreenModeForTab(const GURL& origin) {}
+  virtual void EnterFullscreenModeForTab() {}
   virtual void ExitFullscreenModeForTab() {}
   virtual bool IsFullscreenForTabOrPending() const { return false; }
 

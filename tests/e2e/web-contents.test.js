@@ -47,6 +47,49 @@ appTest('a page from creation to its end', async ({ session, webContents }) => {
   assert.throws(() => controller.getEntryCount(), /navigation controller is no longer valid/);
 });
 
+appTest('a page that outlives its wrapper gets a remote one', async ({ webContents }) => {
+  const first = webContents.create({ images: false });
+  const origin = await serve({
+    '/': (request, response) => {
+      first.destroy();
+      response.setHeader('Content-Disposition', 'attachment').end('file');
+    },
+  });
+  await load(first, 'about:blank');
+  first.loadURL(origin);
+  const remote = await new Promise((resolve) => {
+    first.session.on('will-download', (event, item, page) => {
+      event.preventDefault();
+      resolve(page);
+    });
+  });
+  assert.deepStrictEqual(ask(remote, 'getType', 'getURL', 'getWebPreferences', 'getOwnerBrowserWindow'), [
+    'remote', 'about:blank', { images: false }, null,
+  ]);
+  await after(remote, 'destroyed', () => remote.forceClose());
+});
+
+appTest('a page that the user stays on can be left later', async ({ webContents }) => {
+  const origin = await serve({ '/': '<script>onbeforeunload = () => "stay"</script>', '/next': '' });
+  const page = webContents.create({});
+  await load(page, origin);
+  async function answer(leave, action) {
+    const args = await after(process, 'window-confirm', action);
+    args.at(-1)(leave, '', false);
+  }
+
+  await answer(false, () => evaluate(page, 'location = "/next?own"'));
+  await evaluate(page, '0');
+  await answer(false, () => page.loadURL(`${origin}/next?refused`));
+  await evaluate(page, '0');
+  assert.deepStrictEqual(ask(page, 'getURL', 'isLoading'), [`${origin}/`, false]);
+
+  await answer(false, () => evaluate(page, 'location = "/next?own"'));
+  await evaluate(page, '0');
+  await after(page, 'did-stop-loading', () => answer(true, () => page.loadURL(`${origin}/next`)));
+  assert.deepStrictEqual(ask(page, 'getURL', 'isLoading'), [`${origin}/next`, false]);
+});
+
 appTest('pages made at once each get their own document', async ({ webContents }) => {
   const origin = await serve({ '/': '<script>open("/"); document.title = location.search</script>' });
   const pages = [0, 1, 2, 3, 4, 5].map((i) => webContents.create({ partition: `p${i % 2}` }));

@@ -172,7 +172,7 @@ void EnginePage::FullScreenRequested(QWebEngineFullScreenRequest request) {
   }
   if (!delegate_) return request.reject();
   delegate_->RequestFullscreenPermission(lifetime_.Guard([this, request](bool allowed) mutable {
-    if (allowed && delegate_) delegate_->EnterFullscreenModeForTab(ToGURL(request.origin()));
+    if (allowed && delegate_) delegate_->EnterFullscreenModeForTab();
     // A page whose request Qt rejects waits for ever, and can never ask again. So one that is
     // refused enters, within its view, and leaves at once.
     request.accept();

@@ -15,6 +15,20 @@ namespace {
 
 int g_last_entry_id = 0;
 
+NavigationEntry EntryFor(const NavigationController::LoadURLParams& params) {
+  const bool is_view_source = params.url.SchemeIs("view-source");
+  return {
+      .unique_id = ++g_last_entry_id,
+      .url = is_view_source ? GURL(params.url.spec().substr(params.url.scheme().size() + 1))
+                            : params.url,
+      .is_view_source = is_view_source,
+      .original_request_url = params.url,
+      .referrer = params.referrer,
+      .transition = params.transition,
+      .extra_headers = params.extra_headers,
+  };
+}
+
 }  // namespace
 
 PageHistory::PageHistory(EnginePage& page) : page_(page) {
@@ -29,24 +43,13 @@ void PageHistory::LoadURLWithParams(const LoadURLParams& params) {
     return page_.RunInOrder([this, params] { SendLoadRequest(page_, params); });
 
   ScriptBridge::PrepareForLoad(page_, params.url);
-  const bool is_view_source = params.url.SchemeIs("view-source");
-  StartLoad({.entry = {.unique_id = ++g_last_entry_id,
-                       .url = is_view_source
-                                  ? GURL(params.url.spec().substr(params.url.scheme().size() + 1))
-                                  : params.url,
-                       .is_view_source = is_view_source,
-                       .original_request_url = params.url,
-                       .referrer = params.referrer,
-                       .transition = params.transition,
-                       .extra_headers = params.extra_headers},
-             .replaces_current_entry = params.should_replace_current_entry},
-            [this, params] {
-              SendLoadRequest(page_, params,
-                              [this, load = std::weak_ptr(pending_)](const auto& reply) {
-                                if (!load.expired() && load.lock() == pending_)
-                                  LoadAnswered(reply.result);
-                              });
-            });
+  StartLoad(
+      {.entry = EntryFor(params), .replaces_current_entry = params.should_replace_current_entry},
+      [this, params] {
+        SendLoadRequest(page_, params, [this, load = std::weak_ptr(pending_)](auto& reply) {
+          if (!load.expired() && load.lock() == pending_) LoadAnswered(reply.result);
+        });
+      });
 }
 
 void PageHistory::Reload(ReloadType type) {
@@ -115,18 +118,17 @@ void PageHistory::LoadAnswered(const base::Value& result) {
   }
 }
 
+bool PageHistory::IsPendingLoad(const NavigationHandle& navigation) const {
+  // A step through the history may concern any frame.
+  if (GetPendingEntryIndex() >= 0 && pending_->reload_type == ReloadType::kNone) return true;
+  if (!navigation.is_in_main_frame()) return false;
+  // It may look like the page's own, if the page last asked for one that came to nothing.
+  return navigation.url() == pending_->entry.url || !navigation.is_renderer_initiated;
+}
+
 void PageHistory::NavigationStarted(NavigationHandle& navigation) {
   if (!pending_ || !pending_->is_dispatched || pending_->navigation) return;
-  // A step through the history may concern any frame.
-  const bool is_history_step =
-      GetPendingEntryIndex() >= 0 && pending_->reload_type == ReloadType::kNone;
-  if (!is_history_step) {
-    if (!navigation.is_in_main_frame()) return;
-    if (navigation.is_same_document ? navigation.url() != pending_->entry.url
-                                    : navigation.is_renderer_initiated) {
-      return;
-    }
-  }
+  if (!IsPendingLoad(navigation)) return;
 
   pending_->navigation = &navigation;
   navigation.is_renderer_initiated = false;

@@ -70,6 +70,7 @@ class PageHistory final : public NavigationController {
   void StartLoad(PendingLoad load, base::Task dispatch);
   void DispatchPendingLoad();
   void LoadAnswered(const base::Value& result);
+  bool IsPendingLoad(const NavigationHandle& navigation) const;
   void TitleChanged();
   void ReportTitle(const Title& title);
   void Mirror();
