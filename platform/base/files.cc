@@ -41,6 +41,11 @@ std::optional<std::filesystem::path> CreateTemporaryDirectory(std::string_view p
   return name;
 }
 
+void RemoveTree(const std::filesystem::path& path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   const ScopedFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file) return std::nullopt;

@@ -113,7 +113,7 @@ appTest('a verify procedure admits a site only while it is set', async ({ app, w
   assert.equal(await fetchText(page.session, server.url), ERR_CERT_AUTHORITY_INVALID);
 });
 
-appTest('verification goes through the proxy, and logs in there', async ({ app, session, webContents }) => {
+appTest('verification logs in at a proxy', async ({ app, session, webContents }) => {
   const server = await serveSecurely(makeCertificate('Own Word'));
   const proxy = await startProxy('proxy', 'ann:secret');
   const own = session.fromPartition('own');

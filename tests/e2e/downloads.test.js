@@ -129,10 +129,14 @@ appTest('a download that is stopped leaves the target alone', async ({ app, webC
     await until(() => server.responses[0].destroyed);
     assert.deepEqual([seen, item.isDestroyed()], [states, true]);
   }
-  assert.deepEqual(fs.readdirSync(path.dirname(target)), ['saved']);
-  assert.equal(fs.readFileSync(target, 'utf8'), 'old');
+  const { item, done } = await download(page, 'data:,small', target);
+  item.on('updated', () => item.getReceivedBytes() > 0 && item.cancel());
+  assert.equal(await done, 'cancelled');
+
   const staging = path.join(app.getPath('userData'), 'Incomplete Downloads', `${process.pid}`);
   await until(() => fs.readdirSync(staging).length === 0);
+  assert.deepEqual(fs.readdirSync(path.dirname(target)), ['saved']);
+  assert.equal(fs.readFileSync(target, 'utf8'), 'old');
 });
 
 appTest('an interrupted download is not complete until it is resumed', async ({ webContents }) => {
@@ -182,7 +186,10 @@ appTest('a download that cannot be had or saved ends as interrupted', async ({ w
 });
 
 appTest('the user is offered a name inside the download folder', async ({ webContents }) => {
-  const origin = await serve({ '/hostile': attachment('../../.profile'), '/other': attachment('b') });
+  const origin = await serve({
+    '/hostile': attachment('../../.profile'),
+    '/other': attachment('other'),
+  });
   const root = scratch();
   const folder = path.join(root, 'not', 'yet');
   const page = webContents.create({});

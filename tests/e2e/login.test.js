@@ -30,7 +30,8 @@ appTest('a login answered later sends the credentials', async ({ app, webContent
   await visit(page, `${server.url}open`);
 
   const login = nextLogin(app);
-  const fetched = evaluate(page, `fetch('/', { method: 'POST', body: 'hi' }).then((r) => r.text())`);
+  const post = `fetch('/', { method: 'POST', body: 'hi' }).then((response) => response.text())`;
+  const fetched = evaluate(page, post);
   const [source, request, challenge, answer] = await login;
   assert.equal(source, page);
   assert.deepEqual(request, {
@@ -40,14 +41,15 @@ appTest('a login answered later sends the credentials', async ({ app, webContent
     uploadData: [{ bytes: Buffer.from('hi') }],
   });
   const { port } = server.address();
-  assert.deepEqual(challenge, { isProxy: false, scheme: 'basic', host: '127.0.0.1', port, realm: 'vault' });
+  const host = '127.0.0.1';
+  assert.deepEqual(challenge, { isProxy: false, scheme: 'basic', host, port, realm: 'vault' });
 
   await visit(webContents.create({}), `${server.url}open`);
   answer('ann', 'secret');
   assert.equal(await fetched, 'ann:secret');
 });
 
-appTest('a login that is not taken or not given in full is refused', async ({ app, webContents }) => {
+appTest('a login that is not taken or not complete is refused', async ({ app, webContents }) => {
   const server = await serveGuarded();
   const page = webContents.create({});
   assert.equal(await visit(page, server.url), 'refused');
@@ -59,7 +61,7 @@ appTest('a login that is not taken or not given in full is refused', async ({ ap
   assert.equal(await visit(page, server.url), 'refused');
 });
 
-appTest('a proxy asks too, and its login serves the whole session', async ({ app, webContents }) => {
+appTest('the login for a proxy serves the whole session', async ({ app, webContents }) => {
   const proxy = await startProxy('admitted', 'ann:secret');
   const page = webContents.create({});
   await new Promise((done) => page.session.setProxy(proxy.host, done));

@@ -13,7 +13,8 @@ const FAKE_DEVICES = { args: ['--use-fake-device-for-media-stream'] };
 // Each says whether the page was allowed.
 const REQUESTS = {
   notifications: `Notification.requestPermission().then((result) => result == 'granted')`,
-  media: `navigator.mediaDevices.getUserMedia({ audio: true, video: true }).then(() => true, () => false)`,
+  media: `navigator.mediaDevices.getUserMedia({ audio: true, video: true })
+    .then(() => true, () => false)`,
   geolocation: `new Promise((done) => navigator.geolocation.getCurrentPosition(
     () => done(true), (error) => done(error.code != error.PERMISSION_DENIED), { timeout: 1 }))`,
 };

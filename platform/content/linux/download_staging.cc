@@ -15,17 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void RemoveTree(const fs::path& path) {
-  std::error_code ignored;
-  fs::remove_all(path, ignored);
-}
-
 void RemoveAbandonedFolders(const fs::path& root) {
   std::error_code error;
   for (fs::directory_iterator entry(root, error); !error && entry != fs::directory_iterator();
        entry.increment(error)) {
     const auto owner = base::ParseInteger<pid_t>(entry->path().filename().native());
-    if (owner && kill(*owner, 0) != 0) RemoveTree(entry->path());
+    if (owner && kill(*owner, 0) != 0) base::RemoveTree(entry->path());
   }
 }
 
@@ -35,17 +30,18 @@ fs::path CreateStagingFolder() {
   const fs::path folder = root / std::to_string(getpid());
   base::CreatePrivateDirectory(folder);
   base::FileThread().PostTask([root] { RemoveAbandonedFolders(root); });
-  base::AtExit([folder] { base::FileThread().PostTask([folder] { RemoveTree(folder); }); });
+  base::AtExit([folder] { base::FileThread().PostTask([folder] { base::RemoveTree(folder); }); });
   return folder;
 }
 
-bool CopyAcrossDevices(const fs::path& file, const fs::path& target, std::error_code& error) {
+void CopyAcrossDevices(const fs::path& file, const fs::path& target, std::stop_token stop,
+                       std::error_code& error) {
   std::string copy = target.parent_path() / ".download-XXXXXX";
-  if (!base::ScopedFd(mkostemp(copy.data(), O_CLOEXEC))) return false;
-  if (fs::copy_file(file, copy, fs::copy_options::overwrite_existing, error))
-    fs::rename(copy, target, error);
-  if (error) RemoveTree(copy);
-  return !error;
+  if (!base::ScopedFd(mkostemp(copy.data(), O_CLOEXEC)))
+    return error.assign(errno, std::generic_category());
+  fs::copy_file(file, copy, fs::copy_options::overwrite_existing, error);
+  if (!error && !stop.stop_requested()) fs::rename(copy, target, error);
+  base::RemoveTree(copy);
 }
 
 }  // namespace
@@ -55,16 +51,14 @@ fs::path GetStagingFile(uint32_t download_id) {
   return folder / std::to_string(download_id);
 }
 
-bool MoveStagingFile(const fs::path& file, const fs::path& target) {
+bool MoveStagingFile(const fs::path& file, const fs::path& target, std::stop_token stop) {
+  if (stop.stop_requested()) return false;
   std::error_code error;
   fs::create_directories(target.parent_path(), error);
   fs::rename(file, target, error);
-  if (!error || (error == std::errc::cross_device_link && CopyAcrossDevices(file, target, error)))
-    return true;
-  LOG(WARNING) << "Could not save a download as " << target << ": " << error.message();
-  return false;
+  if (error == std::errc::cross_device_link) CopyAcrossDevices(file, target, stop, error);
+  if (error) LOG(WARNING) << "Could not save a download as " << target << ": " << error.message();
+  return !error && !stop.stop_requested();
 }
-
-void DiscardStagingFile(const fs::path& file) { RemoveTree(file); }
 
 }  // namespace content

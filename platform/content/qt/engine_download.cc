@@ -1,5 +1,6 @@
 #include "platform/content/qt/engine_download.h"
 
+#include "platform/base/files.h"
 #include "platform/base/task_runner.h"
 #include "platform/content/download_manager.h"
 #include "platform/content/linux/download_staging.h"
@@ -14,7 +15,7 @@ EngineDownload::EngineDownload(DownloadManager& manager, uint32_t id)
 
 EngineDownload::~EngineDownload() {
   ReleaseRequest();
-  base::FileThread().PostTask([file = staging_file_] { DiscardStagingFile(file); });
+  base::FileThread().PostTask([file = staging_file_] { base::RemoveTree(file); });
 }
 
 void EngineDownload::Accept(Request& request) {
@@ -77,6 +78,7 @@ void EngineDownload::Cancel() {
 void EngineDownload::Remove() {
   const auto self = shared_from_this();
   is_done_ = true;
+  stop_moving_.request_stop();
   ReleaseRequest();
   manager_.Forget(info_.id);
   std::exchange(observers_, {}).Notify(&Observer::OnDownloadDestroyed);
@@ -102,22 +104,26 @@ void EngineDownload::ReadProgress() {
 void EngineDownload::Update() {
   const Request::DownloadState state = request_->state();
   if (state == Request::DownloadCancelled) return Finish(State::kCancelled);
-  if (state == Request::DownloadCompleted) {
-    // The engine passes a short file as complete when it has no way to ask for the rest.
-    if (received_bytes_ < total_bytes_) return Finish(State::kInterrupted);
-    if (!is_paused_) MoveToTarget();
-  }
+  // The engine passes a short file as complete when it has no way to ask for the rest.
+  const bool is_all_here = state == Request::DownloadCompleted;
+  if (is_all_here && received_bytes_ < total_bytes_) return Finish(State::kInterrupted);
 
   state_ = state == Request::DownloadInterrupted ? State::kInterrupted : State::kInProgress;
   if (IsInterrupted() && request_->isFinished()) return Finish(State::kInterrupted);
+
+  // An observer may still pause or cancel it.
+  const auto self = shared_from_this();
   NotifyUpdated();
+  if (is_all_here && !is_paused_ && !is_done_) MoveToTarget();
 }
 
 void EngineDownload::MoveToTarget() {
   ReleaseRequest();
   base::PostTaskAndReply(
       base::FileThread(),
-      [from = staging_file_, to = target_] { return MoveStagingFile(from, to); },
+      [from = staging_file_, to = target_, stop = stop_moving_.get_token()] {
+        return MoveStagingFile(from, to, stop);
+      },
       lifetime_.Guard([this](bool moved) {
         if (!is_done_) Finish(moved ? State::kComplete : State::kInterrupted);
       }));
@@ -127,6 +133,7 @@ void EngineDownload::Finish(State state) {
   state_ = state;
   is_done_ = true;
   is_paused_ = false;
+  stop_moving_.request_stop();
   ReleaseRequest();
   NotifyUpdated();
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWebEngineDownloadRequest>
 #include <memory>
+#include <stop_token>
 
 #include "platform/base/lifetime.h"
 #include "platform/content/download_item.h"
@@ -68,6 +69,7 @@ class EngineDownload final : public DownloadItem,
   bool is_update_scheduled_ = false;
   int64_t received_bytes_ = 0;
   int64_t total_bytes_ = 0;
+  std::stop_source stop_moving_;
   base::Lifetime lifetime_;
 };
 

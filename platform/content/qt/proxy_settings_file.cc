@@ -70,18 +70,13 @@ std::string DescribeRules(const net::ProxyConfig& config) {
   return "ProxyType=1\n" + servers + SocksLine(config.fallback) + BypassLine(config.bypass_rules);
 }
 
-void RemoveTree(const std::filesystem::path& folder) {
-  std::error_code ignored;
-  if (base::DirectoryExists(folder)) std::filesystem::remove_all(folder, ignored);
-}
-
 std::filesystem::path CreateHome() {
   const auto home = base::CreateTemporaryDirectory("halvek-proxy");
   if (!home) {
     LOG(ERROR) << "Could not make a temporary folder: pages will not use a proxy";
-    return "/dev/null";
+    return "/dev/null/none";
   }
-  base::AtExit([home] { RemoveTree(*home); });
+  base::AtExit([home] { base::RemoveTree(*home); });
   return *home;
 }
 
@@ -103,7 +98,7 @@ ProxySettingsFile::ProxySettingsFile(net::ProxyService& service)
 
 ProxySettingsFile::~ProxySettingsFile() {
   service_.SetPublisher(nullptr);
-  RemoveTree(home_);
+  base::RemoveTree(home_);
 }
 
 void ProxySettingsFile::WhileVisible(const std::function<void()>& create) const {
