@@ -260,7 +260,8 @@ appTest('with every listener set, events and downloads stream', async (lumeth) =
   contents.loadURL(`${origin}/big`);
   assert.equal(await done, 'completed');
   assert.equal(fs.statSync(file).size, 300 * MB);
-  assert.ok(peak() - before < 100 * 1024, `Grew by ${peak() - before} kB`);
+  // The sanitizer keeps freed memory aside.
+  if (!process.env.ASAN_OPTIONS) assert.ok(peak() - before < 100 * 1024, `Grew by ${peak() - before} kB`);
   assert.equal(names(await ended('/big')), `${HOP} ResponseStarted Completed`);
 });
 
