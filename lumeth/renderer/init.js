@@ -38,7 +38,14 @@ for (const [name, functions] of Object.entries(context.namespaces)) {
   defineLazily(chrome, name, () => bindNamespace(name, functions));
 }
 
-if (globalThis.process === undefined) globalThis.process = context.process;
+if (globalThis.process === undefined) {
+  globalThis.process = {
+    type: 'renderer',
+    version: '7.9.0',
+    platform: 'linux',
+    platformVersion: '',
+  };
+}
 
 globalThis.quarn = {};
 defineLazily(quarn, 'url', () => require('remote').getUrlBindings());

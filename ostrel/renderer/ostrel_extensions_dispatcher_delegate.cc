@@ -43,11 +43,6 @@ base::Value AvailableNamespaces(const RendererContext& context) {
   return namespaces;
 }
 
-base::Value ProcessObject() {
-  return {
-      {"type", "renderer"}, {"version", "7.9.0"}, {"platform", "linux"}, {"platformVersion", ""}};
-}
-
 }  // namespace
 
 void OstrelExtensionsDispatcherDelegate::RegisterNativeHandlers(RendererContext& context) const {
@@ -65,8 +60,7 @@ void OstrelExtensionsDispatcherDelegate::RegisterNativeHandlers(RendererContext&
 std::string OstrelExtensionsDispatcherDelegate::GetStartScript(const RendererContext& context) {
   if (init_source_.empty()) PopulateSourceMap();
   const base::Value description = {{"id", context.id()},
-                                   {"namespaces", AvailableNamespaces(context)},
-                                   {"process", ProcessObject()}};
+                                   {"namespaces", AvailableNamespaces(context)}};
   return "'use strict'; (bridge) => ((context, sources) => {" + init_source_ + "})(" +
          base::ToJson(description) + ", {" + module_sources_ + "})\n//# sourceURL=lumeth/renderer";
 }

@@ -6,7 +6,7 @@
 
 namespace ostrel {
 
-// Decides which modules, native handlers and globals a script context gets.
+// Decides which modules and native handlers a script context gets.
 class OstrelExtensionsDispatcherDelegate {
  public:
   void RegisterNativeHandlers(RendererContext& context) const;

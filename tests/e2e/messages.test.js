@@ -5,7 +5,7 @@ const { once } = require('events');
 const fs = require('fs');
 const path = require('path');
 const { appTest } = require('./support/harness');
-const { load } = require('./support/pages');
+const { evaluate, load, serve } = require('./support/pages');
 const { openPrivileged } = require('./support/privileged');
 
 appTest('values cross in both directions by the same rules', async ({ ipc }) => {
@@ -40,8 +40,9 @@ appTest('values cross in both directions by the same rules', async ({ ipc }) => 
 });
 
 appTest('sendSync blocks the page alone, and keeps its place in line', async ({ ipc }) => {
-  const { run } = await openPrivileged();
+  const { contents, run } = await openPrivileged();
   const heard = [];
+  contents.on('did-get-response-details', () => heard.push('a request'));
   ipc.on('note', (event, text) => heard.push(text));
   ipc.on('slow', (event) => {
     heard.push('slow');
@@ -120,12 +121,32 @@ appTest('every privileged frame hears a message, and none of a later web page', 
   assert.throws(() => contents._send(false, 'ping', 1), /conversion failure/);
 });
 
-appTest('the bridge comes back after a crash', async () => {
-  const { contents, url, run } = await openPrivileged();
-  contents.loadURL('chrome://crash');
-  await once(contents, 'crashed');
-  await load(contents, url);
-  assert.equal(await run(() => 1), 1);
+appTest('a privileged page has its bridge, whatever became of the one before', async ({ BrowserWindow, ipc }) => {
+  const { contents, folder } = await openPrivileged({
+    'greet.html': `<script>
+      localStorage.bridges = [localStorage.bridges, typeof chrome].filter(Boolean);
+      chrome.ipcRenderer.send('greet', localStorage.bridges);
+      localStorage.clear();
+    </script>`,
+  });
+  const origin = await serve({ '/': 'web' });
+  const newWebPage = async () => {
+    const window = new BrowserWindow({ show: false });
+    window.loadURL(origin);
+    await once(window.webContents, 'did-stop-loading');
+    return window.webContents;
+  };
+  const crash = (page) => (page.loadURL('chrome://crash'), once(page, 'crashed'));
+  const hang = (page) => {
+    evaluate(page, `document.title = 'hanging'; for (const end = Date.now() + 60000; Date.now() < end; );`).catch(() => {});
+    return once(page, 'page-title-updated');
+  };
+
+  for (const [page, ruin] of [[contents, crash], [await newWebPage(), crash], [await newWebPage(), hang]]) {
+    await ruin(page);
+    page.loadURL(`chrome://halvek${folder}/greet.html`);
+    assert.equal((await once(ipc, 'greet'))[1], 'object');
+  }
 });
 
 // The name of every event that the wrapper's sources emit.

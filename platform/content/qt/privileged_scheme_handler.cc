@@ -18,6 +18,12 @@ bool IsTrusted(const QUrl& initiator) {
   return initiator.isEmpty() || IsPrivilegedAlias(initiator.toEncoded().data());
 }
 
+void Refuse(QWebEngineUrlRequestJob& job) {
+  if (job.initiator().isEmpty()) return job.fail(QWebEngineUrlRequestJob::UrlNotFound);
+  // A fetch() would wait for ever for a job that has failed, but does fail on this redirect.
+  job.redirect(QUrl("about:blank#blocked"));
+}
+
 }  // namespace
 
 void WebUIControllerFactory::RegisterFactory(WebUIControllerFactory& factory) {
@@ -25,12 +31,9 @@ void WebUIControllerFactory::RegisterFactory(WebUIControllerFactory& factory) {
 }
 
 void PrivilegedSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
-  // A fetch() would wait for ever for a job that has failed, but does fail on this redirect.
-  if (!IsTrusted(job->initiator())) return job->redirect(QUrl("about:blank#blocked"));
-
   const GURL url(FromEngineUrl(job->requestUrl().toEncoded().data()));
   URLDataSource* const source = g_factory ? g_factory->GetDataSourceForURL(url) : nullptr;
-  if (!source) return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+  if (!source || !IsTrusted(job->initiator())) return Refuse(*job);
 
   const std::string path = url.PathForRequest().substr(1);
   // By then PrivilegedPages has stopped a navigation that was redirected here.

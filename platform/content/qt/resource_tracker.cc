@@ -3,6 +3,7 @@
 #include "platform/base/strings.h"
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine_page.h"
+#include "platform/content/qt/sync_replies.h"
 
 namespace content {
 namespace {
@@ -57,6 +58,7 @@ const ResourceResponse* ResourceTracker::FindPendingRequest(const GURL& url) con
 
 void ResourceTracker::RequestWillBeSent(const base::Value& event) {
   const base::Value& details = base::At(event, "request");
+  if (TextAt(details, "url").starts_with(SyncReplies::kScheme)) return;
   const GURL url = UrlAt(details, "url");
   const auto [entry, is_new] = requests_.try_emplace(TextAt(event, "requestId"));
   ResourceResponse& request = entry->second.response;

@@ -1,5 +1,7 @@
 #include "platform/content/qt/script_bridge.h"
 
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <algorithm>
 
 #include "platform/content/qt/conversions.h"
@@ -7,6 +9,24 @@
 #include "platform/content/qt/privileged_url.h"
 
 namespace content {
+namespace {
+
+// The protocol's commands go to the renderer that the page has at the time. If that one hangs or
+// has crashed, the next gets them only after its first document has begun, which then has to start
+// over.
+QWebEngineScript RestartWithoutBridgeScript() {
+  QWebEngineScript script;
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::MainWorld);
+  script.setSourceCode(R"js(
+    if (origin === 'chrome-extension://halvek' && !globalThis.__halvekReceive &&
+        performance.getEntriesByType('navigation')[0]?.type !== 'reload') {
+      location.reload();
+    })js");
+  return script;
+}
+
+}  // namespace
 
 void ScriptBridge::PrepareForLoad(EnginePage& page, const GURL& url) {
   if (IsPrivilegedAlias(ToEngineUrl(url.spec())) && !page.GetUserData<ScriptBridge>())
@@ -23,11 +43,22 @@ ScriptBridge::ScriptBridge(EnginePage& page) : WebContentsObserver(&page), page_
   on("Runtime.executionContextsCleared", [](auto* self, auto&) { self->ReleaseContexts(); });
   on("Runtime.bindingCalled", &ScriptBridge::BindingCalled);
   on("Page.frameDetached", &ScriptBridge::FrameDetached);
+  on("Inspector.targetReloadedAfterCrash", [](auto* self, auto&) { self->Install(); });
 
+  page.qt_page().scripts().insert(RestartWithoutBridgeScript());
+  Install();
+}
+
+// A page that has crashed refuses this. Once taken, it holds for all later renderers.
+void ScriptBridge::Install() {
+  if (is_installed_) return;
+  DevToolsSession& session = page_.session();
   session.Send("Runtime.enable");
   session.Send("Runtime.addBinding", {{"name", EngineScriptContext::kBindingName}});
-  session.Send("Page.addScriptToEvaluateOnNewDocument",
-               {{"source", EngineScriptContext::kDocumentStartScript}});
+  session.Send(
+      "Page.addScriptToEvaluateOnNewDocument",
+      {{"source", EngineScriptContext::kDocumentStartScript}},
+      lifetime_.Guard([this](const auto& reply) { is_installed_ |= reply.error.is_null(); }));
 }
 
 void ScriptBridge::ContextCreated(const base::Value& event) {

@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
+#include "platform/base/lifetime.h"
 #include "platform/base/values.h"
 #include "platform/content/qt/engine_script_context.h"
 #include "platform/content/web_contents_observer.h"
@@ -28,6 +30,7 @@ class ScriptBridge : public WebContentsObserver {
   explicit ScriptBridge(EnginePage& page);
 
  private:
+  void Install();
   void ContextCreated(const base::Value& event);
   void ContextDestroyed(const base::Value& event);
   void FrameDetached(const base::Value& event);
@@ -40,9 +43,11 @@ class ScriptBridge : public WebContentsObserver {
   void WebContentsDestroyed() override { ReleaseContexts(); }
 
   EnginePage& page_;
+  bool is_installed_ = false;
   // By the protocol's id. Shared, so that a context outlasts a message that ends it.
   std::map<int, std::shared_ptr<EngineScriptContext>> contexts_;
   std::vector<std::shared_ptr<void>> subscriptions_;
+  base::Lifetime lifetime_;
 };
 
 }  // namespace content
