@@ -3,9 +3,6 @@
 const { pathToFileURL } = require('url');
 const { app, BrowserWindow, ipc, session } = require('lumeth');
 
-// A window closes when nothing refers to it.
-let window;
-
 app.on('ready', () => {
   const prefs = session.fromPartition('').userPrefs;
   const readState = () => prefs.getDictionaryPref('app_state');
@@ -21,7 +18,7 @@ app.on('ready', () => {
     event.sender.send('greeting', `Hello, ${name}! This is process ${process.pid}.`);
   });
 
-  window = new BrowserWindow({ title: 'Hello', width: 760, height: 520, show: false });
+  const window = new BrowserWindow({ title: 'Hello', width: 760, height: 520, show: false });
   window.once('ready-to-show', () => window.show());
   window.loadURL(`chrome://halvek${pathToFileURL(__dirname).pathname}/index.html`);
 });

@@ -11,7 +11,10 @@ exports.EventEmitter = class EventEmitter {
   }
 
   removeListener(name, listener) {
-    this.#remove(name, this.#entries(name).findLast((entry) => entry.listener === listener));
+    this.#remove(
+      name,
+      this.#entries(name).findLast((entry) => entry.listener === listener),
+    );
   }
 
   removeAllListeners(name) {

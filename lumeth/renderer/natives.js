@@ -101,13 +101,20 @@ exports.create = (bridge, context) => {
 
   const call = (handler, route, args) =>
     messages.write(messages.OstrelViewHostMsg_CallNative, handler, route, args);
-  const ask = (route) => (...args) =>
-    JSON.parse(bridge.sendSync(call('contentSettings', route, args)));
-  const tell = (route) => (...args) => bridge.send(call('webFrame', route, args));
+  const ask =
+    (route) =>
+    (...args) =>
+      JSON.parse(bridge.sendSync(call('contentSettings', route, args)));
+  const tell =
+    (route) =>
+    (...args) =>
+      bridge.send(call('webFrame', route, args));
   // Checked here, because conversion would turn NaN into a valid 0.
-  const tellIntegers = (route) => (...args) => {
-    if (args.every(isInt32)) tell(route)(...args);
-  };
+  const tellIntegers =
+    (route) =>
+    (...args) => {
+      if (args.every(isInt32)) tell(route)(...args);
+    };
 
   return {
     ostrel: { contextId: context.id, GetBinding: () => ({ ipc: { ...ipc }, v8: { ...v8 } }) },

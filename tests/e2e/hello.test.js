@@ -17,7 +17,10 @@ const visit = defineTask(async ({ app, ipc, webContents }) => {
     contents,
     `[$('launches').textContent, document.documentElement.dataset.accent, $('messages').innerText]`,
   );
-  await Promise.all([once(ipc, 'set-accent'), evaluate(contents, `document.querySelector('[type=radio]:not(:checked)').click()`)]);
+  await Promise.all([
+    once(ipc, 'set-accent'),
+    evaluate(contents, `document.querySelector('[type=radio]:not(:checked)').click()`),
+  ]);
   return shown;
 });
 

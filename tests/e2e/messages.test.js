@@ -69,7 +69,10 @@ appTest('sendSync blocks the page alone, and keeps its place in line', async ({ 
   const totals = await run(() =>
     Array.from({ length: 100 }, () => (ipcRenderer.send('count'), ipcRenderer.sendSync('total'))),
   );
-  assert.deepEqual(totals, Array.from({ length: 100 }, (_, i) => i + 1));
+  assert.deepEqual(
+    totals,
+    Array.from({ length: 100 }, (_, i) => i + 1),
+  );
 });
 
 appTest('a page never waits for an answer that cannot come', async ({ ipc, v8Util }) => {
@@ -110,7 +113,11 @@ appTest('every privileged frame hears a message, and none of a later web page', 
   await run(() => document.querySelector('iframe').remove());
   contents.send('ping', 2);
   await run(() => {});
-  assert.deepEqual(pongs.sort(), [['#a', 1], ['#b', 1], ['#b', 2]]);
+  assert.deepEqual(pongs.sort(), [
+    ['#a', 1],
+    ['#b', 1],
+    ['#b', 2],
+  ]);
 
   await load(contents, 'data:text/html,web');
   contents.send('run', 'pong', '() => {}');
@@ -121,7 +128,7 @@ appTest('every privileged frame hears a message, and none of a later web page', 
   assert.throws(() => contents._send(false, 'ping', 1), /conversion failure/);
 });
 
-appTest('a privileged page has its bridge, whatever became of the one before', async ({ BrowserWindow, ipc }) => {
+appTest('the bridge comes after a page that hung or crashed', async ({ BrowserWindow, ipc }) => {
   const { contents, folder } = await openPrivileged({
     'greet.html': `<script>
       localStorage.bridges = [localStorage.bridges, typeof chrome].filter(Boolean);
@@ -138,11 +145,16 @@ appTest('a privileged page has its bridge, whatever became of the one before', a
   };
   const crash = (page) => (page.loadURL('chrome://crash'), once(page, 'crashed'));
   const hang = (page) => {
-    evaluate(page, `document.title = 'hanging'; for (const end = Date.now() + 60000; Date.now() < end; );`).catch(() => {});
+    const spin = 'for (const end = Date.now() + 60000; Date.now() < end; );';
+    evaluate(page, `document.title = 'hanging'; ${spin}`).catch(() => {});
     return once(page, 'page-title-updated');
   };
 
-  for (const [page, ruin] of [[contents, crash], [await newWebPage(), crash], [await newWebPage(), hang]]) {
+  for (const [page, ruin] of [
+    [contents, crash],
+    [await newWebPage(), crash],
+    [await newWebPage(), hang],
+  ]) {
     await ruin(page);
     page.loadURL(`chrome://halvek${folder}/greet.html`);
     assert.equal((await once(ipc, 'greet'))[1], 'object');
@@ -155,7 +167,9 @@ function ownEvents() {
   return fs
     .readdirSync(folder)
     .filter((name) => name.startsWith('ostrel_api_web_contents'))
-    .flatMap((name) => [...fs.readFileSync(path.join(folder, name), 'utf8').matchAll(/Emit\("(.+?)"/g)])
+    .flatMap((name) => [
+      ...fs.readFileSync(path.join(folder, name), 'utf8').matchAll(/Emit\("(.+?)"/g),
+    ])
     .map(([, event]) => event)
     .filter((event) => event !== 'ipc-message');
 }

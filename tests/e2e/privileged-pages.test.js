@@ -1,14 +1,12 @@
 'use strict';
 
 const assert = require('assert/strict');
-const { execFileSync } = require('child_process');
 const { EventEmitter, on, once } = require('events');
-const path = require('path');
-const { appTest, defineTask, scratch, test, writeFiles } = require('./support/harness');
+const { pack } = require('./support/archives');
+const { appTest, defineTask, test, writeFiles } = require('./support/harness');
 const { command, evaluate, load, serve } = require('./support/pages');
 const { openPrivileged } = require('./support/privileged');
-
-const PACK = path.resolve(__dirname, '../../tools/pack');
+const { xdotool } = require('./support/x11');
 
 const serveArchive = defineTask(async ({ BrowserWindow, ipc }, archive) => {
   const window = new BrowserWindow({ show: false });
@@ -29,18 +27,26 @@ test('a privileged page, its modules and its data come out of an archive', async
                               await missing.text(), chrome.ipcRenderer.sendSync('unheard'));`,
     'data.json': '{"a":1}',
   });
-  const archive = path.join(scratch(), 'app.asar');
-  execFileSync(process.execPath, [PACK, folder, archive]);
-  assert.deepEqual(await serveArchive.run({ input: archive }), ['application/json', { a: 1 }, '', null]);
+  assert.deepEqual(await serveArchive.run({ input: pack(folder) }), [
+    'application/json',
+    { a: 1 },
+    '',
+    null,
+  ]);
 });
 
 appTest('a privileged page has what the feature tables give it', async ({ session }) => {
   const { run } = await openPrivileged({}, { webPreferences: { images: false } });
   const globals = await run(() => ({
     process,
-    namespaces: ['ipcRenderer', 'webFrame', 'remote', 'contentSettings', 'tabs'].filter((name) => chrome[name]),
+    namespaces: ['ipcRenderer', 'webFrame', 'remote', 'contentSettings', 'tabs'].filter(
+      (name) => chrome[name],
+    ),
     remote: Object.keys(chrome.remote),
-    url: [quarn.url.parse('http://A.test:81/').host, quarn.url.new('http://a.test/').resolve('b').spec()],
+    url: [
+      quarn.url.parse('http://A.test:81/').host,
+      quarn.url.new('http://a.test/').resolve('b').spec(),
+    ],
     settings: [chrome.contentSettings.get('images'), chrome.contentSettings.get()],
   }));
   assert.deepEqual(globals, {
@@ -55,7 +61,10 @@ appTest('a privileged page has what the feature tables give it', async ({ sessio
     autoplay: [{ primaryPattern: 'chrome://halvek', setting: 'block' }],
     cookies: [{ primaryPattern: 'elsewhere.test', setting: 'block' }],
   });
-  assert.deepEqual(await run(() => chrome.contentSettings.get()), { autoplay: 'block', cookies: 'allow' });
+  assert.deepEqual(await run(() => chrome.contentSettings.get()), {
+    autoplay: 'block',
+    cookies: 'allow',
+  });
 });
 
 appTest('webFrame runs scripts, sets globals and zooms', async () => {
@@ -78,9 +87,20 @@ appTest('webFrame runs scripts, sets globals and zooms', async () => {
       await resized;
       return [devicePixelRatio.toFixed(2), visualViewport.scale];
     }, calls);
-  const bad = [['setZoomLevel', 0.5], ['setZoomLevel', '1'], ['setZoomLevel', 1, 1], ['setZoomLevelLimits', 1, 0]];
+  const bad = [
+    ['setZoomLevel', 0.5],
+    ['setZoomLevel', '1'],
+    ['setZoomLevel', 1, 1],
+    ['setZoomLevelLimits', 1, 0],
+  ];
   assert.deepEqual(await zoomAfter([['setZoomLevel', 2], ...bad]), ['1.44', 1]);
-  assert.deepEqual(await zoomAfter([['setZoomLevelLimits', 0, 1], ['setZoomLevel', 3]]), ['1.20', 1]);
+  assert.deepEqual(
+    await zoomAfter([
+      ['setZoomLevelLimits', 0, 1],
+      ['setZoomLevel', 3],
+    ]),
+    ['1.20', 1],
+  );
   assert.deepEqual(await zoomAfter([['setPageScaleLimits', 2, 3]]), ['1.20', 2]);
 });
 
@@ -89,15 +109,21 @@ appTest('reports the cursor that the page asks for', async () => {
   const { x, y } = window.getContentBounds();
   let step = 0;
   const cursorFor = async (style, name) => {
-    await run((style) => (document.documentElement.style = `height: 100%; cursor: ${style}`), style);
+    await run(
+      (style) => (document.documentElement.style = `height: 100%; cursor: ${style}`),
+      style,
+    );
     const changes = on(contents, 'cursor-changed');
-    execFileSync('xdotool', ['mousemove', x + 100 + step++, y + 100]);
+    await xdotool('mousemove', x + 100 + step++, y + 100);
     for await (const [, ...args] of changes) if (args[0] === name) return args;
   };
   assert.deepEqual(await cursorFor('pointer', 'pointer'), ['pointer']);
 
   const svg = `<svg xmlns='http://www.w3.org/2000/svg' width='16' height='8'/>`;
-  const [, image, ...rest] = await cursorFor(`url("data:image/svg+xml,${svg}") 3 4, auto`, 'custom');
+  const [, image, ...rest] = await cursorFor(
+    `url("data:image/svg+xml,${svg}") 3 4, auto`,
+    'custom',
+  );
   assert.deepEqual(image.getSize(), { width: 16, height: 8 });
   assert.deepEqual(rest, [1, { width: 16, height: 8 }, { x: 3, y: 4 }]);
 });
@@ -147,9 +173,11 @@ async function setUpSiege() {
     'secret.html': `<script src="${origin}/breach"></script>`,
     'secret.js': '',
   });
-  const folders = ['chrome://halvek', 'chrome-extension://halvek', 'CHROME-EXTENSION://u@HALVEK'].map(
-    (spelling) => spelling + page.folder,
-  );
+  const folders = [
+    'chrome://halvek',
+    'chrome-extension://halvek',
+    'CHROME-EXTENSION://u@HALVEK',
+  ].map((spelling) => spelling + page.folder);
   const frame = (properties) =>
     page.run((properties) => {
       document.body.append(Object.assign(document.createElement('iframe'), properties));
@@ -157,13 +185,13 @@ async function setUpSiege() {
   return { ...page, folders, frame, origin, reports };
 }
 
-appTest('a web page finds no bridge, and cannot fetch, frame or open a privileged page', async ({ BrowserWindow }) => {
+appTest('a web page has no bridge and cannot fetch, frame or open ours', async (lumeth) => {
   const { contents, frame, origin, reports } = await setUpSiege();
   for (const start of [
     (src) => frame({ src }),
     (src) => frame({ src, sandbox: 'allow-scripts allow-popups' }),
     (url) => contents.loadURL(url),
-    (url) => new BrowserWindow({ show: false }).loadURL(url),
+    (url) => new lumeth.BrowserWindow({ show: false }).loadURL(url),
   ]) {
     start(`${origin}/attack`);
     assert.deepEqual(await once(reports, 'report'), [[]]);
@@ -178,7 +206,9 @@ appTest('neither a server nor a web page can lead to a privileged page', async (
   assert.equal(contents.getURL(), `${url}?next`);
 
   const ways = ['redirect?', 'leave?', 'leave?/redirect?'];
-  const lures = folders.flatMap((folder) => ways.map((way) => `${origin}/${way}${folder}/secret.html`));
+  const lures = folders.flatMap((folder) =>
+    ways.map((way) => `${origin}/${way}${folder}/secret.html`),
+  );
   for (const src of lures) await Promise.all([once(contents, 'did-stop-loading'), frame({ src })]);
   for (const lure of lures) await load(contents, lure);
 });
@@ -192,10 +222,18 @@ appTest('a web page that gets hold of the binding is still not heard', async ({ 
     return `__halvekPost('token:'); __halvekPost(':${message}');`;
   };
   // A sandboxed frame is a stranger too, and shares the privileged page's renderer.
-  const srcdoc = `<script>onmessage = () => { ${post('frame')} parent.postMessage('', '*') }</script>`;
-  await Promise.all([once(contents, 'did-stop-loading'), frame({ sandbox: 'allow-scripts', srcdoc })]);
+  const srcdoc = `<script>
+    onmessage = () => { ${post('frame')} parent.postMessage('', '*') }
+  </script>`;
+  await Promise.all([
+    once(contents, 'did-stop-loading'),
+    frame({ sandbox: 'allow-scripts', srcdoc }),
+  ]);
   await command(contents, 'Runtime.addBinding', { name: '__halvekPost' });
-  await evaluate(contents, `new Promise((done) => { onmessage = () => done(); frames[0].postMessage('', '*') })`);
+  await evaluate(
+    contents,
+    `new Promise((done) => { onmessage = () => done(); frames[0].postMessage('', '*') })`,
+  );
   await evaluate(contents, post('privileged'));
 
   await load(contents, `${origin}/missing`);

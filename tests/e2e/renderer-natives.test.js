@@ -1,4 +1,4 @@
-// What the page's modules are built on. No page can reach it, so it runs here, on a recording bridge.
+// What the page's modules are built on. No page can reach it, so it is run here.
 'use strict';
 
 const assert = require('assert/strict');

@@ -16,17 +16,17 @@ namespace {
 // What the application takes for the runtime's word. A page must not be able to say it.
 // clang-format off
 constexpr std::string_view kOwnEvents[] = {
-    "activate", "close", "console-message", "crashed", "cursor-changed", "destroyed",
-    "did-change-theme-color", "did-fail-load", "did-fail-provisional-load", "did-finish-load",
-    "did-finish-navigation", "did-get-redirect-request", "did-get-response-details", "did-navigate",
-    "did-navigate-in-page", "did-start-loading", "did-start-navigation", "did-stop-loading",
-    "document-available", "document-onload", "dom-ready", "enter-html-full-screen", "error",
-    "leave-html-full-screen", "load-progress-changed", "load-start", "media-paused",
-    "media-started-playing", "move", "navigation-entry-commited", "newListener",
-    "page-favicon-updated", "page-title-updated", "register-navigator-handler", "removeListener",
-    "render-view-created", "render-view-deleted", "render-view-ready", "repost-form-warning",
-    "responsive", "security-style-changed", "unregister-navigator-handler", "unresponsive",
-    "update-target-url", "will-destroy",
+    "activate", "close", "console-message", "context-menu", "crashed", "cursor-changed",
+    "destroyed", "did-change-theme-color", "did-fail-load", "did-fail-provisional-load",
+    "did-finish-load", "did-finish-navigation", "did-get-redirect-request",
+    "did-get-response-details", "did-navigate", "did-navigate-in-page", "did-start-loading",
+    "did-start-navigation", "did-stop-loading", "document-available", "document-onload",
+    "dom-ready", "enter-html-full-screen", "error", "leave-html-full-screen",
+    "load-progress-changed", "load-start", "media-paused", "media-started-playing", "move",
+    "navigation-entry-commited", "newListener", "page-favicon-updated", "page-title-updated",
+    "register-navigator-handler", "removeListener", "render-view-created", "render-view-deleted",
+    "render-view-ready", "repost-form-warning", "responsive", "security-style-changed",
+    "unregister-navigator-handler", "unresponsive", "update-target-url", "will-destroy",
 };
 // clang-format on
 
