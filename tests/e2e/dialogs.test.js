@@ -5,7 +5,7 @@ const { spawn } = require('child_process');
 const path = require('path');
 const { setTimeout: sleep } = require('timers/promises');
 const { appTest, writeFiles } = require('./support/harness');
-const { findWindows, focusWindow, press, typeIntoDialog } = require('./support/desktop');
+const { acceptDialog, findWindows, focusWindow, press } = require('./support/desktop');
 const { click, geometry, property, until, windowId } = require('./support/x11');
 
 const NO_LINKS = 1;
@@ -57,19 +57,19 @@ appTest('timers and promises run while two boxes are open', async ({ app, dialog
 });
 
 appTest('the synchronous forms return the answer', async ({ dialog }) => {
-  // This script is about to wait, so another process has to do the typing.
-  const typeLater = (title, ...input) =>
-    spawn('node', ['-e', `require('./support/desktop').typeIntoDialog(...process.argv.slice(1))`, title, ...input], { cwd: __dirname, stdio: 'inherit' });
+  // This script is about to wait, so another process has to press the key.
+  const acceptLater = (title) =>
+    spawn('node', ['-e', `require('./support/desktop').acceptDialog('${title}')`], { cwd: __dirname });
   const file = path.join(writeFiles({ 'a.txt': '' }), 'a.txt');
 
-  typeLater('Box', '');
+  acceptLater('Box');
   assert.equal(dialog.showMessageBox(2, ['A', 'B'], 1, 7, 0, 'Box', 'm', 'd', null, null, 5), 1);
-  typeLater('Error', '');
+  acceptLater('Error');
   assert.equal(dialog.showErrorBox('Title', 'Content'), undefined);
-  typeLater('Open', file);
-  assert.deepEqual(dialog.showOpenDialog({ title: 'Open', filters: [5] }), [file]);
-  typeLater('Save', `${file}.new`);
-  assert.equal(dialog.showSaveDialog({ title: 'Save' }), `${file}.new`);
+  acceptLater('Open');
+  assert.deepEqual(dialog.showOpenDialog({ title: 'Open', defaultPath: file, filters: [5] }), [file]);
+  acceptLater('Save');
+  assert.equal(dialog.showSaveDialog({ title: 'Save', defaultPath: `${file}.new` }), `${file}.new`);
   assert.throws(() => dialog.showMessageBox(0, [], 0, 0, 0, '', '', '', null, undefined), /index 9/);
 });
 
@@ -89,7 +89,7 @@ appTest('file dialogs follow their settings', async ({ dialog }) => {
   ];
   for (const [index, [show, settings, text, expected]] of cases.entries()) {
     const answer = ask(show, { title: `Files ${index}`, ...settings });
-    await typeIntoDialog(`Files ${index}`, text);
+    await acceptDialog(`Files ${index}`, text);
     assert.deepEqual(await answer, [true, expected]);
   }
 
@@ -101,7 +101,7 @@ appTest('file dialogs follow their settings', async ({ dialog }) => {
   }
 
   const created = ask(open, { title: 'Create', defaultPath: folder, properties: 32 });
-  await typeIntoDialog('Create', 'new.txt');
+  await acceptDialog('Create', 'new.txt');
   await until(async () => (await findWindows('Create')).length === 2);
   await focusWindow('Create');
   await press('alt+y');
@@ -118,7 +118,7 @@ appTest('dialogs belong to their window, and go with it', async ({ BrowserWindow
   const other = new BrowserWindow({});
   const defaultPath = path.join(writeFiles({ taken: '' }), 'taken');
   const saved = ask(dialog.showSaveDialog, { title: 'Save', defaultPath, window: other });
-  await typeIntoDialog('Save', '');
+  await acceptDialog('Save');
   await until(async () => (await findWindows('Save')).length === 2);
 
   window.destroy();

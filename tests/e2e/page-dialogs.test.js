@@ -5,7 +5,7 @@ const { once } = require('events');
 const path = require('path');
 const { setTimeout: sleep } = require('timers/promises');
 const { appTest, defineTask, test, writeFiles } = require('./support/harness');
-const { focusWindow, typeIntoDialog } = require('./support/desktop');
+const { acceptDialog, focusWindow } = require('./support/desktop');
 const { command, evaluate, load, serve } = require('./support/pages');
 
 const GUARDED = '<script>onbeforeunload = (event) => (event.returnValue = "stay")</script>';
@@ -156,13 +156,13 @@ appTest('a file input receives the chosen files', async () => {
   ];
   for (const [id, title, text, expected] of cases) {
     const contents = choose(id);
-    await typeIntoDialog(title, text);
+    await acceptDialog(title, text);
     assert.deepEqual((await contents).sort(), expected);
   }
 
   await evaluate(page, 'one.click()');
   await focusWindow('Open');
   page.forceClose();
-  await typeIntoDialog('Open', 'b.txt');
+  await acceptDialog('Open', 'b.txt');
   await openPage();
 });

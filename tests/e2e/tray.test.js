@@ -8,15 +8,16 @@ const { buildMenu, clickCenter, openMenus, picture, press, untilMenus } = requir
 const { startService } = require('./support/display');
 const { run, screenshot, until, xdotool } = require('./support/x11');
 
-function startProgram(command, ...args) {
-  const child = spawn(command, args, { stdio: 'ignore' });
-  process.on('exit', () => child.kill());
-  return child;
-}
+// The program ends with the runtime, and shares its output so that the next test waits for that.
+const startProgram = (...command) =>
+  spawn('setpriv', ['--pdeathsig', 'KILL', ...command], { stdio: ['ignore', 'inherit', 'ignore'] });
 
 const startTray = () => startProgram('trayer', '--edge', 'top', '--align', 'left', '--height', '32');
 
 const imageOf = (color) => require('lumeth').nativeImage.createFromBuffer(picture('32x32', color));
+
+// A tray that only its own listeners refer to would be collected.
+const createTray = (color) => (globalThis.keptTray = new (require('lumeth').Tray)(imageOf(color)));
 
 // Waits until the screen shows `color` where the tray says that it is, and answers those bounds.
 const untilShown = (tray, color) =>
@@ -26,8 +27,8 @@ const untilShown = (tray, color) =>
     return pixel === color && bounds.y < 32 && bounds;
   });
 
-appTest('an icon reports clicks, and outlasts its tray', async ({ Tray }) => {
-  const tray = new Tray(imageOf('red'));
+appTest('an icon reports clicks, and outlasts its tray', async () => {
+  const tray = createTray('red');
   const panel = startTray();
   const bounds = await untilShown(tray, '#ff0000');
 
@@ -51,9 +52,9 @@ appTest('an icon reports clicks, and outlasts its tray', async ({ Tray }) => {
   await until(async () => (await screenshot())(again.x + 16, again.y + 16) !== '#0000ff');
 });
 
-appTest('an icon shows its menu, time and again', async ({ Tray }) => {
+appTest('an icon shows its menu, time and again', async () => {
   startTray();
-  const tray = new Tray(imageOf('lime'));
+  const tray = createTray('lime');
   tray.on('right-click', () => assert.fail('The menu takes right clicks'));
   tray.popUpContextMenu();
   const item = { label: 'Quit' };
@@ -83,10 +84,10 @@ appTest('an icon shows its menu, time and again', async ({ Tray }) => {
   await until(async () => tray.isDestroyed() && (await openMenus()).length === 0);
 });
 
-const showsBalloons = defineTask(async ({ Tray }) => {
+const showsBalloons = defineTask(async () => {
   startProgram('dunst');
   await run('gdbus', ['wait', '--session', 'org.freedesktop.Notifications']);
-  const tray = new Tray(imageOf('red'));
+  const tray = createTray('red');
   assert.throws(() => tray.displayBalloon({ title: 'only' }), {
     message: "'title' and 'content' must be defined",
   });

@@ -50,9 +50,11 @@ const clickCenter = ({ x, y, width, height }, button) =>
 
 const press = (...keys) => xdotool('key', ...keys);
 
-async function typeIntoDialog(title, text) {
+// Enters `text`, if any, and presses Enter. Pasted, as typing would race the completion of names.
+async function acceptDialog(title, text) {
   await focusWindow(title);
-  await xdotool('type', '--delay', 1, `${text}\r`);
+  if (text) require('lumeth').clipboard.writeText(text);
+  await (text ? press('ctrl+v', 'Return') : press('Return'));
 }
 
 // Builds a Menu from { label, type, submenu, accelerator, checked, disabled, hidden, run } items.
@@ -83,6 +85,7 @@ function buildMenu(items, top) {
 }
 
 module.exports = {
+  acceptDialog,
   buildMenu,
   clickCenter,
   findWindows,
@@ -90,6 +93,5 @@ module.exports = {
   openMenus,
   picture,
   press,
-  typeIntoDialog,
   untilMenus,
 };
