@@ -18,8 +18,8 @@ add_link_options(-fuse-ld=mold LINKER:--as-needed)
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 raises these inside the standard library's own strings and optionals.
-  add_compile_options(-Wno-array-bounds -Wno-maybe-uninitialized -Wno-restrict -Wno-stringop-overread)
-  add_compile_options($<$<CONFIG:Release>:-Wno-stringop-overflow>)
+  add_compile_options(-Wno-array-bounds -Wno-maybe-uninitialized -Wno-restrict)
+  add_compile_options(-Wno-stringop-overflow -Wno-stringop-overread)
   add_compile_options(-fpch-preprocess)
 endif()
 
@@ -30,4 +30,3 @@ if(CCACHE)
     "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 CCACHE_INODECACHE=1
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "${CCACHE}")
 endif()
-add_link_options(LINKER:--warn-unresolved-symbols)
