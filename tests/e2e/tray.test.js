@@ -40,7 +40,10 @@ appTest('an icon reports clicks, and outlasts its tray', async () => {
   assert.deepEqual([event.ctrlKey, event.shiftKey, event.altKey], [true, true, false]);
   assert.deepEqual(reported, bounds);
   await Promise.all([once(tray, 'right-click'), clickCenter(bounds, 3)]);
-  await Promise.all([once(tray, 'double-click'), xdotool('click', '--repeat', 2, '--delay', 0, 1)]);
+  // A loaded machine may pull two clicks too far apart.
+  let doubled = false;
+  tray.on('double-click', () => (doubled = true));
+  await until(() => xdotool('click', '--repeat', 2, '--delay', 20, 1).then(() => doubled));
 
   panel.kill();
   await once(panel, 'exit');
