@@ -6,7 +6,7 @@ find_package(PkgConfig REQUIRED)
 find_package(ZLIB REQUIRED)
 # Debian ships descriptions of QML plug-ins apart from the plug-ins, and none is needed.
 set(QT_SKIP_AUTO_QML_PLUGIN_INCLUSION ON)
-find_package(Qt6 6.4 REQUIRED COMPONENTS DBus Network QuickWidgets Widgets WebEngineWidgets)
+find_package(Qt6 6.4 REQUIRED COMPONENTS DBus Network QuickWidgets WebChannel WebEngineWidgets Widgets)
 pkg_check_modules(gio REQUIRED IMPORTED_TARGET gio-2.0)
 # Its -pthread changes nothing but would rule out the precompiled header.
 set_property(TARGET PkgConfig::gio PROPERTY INTERFACE_COMPILE_OPTIONS "")
@@ -15,7 +15,7 @@ pkg_check_modules(qml REQUIRED IMPORTED_TARGET Qt6Qml)
 pkg_check_modules(xcb REQUIRED IMPORTED_TARGET xcb)
 
 add_library(qt INTERFACE)
-target_link_libraries(qt INTERFACE Qt6::DBus Qt6::Network Qt6::Widgets Qt6::WebEngineWidgets)
+target_link_libraries(qt INTERFACE Qt6::DBus Qt6::Network Qt6::Widgets Qt6::WebChannel Qt6::WebEngineWidgets)
 target_compile_definitions(qt INTERFACE QT_NO_KEYWORDS)
 
 # libnode travels beside the executable, with the scripts that Debian's build reads at start-up.

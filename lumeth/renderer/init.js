@@ -51,7 +51,7 @@ globalThis.quarn = {};
 defineLazily(quarn, 'url', () => require('remote').getUrlBindings());
 defineLazily(quarn, 'shared_memory', () => ({ create: require('shared_memory').create }));
 
-return (text) => {
-  const { channel, args } = require('messages').read(text);
+return (message) => {
+  const { channel, args } = require('messages').read(message);
   require('ipc_utils').emit(channel, {}, ...args);
 };

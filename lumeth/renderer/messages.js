@@ -6,9 +6,6 @@ const MESSAGE_CLASS = 43 << 16;
 const MAX_DEPTH = 100;
 const LONE_SURROGATE = /\p{Surrogate}/gu;
 
-// Pages may replace these.
-const { parse, stringify } = JSON;
-
 exports.OstrelViewHostMsg_Message = MESSAGE_CLASS + 21;
 exports.OstrelViewHostMsg_Message_Sync = MESSAGE_CLASS + 26;
 exports.OstrelViewHostMsg_Message_Shared = MESSAGE_CLASS + 30;
@@ -95,11 +92,10 @@ class Converter {
 exports.write = (type, ...parameters) => {
   const converter = new Converter();
   const values = parameters.map((value, index) => converter.convert(index, value));
-  return stringify([type, values, converter.binaries]);
+  return [type, values, converter.binaries];
 };
 
-exports.read = (text) => {
-  const [type, parameters, binaries] = parse(text);
+exports.read = ([type, parameters, binaries]) => {
   for (const [path, base64] of binaries) {
     const key = path.pop();
     path.reduce((parent, name) => parent[name], parameters)[key] = fromBase64(base64);

@@ -27,9 +27,9 @@ function typed(tests, method) {
 
 function createIpc(bridge) {
   const transmit = (send, name, ...parameters) => {
-    const text = messages.write(messages[name], ...parameters);
+    const message = messages.write(messages[name], ...parameters);
     try {
-      return send(text);
+      return send(message);
     } catch (cause) {
       throw new Error(`Unable to send ${name}`, { cause });
     }

@@ -48,8 +48,8 @@ void RendererContext::RegisterNativeHandler(std::string name,
 
 std::string RendererContext::GetStartScript() { return delegate_.GetStartScript(*this); }
 
-void RendererContext::OnMessage(std::string_view text, Reply reply) {
-  const std::optional<HostMessage> message = ReadHostMessage(text);
+void RendererContext::OnMessage(base::Value data, Reply reply) {
+  const std::optional<HostMessage> message = ReadHostMessage(std::move(data));
   if (!message) {
     LOG(ERROR) << "Dropped a malformed message from a page";
   } else if (const auto* const call = std::get_if<OstrelViewHostMsg_CallNative>(&*message)) {

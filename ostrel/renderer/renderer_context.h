@@ -34,7 +34,7 @@ class RendererContext : public content::ScriptContext::Delegate {
 
   // content::ScriptContext::Delegate:
   std::string GetStartScript() override;
-  void OnMessage(std::string_view text, Reply reply) override;
+  void OnMessage(base::Value data, Reply reply) override;
 
  private:
   void CallNative(const OstrelViewHostMsg_CallNative& call, const Reply& reply);

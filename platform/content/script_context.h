@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/base/gurl.h"
+#include "platform/base/values.h"
 
 namespace content {
 
@@ -26,17 +27,18 @@ class ScriptContext {
     virtual ~Delegate() = default;
 
     // An expression for a function, which is called before any script of the page. It is given
-    // `{send(text), sendSync(text)}`, and returns the function that receives PostMessage's texts.
+    // `{send(message), sendSync(message)}`, and returns the function that receives what is posted.
     virtual std::string GetStartScript() = 0;
 
-    // Messages arrive in the order they were sent. `reply` is null unless the page waits.
-    virtual void OnMessage(std::string_view text, Reply reply) = 0;
+    // Messages are JSON data, and arrive in the order they were sent. `reply` is null unless the
+    // page waits.
+    virtual void OnMessage(base::Value message, Reply reply) = 0;
   };
 
   virtual WebContents& GetWebContents() const = 0;
   virtual GURL GetOrigin() const = 0;
 
-  virtual void PostMessage(std::string_view text) = 0;
+  virtual void PostMessage(const base::Value& message) = 0;
   virtual void ExecuteScriptWithUserGesture(std::string_view code) = 0;
 
  protected:

@@ -214,16 +214,19 @@ appTest('neither a server nor a web page can lead to a privileged page', async (
 });
 
 appTest('a web page that gets hold of the binding is still not heard', async ({ ipc }) => {
-  const { contents, frame, origin } = await setUpSiege();
+  const { contents, frame } = await setUpSiege();
   const heard = [];
   ipc.on('from', (event, sender) => heard.push(sender));
-  const post = (sender) => {
-    const message = JSON.stringify([0x2b0015, ['ipc-message', ['from', sender]], []]);
-    return `__halvekPost('token:'); __halvekPost(':${message}');`;
+  const claim = (key) => `__halvekPost('${JSON.stringify({ key, token: key })}');`;
+  // No stranger could even get at the channel, so the privileged page speaks for them.
+  const speakAs = (key) => {
+    const message = [0x2b0015, ['ipc-message', ['from', key]], []];
+    return `for (const detail of ${JSON.stringify([{ key }, { key, message }].map((e) => JSON.stringify(e)))})
+      performance.dispatchEvent(new CustomEvent('halvek-send', { detail }));`;
   };
   // A sandboxed frame is a stranger too, and shares the privileged page's renderer.
   const srcdoc = `<script>
-    onmessage = () => { ${post('frame')} parent.postMessage('', '*') }
+    onmessage = () => { ${claim('stranger')} parent.postMessage('', '*') }
   </script>`;
   await Promise.all([
     once(contents, 'did-stop-loading'),
@@ -234,11 +237,12 @@ appTest('a web page that gets hold of the binding is still not heard', async ({ 
     contents,
     `new Promise((done) => { onmessage = () => done(); frames[0].postMessage('', '*') })`,
   );
-  await evaluate(contents, post('privileged'));
-
-  await load(contents, `${origin}/missing`);
+  // A blank frame has the privileged origin, and no bridge until it claims a key.
+  await evaluate(contents, `void document.body.append(document.createElement('iframe'))`);
   await command(contents, 'Runtime.removeBinding', { name: '__halvekPost' });
   await command(contents, 'Runtime.addBinding', { name: '__halvekPost' });
-  await evaluate(contents, post('web'));
+  await evaluate(contents, `frames[1].${claim('privileged')}`);
+
+  await Promise.all([once(ipc, 'from'), evaluate(contents, speakAs('stranger') + speakAs('privileged'))]);
   assert.deepEqual(heard, ['privileged']);
 });

@@ -9,11 +9,14 @@ std::string Wire(int type, const std::string& parameters, const std::string& bin
   return "[" + std::to_string(type) + "," + parameters + "," + binaries + "]";
 }
 
+std::optional<HostMessage> Read(const std::string& text) {
+  return ReadHostMessage(base::ParseJson(text).value_or(nullptr));
+}
+
 std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 TEST(ApiMessages, ReadsBinariesIntoTheirPlaces) {
-  const auto message =
-      ReadHostMessage(Wire(0x2B001A, R"(["c",[1,{"k":null}]])", R"([[[1,1,"k"],"AP8="]])"));
+  const auto message = Read(Wire(0x2B001A, R"(["c",[1,{"k":null}]])", R"([[[1,1,"k"],"AP8="]])"));
   ASSERT_TRUE(message);
   const auto& sync = std::get<OstrelViewHostMsg_Message_Sync>(*message);
   EXPECT_EQ(sync.channel, "c");
@@ -21,14 +24,15 @@ TEST(ApiMessages, ReadsBinariesIntoTheirPlaces) {
 }
 
 TEST(ApiMessages, WritesBinariesBesideTheParameters) {
-  EXPECT_EQ(WriteMessage({true, "c", {}}), Wire(0x2B0023, R"([true,"c",[]])"));
-  EXPECT_EQ(WriteMessage(OstrelViewMsg_Message_Shared{"c", {{"k", base::Value::binary({0, 255})}}}),
+  EXPECT_EQ(WriteMessage({true, "c", {}}).dump(), Wire(0x2B0023, R"([true,"c",[]])"));
+  EXPECT_EQ(WriteMessage(OstrelViewMsg_Message_Shared{"c", {{"k", base::Value::binary({0, 255})}}})
+                .dump(),
             Wire(0x2B0027, R"(["c",{"k":null}])", R"([[[1,"k"],"AP8="]])"));
 }
 
 TEST(ApiMessages, RefusesWhatIsMalformed) {
   constexpr int kType = OstrelViewHostMsg_Message::kType;
-  EXPECT_TRUE(ReadHostMessage(Wire(kType, R"(["c",)" + Nested(100) + "]")));
+  EXPECT_TRUE(Read(Wire(kType, R"(["c",)" + Nested(100) + "]")));
 
   const std::string valid = R"(["c",[null,1]])";
   for (const std::string& text : {
@@ -50,7 +54,7 @@ TEST(ApiMessages, RefusesWhatIsMalformed) {
            Wire(kType, valid, R"([[[1,4000000000],"AA=="]])"),
            Wire(kType, valid, R"([[[1,0,"k"],"AA=="]])"),
        }) {
-    EXPECT_FALSE(ReadHostMessage(text)) << text.substr(0, 80);
+    EXPECT_FALSE(Read(text)) << text.substr(0, 80);
   }
 }
 

@@ -79,21 +79,20 @@ std::optional<HostMessage> Read(base::Value& parameters, Fields Message::*... fi
 }
 
 template <typename... Parameters>
-std::string Write(int type, Parameters... values) {
+base::Value Write(int type, Parameters... values) {
   base::Value parameters = base::Value::array({std::move(values)...});
   base::ListValue path, binaries;
   ExtractBinaries(parameters, path, binaries);
-  return base::ToJson(base::Value::array({type, std::move(parameters), std::move(binaries)}));
+  return base::Value::array({type, std::move(parameters), std::move(binaries)});
 }
 
 }  // namespace
 
-std::optional<HostMessage> ReadHostMessage(std::string_view text) {
-  std::optional<base::Value> message = base::ParseJson(text);
-  if (!message || !message->is_array() || message->size() != 3) return std::nullopt;
-  base::Value& parameters = (*message)[1];
-  const base::Value& binaries = (*message)[2];
-  if (!parameters.is_array() || !binaries.is_array() || !IsWithinDepth(*message, kMaxDepth))
+std::optional<HostMessage> ReadHostMessage(base::Value message) {
+  if (!message.is_array() || message.size() != 3) return std::nullopt;
+  base::Value& parameters = message[1];
+  const base::Value& binaries = message[2];
+  if (!parameters.is_array() || !binaries.is_array() || !IsWithinDepth(message, kMaxDepth))
     return std::nullopt;
   for (const base::Value& binary : binaries) {
     if (!InsertBinary(binary, parameters)) return std::nullopt;
@@ -103,7 +102,7 @@ std::optional<HostMessage> ReadHostMessage(std::string_view text) {
   using Sync = OstrelViewHostMsg_Message_Sync;
   using Shared = OstrelViewHostMsg_Message_Shared;
   using Call = OstrelViewHostMsg_CallNative;
-  switch (base::As<int>((*message)[0]).value_or(0)) {
+  switch (base::As<int>(message[0]).value_or(0)) {
     case Async::kType:
       return Read(parameters, &Async::channel, &Async::arguments);
     case Sync::kType:
@@ -117,12 +116,12 @@ std::optional<HostMessage> ReadHostMessage(std::string_view text) {
   }
 }
 
-std::string WriteMessage(OstrelViewMsg_Message message) {
+base::Value WriteMessage(OstrelViewMsg_Message message) {
   return Write(message.kType, message.send_to_all, std::move(message.channel),
                std::move(message.arguments));
 }
 
-std::string WriteMessage(OstrelViewMsg_Message_Shared message) {
+base::Value WriteMessage(OstrelViewMsg_Message_Shared message) {
   return Write(message.kType, std::move(message.channel), std::move(message.value));
 }
 

@@ -2,12 +2,11 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <variant>
 
 #include "platform/base/values.h"
 
-// The messages between a page and the application. Each travels as the JSON text
+// The messages between a page and the application. Each travels as the JSON data
 //
 //   [type, [parameter...], [[path, base64]...]]
 //
@@ -61,10 +60,10 @@ struct OstrelViewMsg_Message_Shared {
 using HostMessage = std::variant<OstrelViewHostMsg_Message, OstrelViewHostMsg_Message_Sync,
                                  OstrelViewHostMsg_Message_Shared, OstrelViewHostMsg_CallNative>;
 
-// Takes any bytes, and depends on nothing else.
-std::optional<HostMessage> ReadHostMessage(std::string_view text);
+// Takes any tree, and depends on nothing else.
+std::optional<HostMessage> ReadHostMessage(base::Value message);
 
-std::string WriteMessage(OstrelViewMsg_Message message);
-std::string WriteMessage(OstrelViewMsg_Message_Shared message);
+base::Value WriteMessage(OstrelViewMsg_Message message);
+base::Value WriteMessage(OstrelViewMsg_Message_Shared message);
 
 }  // namespace ostrel

@@ -1,8 +1,10 @@
 #include "platform/content/qt/engine_script_context.h"
 
 #include "platform/content/content_renderer_client.h"
+#include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine.h"
 #include "platform/content/qt/engine_page.h"
+#include "platform/content/qt/main_frame_channel.h"
 #include "platform/content/qt/privileged_pages.h"
 #include "platform/content/qt/privileged_url.h"
 
@@ -26,18 +28,31 @@ const std::string_view EngineScriptContext::kDocumentStartScript = R"js((() => {
   delete globalThis.__halvekPost;
   if (!privileged || !post) return;
 
-  const Request = XMLHttpRequest;
-  const send = (text) => post(':' + text);
-  const sendSync = (text) => {
+  // Pages may replace these.
+  const { CustomEvent, JSON: { parse, stringify }, XMLHttpRequest } = globalThis;
+  const channel = top.performance;
+
+  const key = crypto.randomUUID();
+  let transmit = post;
+  const send = (message, token) => void transmit(stringify({ key, token, message }));
+  const sendSync = (message) => {
     const token = crypto.randomUUID();
-    post(token + ':' + text);
-    const request = new Request();
+    send(message, token);
+    const request = new XMLHttpRequest();
     request.open('GET', 'halvek-reply://host/' + token, false);
     request.send();
     return request.responseText;
   };
-  const value = (0, eval)(sendSync(''))({ send, sendSync });
-  Object.defineProperty(globalThis, '__halvekReceive', { value });
+
+  const deliver = (0, eval)(sendSync())({ send, sendSync });
+  const receive = ({ detail }) => detail.includes(key) && deliver(parse(detail).message);
+  Object.defineProperty(globalThis, '__halvekBridged', { value: true });
+
+  transmit = (detail) => channel.dispatchEvent(new CustomEvent('halvek-send', { detail }));
+  channel.addEventListener('halvek-receive', receive);
+  if (top === globalThis) return channel.addEventListener('halvek-open', () => send());
+  addEventListener('pagehide', () => channel.removeEventListener('halvek-receive', receive));
+  send();
 })())js";
 
 // Answers once, and at the latest when it goes.
@@ -57,28 +72,36 @@ class EngineScriptContext::PendingReply {
   const std::string token_;
 };
 
-EngineScriptContext::EngineScriptContext(EnginePage& page, std::string unique_id,
-                                         std::string frame_id)
-    : page_(page), unique_id_(std::move(unique_id)), frame_id_(std::move(frame_id)) {}
+EngineScriptContext::EngineScriptContext(EnginePage& page, MainFrameChannel& channel,
+                                         std::string unique_id, std::string frame_id)
+    : page_(page),
+      channel_(channel),
+      unique_id_(std::move(unique_id)),
+      frame_id_(std::move(frame_id)) {}
 
 EngineScriptContext::~EngineScriptContext() {
   // The renderer may have other pages to serve.
   if (const auto pending = pending_reply_.lock()) pending->Send({});
 }
 
-void EngineScriptContext::Receive(std::string_view payload) {
-  const size_t colon = payload.find(':');
-  if (colon == payload.npos) return;
-  const std::string_view text = payload.substr(colon + 1);
-  Delegate::Reply reply = colon > 0 ? MakeReply(payload.substr(0, colon)) : nullptr;
-
-  if (delegate_) return delegate_->OnMessage(text, std::move(reply));
-  if (!text.empty() || !reply || !g_client) return;
+void EngineScriptContext::Start(const base::Value& envelope) {
+  const Delegate::Reply reply = MakeReply(envelope);
+  if (delegate_ || !reply || !g_client) return;
+  key_ = TextAt(envelope, "key");
   delegate_ = g_client->DidCreateScriptContext(*this);
   reply(delegate_->GetStartScript());
 }
 
-ScriptContext::Delegate::Reply EngineScriptContext::MakeReply(std::string_view token) {
+// The first envelope is empty, and says that the page listens.
+void EngineScriptContext::Receive(base::Value envelope, int64_t process_id) {
+  if (process_id_) return delegate_->OnMessage(std::move(envelope["message"]), MakeReply(envelope));
+  process_id_ = process_id;
+  for (const base::Value& message : std::exchange(awaiting_channel_, {})) PostMessage(message);
+}
+
+ScriptContext::Delegate::Reply EngineScriptContext::MakeReply(const base::Value& envelope) {
+  const std::string token = TextAt(envelope, "token");
+  if (token.empty()) return nullptr;
   // A page that asks again has stopped waiting.
   if (const auto earlier = pending_reply_.lock()) earlier->Send({});
   const auto pending =
@@ -93,11 +116,9 @@ WebContents& EngineScriptContext::GetWebContents() const { return page_; }
 
 GURL EngineScriptContext::GetOrigin() const { return GURL(kPrivilegedOrigin); }
 
-void EngineScriptContext::PostMessage(std::string_view text) {
-  page_.session().Send("Runtime.evaluate",
-                       {{"expression", "__halvekReceive(" + base::ToJson(text) + ")"},
-                        {"uniqueContextId", unique_id_},
-                        {"returnByValue", true}});
+void EngineScriptContext::PostMessage(const base::Value& message) {
+  if (!process_id_) return awaiting_channel_.push_back(message);
+  channel_.Send({{"key", key_}, {"message", message}}, *process_id_);
 }
 
 void EngineScriptContext::ExecuteScriptWithUserGesture(std::string_view code) {

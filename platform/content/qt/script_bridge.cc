@@ -19,7 +19,7 @@ QWebEngineScript RestartWithoutBridgeScript() {
   script.setInjectionPoint(QWebEngineScript::DocumentCreation);
   script.setWorldId(QWebEngineScript::MainWorld);
   script.setSourceCode(R"js(
-    if (origin === 'chrome-extension://halvek' && !globalThis.__halvekReceive &&
+    if (origin === 'chrome-extension://halvek' && !globalThis.__halvekBridged &&
         performance.getEntriesByType('navigation')[0]?.type !== 'reload') {
       location.reload();
     })js");
@@ -33,7 +33,10 @@ void ScriptBridge::PrepareForLoad(EnginePage& page, const GURL& url) {
     page.SetUserData(std::make_unique<ScriptBridge>(page));
 }
 
-ScriptBridge::ScriptBridge(EnginePage& page) : WebContentsObserver(&page), page_(page) {
+ScriptBridge::ScriptBridge(EnginePage& page)
+    : WebContentsObserver(&page),
+      page_(page),
+      channel_(page.qt_page(), std::bind_front(&ScriptBridge::ChannelMessageArrived, this)) {
   DevToolsSession& session = page.session();
   const auto on = [&](const char* event, auto handler) {
     subscriptions_.push_back(session.On(event, std::bind_front(handler, this)));
@@ -69,8 +72,8 @@ void ScriptBridge::ContextCreated(const base::Value& event) {
 
   if (TextAt(context, "origin") == kPrivilegedAlias && IsTrueAt(world, "isDefault") &&
       !page_.IsBeingDestroyed()) {
-    contexts_[id] = std::make_shared<EngineScriptContext>(page_, TextAt(context, "uniqueId"),
-                                                          TextAt(world, "frameId"));
+    contexts_[id] = std::make_shared<EngineScriptContext>(
+        page_, channel_, TextAt(context, "uniqueId"), TextAt(world, "frameId"));
   }
 }
 
@@ -90,7 +93,16 @@ void ScriptBridge::BindingCalled(const base::Value& call) {
   const auto* const payload = base::At(call, "payload").get_ptr<const std::string*>();
   if (found == contexts_.end() || !payload) return;
   const std::shared_ptr<EngineScriptContext> context = found->second;
-  context->Receive(*payload);
+  context->Start(base::ParseJson(*payload).value_or(nullptr));
+}
+
+void ScriptBridge::ChannelMessageArrived(base::Value envelope, int64_t process_id) {
+  const std::string key = TextAt(envelope, "key");
+  const auto found =
+      std::ranges::find(contexts_, key, [](const auto& entry) { return entry.second->key(); });
+  if (key.empty() || found == contexts_.end()) return;
+  const std::shared_ptr<EngineScriptContext> context = found->second;
+  context->Receive(std::move(envelope), process_id);
 }
 
 // Both take a context out of the map before it ends, because its end may run scripts.

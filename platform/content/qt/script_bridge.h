@@ -8,6 +8,7 @@
 #include "platform/base/lifetime.h"
 #include "platform/base/values.h"
 #include "platform/content/qt/engine_script_context.h"
+#include "platform/content/qt/main_frame_channel.h"
 #include "platform/content/web_contents_observer.h"
 
 namespace content {
@@ -35,6 +36,7 @@ class ScriptBridge : public WebContentsObserver {
   void ContextDestroyed(const base::Value& event);
   void FrameDetached(const base::Value& event);
   void BindingCalled(const base::Value& call);
+  void ChannelMessageArrived(base::Value envelope, int64_t process_id);
   void Release(int id);
   void ReleaseContexts();
 
@@ -43,6 +45,7 @@ class ScriptBridge : public WebContentsObserver {
   void WebContentsDestroyed() override { ReleaseContexts(); }
 
   EnginePage& page_;
+  MainFrameChannel channel_;
   bool is_installed_ = false;
   // By the protocol's id. Shared, so that a context outlasts a message that ends it.
   std::map<int, std::shared_ptr<EngineScriptContext>> contexts_;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+#include <QWebChannel>
+#include <QWebChannelAbstractTransport>
+#include <functional>
+
+#include "platform/base/lifetime.h"
+#include "platform/base/values.h"
+
+class QWebEnginePage;
+
+namespace content {
+
+// Qt's own line to the main frame of a page. It is more than twice as fast as the DevTools
+// protocol, but tells only which process is at the other end, not which document.
+//
+// The line ends in an isolated world, so no page can see it. In a privileged document a few lines
+// there join it to three events on `performance`, whose `detail` is JSON text: "halvek-open" says
+// that the line is there, "halvek-receive" brings a message and "halvek-send" takes one.
+class MainFrameChannel : public QWebChannel {
+ public:
+  using Listener = std::function<void(base::Value message, qint64 process_id)>;
+
+  MainFrameChannel(QWebEnginePage& page, Listener listener);
+  ~MainFrameChannel() override;
+
+  // `message` is a dictionary. It is dropped if the frame has left that process.
+  void Send(const base::Value& message, qint64 process_id);
+
+  void Adopt(QWebChannelAbstractTransport& transport);
+
+ private:
+  QWebEnginePage& page_;
+  const Listener listener_;
+  QPointer<QWebChannelAbstractTransport> transport_;
+  base::Lifetime lifetime_;
+};
+
+}  // namespace content
