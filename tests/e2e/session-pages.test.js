@@ -5,8 +5,11 @@ const assert = require('assert');
 const { once } = require('events');
 const fs = require('fs');
 const path = require('path');
+const { promisify } = require('util');
 const { appTest, defineTask, scratch, test, writeFiles } = require('./support/harness');
 const { evaluate, load, serve } = require('./support/pages');
+const { renderers } = require('./support/processes');
+const { until } = require('./support/x11');
 
 // Calls a method whose callback takes no error first.
 const call = (object, method, ...args) => new Promise((done) => object[method](...args, done));
@@ -55,6 +58,15 @@ appTest('a cookie reaches the server from its own partition only', async (lumeth
   ]) {
     assert.equal(await textOf(await open(lumeth, partition, url)), expected);
   }
+});
+
+appTest("the renderer that serves a session's cookies goes when idle", async ({ session }) => {
+  const { cookies } = session.fromPartition('in memory');
+  await call(cookies, 'set', { url: 'http://a.test/', name: 'kept' });
+  await until(() => renderers().length > 0);
+  await until(() => renderers().length === 0);
+  const [{ name }] = await promisify(cookies.get).call(cookies, {});
+  assert.equal(name, 'kept');
 });
 
 const flushesACookie = defineTask(async ({ app, session }) => {

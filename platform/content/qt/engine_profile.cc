@@ -62,6 +62,11 @@ DevToolsSession& EngineProfile::session() {
   return hidden_target_->session();
 }
 
+void EngineProfile::CloseSession() {
+  hidden_target_.reset();
+  hidden_page_.reset();
+}
+
 void EngineProfile::SetAcceptLanguages(const std::string& languages) {
   // The engine puts the text into a header unchecked.
   static const QRegularExpression kLanguages(R"(\A[\w-]+(,[\w-]+)*\z)");

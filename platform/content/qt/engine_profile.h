@@ -32,6 +32,8 @@ class EngineProfile : public base::SupportsUserData {
   // For commands that act on a whole profile but need a page's session, such as those for
   // cookies. The first call makes a hidden page, which no feature is told about.
   DevToolsSession& session();
+  // Ends that page and its renderer. Commands that are under way fail.
+  void CloseSession();
 
   // Empty, or what is no list of languages, stands for the system's.
   void SetAcceptLanguages(const std::string& languages);

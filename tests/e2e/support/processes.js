@@ -24,6 +24,10 @@ function processTree(pid) {
   return tree;
 }
 
+// Those of the runtime that this runs in.
+const renderers = () =>
+  processTree(process.pid).filter((pid) => readProc(pid, 'cmdline').includes('--type=renderer'));
+
 const sum = (pids, figure) => pids.reduce((total, pid) => total + (Number(figure(pid)) || 0), 0);
 
 const pssMegabytes = (pids) =>
@@ -32,4 +36,4 @@ const pssMegabytes = (pids) =>
 const cpuSeconds = (pids) =>
   sum(pids, (pid) => Number(statFields(pid)[11]) + Number(statFields(pid)[12])) / 100;
 
-module.exports = { cpuSeconds, processTree, pssMegabytes, readProc, statFields };
+module.exports = { cpuSeconds, processTree, pssMegabytes, readProc, renderers, statFields };

@@ -52,6 +52,9 @@ StoragePartition& StoragePartition::Get(BrowserContext& context) {
   return profile.SetUserData(std::make_unique<EngineStoragePartition>(profile));
 }
 
+EngineStoragePartition::EngineStoragePartition(EngineProfile& profile)
+    : profile_(profile), queue_([&profile] { profile.CloseSession(); }) {}
+
 void EngineStoragePartition::ClearData(const std::set<StorageType>& types, const GURL& origin,
                                        std::function<void()> done) {
   std::vector<std::string> names;

@@ -12,7 +12,7 @@ class EngineStoragePartition : public StoragePartition {
  public:
   static constexpr std::string_view kUserDataKey = "EngineStoragePartition";
 
-  explicit EngineStoragePartition(EngineProfile& profile) : profile_(profile) {}
+  explicit EngineStoragePartition(EngineProfile& profile);
 
   // StoragePartition:
   net::CookieStore& GetCookieStore() override { return cookie_store_; }

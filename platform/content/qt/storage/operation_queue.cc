@@ -3,8 +3,14 @@
 #include "platform/base/task_runner.h"
 
 namespace content {
+namespace {
+
+constexpr std::chrono::seconds kIdleDelay(10);
+
+}  // namespace
 
 void OperationQueue::Add(Operation operation) {
+  idle_timer_.Stop();
   operations_.push_back(std::move(operation));
   if (operations_.size() == 1) RunFirst();
 }
@@ -12,7 +18,8 @@ void OperationQueue::Add(Operation operation) {
 void OperationQueue::RunFirst() {
   const base::Task advance = lifetime_.Guard([this] {
     operations_.pop_front();
-    if (!operations_.empty()) RunFirst();
+    if (operations_.empty()) return idle_timer_.Start(kIdleDelay, on_idle_);
+    RunFirst();
   });
   operations_.front()(Turn(nullptr, [advance](void*) { base::UiThread().PostTask(advance); }));
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/base/lifetime.h"
+#include "platform/base/timer.h"
 
 namespace content {
 
@@ -16,6 +17,9 @@ class OperationQueue {
   using Turn = std::shared_ptr<void>;
   using Operation = std::function<void(const Turn&)>;
 
+  // `on_idle` runs when there has been nothing to do for a while.
+  explicit OperationQueue(base::Task on_idle) : on_idle_(std::move(on_idle)) {}
+
   void Add(Operation operation);
 
  private:
@@ -23,6 +27,8 @@ class OperationQueue {
 
   // The first is the one under way.
   std::deque<Operation> operations_;
+  const base::Task on_idle_;
+  base::OneShotTimer idle_timer_;
   base::Lifetime lifetime_;
 };
 
