@@ -37,6 +37,8 @@ void NativeWindow::RequestClose() {
     WindowList::WindowCloseCancelled(*this);
     return;
   }
+  // Without a delegate, nobody would pass on the page's answer.
+  if (!web_contents()->GetDelegate()) return CloseContents();
   ScheduleUnresponsiveEvent(kCloseTimeout);
   web_contents()->ClosePage();
 }

@@ -2,7 +2,7 @@
 'use strict';
 
 const assert = require('assert');
-const { once } = require('events');
+const { EventEmitter, once } = require('events');
 const { appTest, defineApp, test } = require('./support/harness');
 const { evaluate, serve } = require('./support/pages');
 const { openWindow, record } = require('./support/windows');
@@ -179,6 +179,17 @@ appTest('goes with its page', async () => {
   const log = record(window, CLOSING);
   window.webContents.forceClose();
   assert.deepEqual(log, ['will-close', 'closed']);
+});
+
+appTest("closes, and ends its page, after the page's wrapper was destroyed", async () => {
+  const requests = new EventEmitter();
+  const origin = await serve({ '/': (request) => requests.emit('request', request) });
+  const window = await openWindow();
+  window.loadURL(origin);
+  const [request] = await once(requests, 'request');
+  window.webContents.destroy();
+  window.close();
+  await Promise.all([window.isDestroyed() || once(window, 'closed'), once(request.socket, 'close')]);
 });
 
 appTest('takes its descendants with it, unasked', async ({ BrowserWindow }) => {

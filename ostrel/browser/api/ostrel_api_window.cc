@@ -127,7 +127,8 @@ Window::Window(vexbind::Dictionary& options) {
   if (parent) parent_.Reset(isolate, parent->GetWrapper());
   window_ = std::make_unique<NativeWindowViews>(*page->GetWebContents(), window_options,
                                                 parent ? &parent->window() : nullptr);
-  window_->web_contents()->SetRequestsBlocked(true);
+  Observe(page->GetWebContents());
+  web_contents()->SetRequestsBlocked(true);
   window_->browser()->set_id(-1);
   page->SetOwnerWindow(*window_);
   if (icon) window_->widget().SetIcon(*icon);
@@ -162,9 +163,8 @@ void Window::OnContentsClosed() {
 void Window::OnWindowClosed() {
   const v8::HandleScope handles(isolate());
   Emit("will-close");
-  if (const auto page = vexbind::ConvertFromV8<WebContents*>(isolate(), GetWebContents())) {
-    (*page)->ForceClose();
-  }
+  // Not through its wrapper, which a script may have destroyed.
+  if (web_contents()) web_contents()->Destroy();
   window_->RemoveObserver(this);
   MarkDestroyed();
   Emit("closed");
@@ -187,7 +187,7 @@ void Window::MarkLastActive() {
 }
 
 void Window::NotifyReady() {
-  if (content::WebContents* const page = window_->web_contents()) page->SetRequestsBlocked(false);
+  if (web_contents()) web_contents()->SetRequestsBlocked(false);
 }
 
 v8::Local<v8::Value> Window::GetWebContents() const { return web_contents_.Get(isolate()); }

@@ -16,7 +16,9 @@ struct MachineWord {
 
 // "BrowserWindow": a native window and the page in it. It stays alive while it is open, whether or
 // not a script holds it.
-class Window final : public TrackableObject<Window>, private NativeWindowObserver {
+class Window final : public TrackableObject<Window>,
+                     private NativeWindowObserver,
+                     private content::WebContentsObserver {
  public:
   static constexpr char kClassName[] = "BrowserWindow";
 
