@@ -6,20 +6,20 @@ const { once } = require('events');
 const { makeCertificate, makeHome } = require('./support/certificates');
 const { fetchText, serveSecurely, startProxy, visit } = require('./support/connections');
 const { appTest, defineTask, test } = require('./support/harness');
-const { evaluate, serve } = require('./support/pages');
+const { evaluate, load, serve } = require('./support/pages');
 
 const ERR_FAILED = -2;
 const ERR_ABORTED = -3;
 const ERR_CERT_AUTHORITY_INVALID = -202;
 
 // Runs `body` in a runtime that trusts the server certificate it is given.
-function trustingTest(name, body, clients = []) {
+function trustingTest(name, body, clients = [], args = []) {
   const task = defineTask(body);
   test(name, async () => {
     const issuer = makeCertificate('Authority', { isAuthority: true });
     const identities = clients.map((client) => makeCertificate(client, { issuer }));
     const input = { ...makeCertificate('Trusted', { issuer }), ca: issuer.cert };
-    await task.run({ home: makeHome(issuer, identities), input });
+    await task.run({ home: makeHome(issuer, identities), input, args });
   });
 }
 
@@ -188,3 +188,24 @@ appTest('pages may close and the application quit with answers outstanding', asy
   }
   assert.deepEqual(server.paths, []);
 });
+
+trustingTest(
+  'the security style falls with what a secure page takes in',
+  async ({ webContents }, identity) => {
+    // Loopback itself counts as secure.
+    const plain = (await serve({})).replace('127.0.0.1', 'plain.test');
+    const server = await serveSecurely(identity);
+    const page = webContents.create({ allowRunningInsecureContent: true });
+    const styleAfter = async (action) =>
+      (await Promise.all([once(page, 'security-style-changed'), action()]))[0][1];
+
+    assert.equal(await styleAfter(() => load(page, server.url)), 'secure');
+    // The engine would ask for a plain `src` by https.
+    const image = `new Image().srcset = '${plain}'`;
+    assert.equal(await styleAfter(() => evaluate(page, image)), 'passive-mixed-content');
+    const script = `document.head.appendChild(document.createElement('script')).src = '${plain}'`;
+    assert.equal(await styleAfter(() => evaluate(page, script)), 'broken');
+  },
+  [],
+  ['--host-resolver-rules=MAP plain.test 127.0.0.1'],
+);

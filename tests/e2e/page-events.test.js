@@ -5,6 +5,7 @@ const { once } = require('events');
 const net = require('net');
 const { appTest } = require('./support/harness');
 const { evaluate, load, serve } = require('./support/pages');
+const { renderers } = require('./support/processes');
 
 const LOAD_EVENTS = [
   'did-start-loading',
@@ -212,6 +213,28 @@ appTest('frames in the same process and in another', async ({ webContents }) => 
   routes['/silent'] = () => evaluate(page, 'document.body.innerHTML = ""');
   await stopsAfter(`frames[1].location = "${otherSite}/silent"`);
   assert.equal(frames.get(`${otherSite}/silent`).committed, false);
+});
+
+appTest('a killed frame ends its load and leaves its page alone', async ({ webContents }) => {
+  const routes = { '/slow': '<img src="/silent">', '/frame': 'frame' };
+  const origin = await serve(routes);
+  const otherSite = origin.replace('127.0.0.1', 'localhost');
+  routes['/'] = `<iframe src="${otherSite}/slow"></iframe>`;
+
+  const page = webContents.create({});
+  let pageRenderer;
+  page.on('render-view-created', (event, pid) => (pageRenderer = pid));
+  routes['/silent'] = () => {
+    for (const pid of renderers()) if (pid !== pageRenderer) process.kill(pid, 'SIGKILL');
+  };
+  await load(page, origin);
+  assert.ok(!page.isCrashed());
+
+  const navigated = next(page, 'load-start');
+  const stopped = once(page, 'did-stop-loading');
+  await evaluate(page, `frames[0].location = "${otherSite}/frame"`);
+  assert.deepStrictEqual(await navigated, [`${otherSite}/frame`, false, false]);
+  await stopped;
 });
 
 appTest('titles, icons and the theme colour', async ({ webContents }) => {

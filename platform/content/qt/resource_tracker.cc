@@ -89,11 +89,14 @@ void ResourceTracker::ResponseReceived(const base::Value& event) {
   const bool is_secure = TextAt(details, "securityState") == "secure";
   if (response.type == net::ResourceType::kMainFrame) {
     is_next_document_secure_ = is_secure;
-  } else if (security_state_.style == SecurityStyle::kSecure && !is_secure &&
-             response.url.SchemeIs("http")) {
-    const bool is_passive =
-        response.type == net::ResourceType::kImage || TextAt(event, "type") == "Media";
-    SetSecurityState({is_passive ? SecurityStyle::kInsecure : SecurityStyle::kBroken, is_passive});
+  } else if (!is_secure && response.url.SchemeIs("http")) {
+    if (response.type != net::ResourceType::kImage && TextAt(event, "type") != "Media") {
+      if (security_state_.style == SecurityStyle::kSecure ||
+          security_state_.displayed_mixed_content)
+        SetSecurityState({SecurityStyle::kBroken});
+    } else if (security_state_.style == SecurityStyle::kSecure) {
+      SetSecurityState({.style = SecurityStyle::kInsecure, .displayed_mixed_content = true});
+    }
   }
   page_.NotifyObservers(&WebContentsObserver::DidGetResourceResponseStart, response);
 }
