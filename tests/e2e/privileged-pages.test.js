@@ -211,6 +211,7 @@ appTest('neither a server nor a web page can lead to a privileged page', async (
   );
   for (const src of lures) await Promise.all([once(contents, 'did-stop-loading'), frame({ src })]);
   for (const lure of lures) await load(contents, lure);
+  await load(contents, `${origin}/leave?halvek-reply://host/token`);
 });
 
 appTest('a web page that gets hold of the binding is still not heard', async ({ ipc }) => {

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QWebEngineUrlScheme>
 
+#include "platform/content/qt/privileged_url.h"
+
 namespace content {
 namespace {
 
@@ -36,6 +38,9 @@ void SyncReplies::Answer(const std::string& token, std::string_view text) {
 }
 
 void SyncReplies::requestStarted(QWebEngineUrlRequestJob* job) {
+  if (!IsPrivilegedAlias(job->initiator().toEncoded().data()))
+    return job->fail(QWebEngineUrlRequestJob::RequestDenied);
+
   const std::string token = job->requestUrl().fileName().toStdString();
   if (const auto early = early_answers_.extract(token)) return Reply(*job, early.mapped().text);
   waiting_[token] = job;
