@@ -38,12 +38,15 @@ struct ContextMenuParams {
   GURL link_url;
   std::string link_text;
   GURL page_url;
+  GURL frame_url;
   GURL src_url;
   MediaType media_type = MediaType::kNone;
   int media_flags = 0;
+  bool has_image_contents = false;
   bool is_editable = false;
   int edit_flags = 0;
   std::string selection_text;
+  std::string title_text;
   std::string misspelled_word;
   std::vector<std::string> dictionary_suggestions;
   SourceType source_type = SourceType::kNone;

@@ -32,9 +32,11 @@ appTest('tells the link under the pointer', async () => {
 });
 
 appTest('describes what a context menu is asked for', async ({ clipboard }) => {
+  const svg = '<svg xmlns="http://www.w3.org/2000/svg" width="99" height="99"/>';
   const { page, point } = await show(
-    `<a href="http://link.test/" style="display:block;height:50px">words</a>
-     <textarea style="height:50px">typed</textarea>`,
+    `<a href="http://link.test/" title="tip" style="display:block;height:50px">words</a>
+     <textarea style="display:block;height:50px">typed</textarea>
+     <iframe srcdoc="<img src='data:image/svg+xml,${encodeURIComponent(svg)}'>"></iframe>`,
   );
   async function menuAt(down, ...keys) {
     const asked = once(page, 'context-menu');
@@ -48,11 +50,15 @@ appTest('describes what a context menu is asked for', async ({ clipboard }) => {
     linkURL: 'http://link.test/',
     linkText: 'words',
     pageURL: page.getURL(),
+    titleText: 'tip',
     mediaType: 'none',
+    hasImageContents: false,
     isEditable: false,
     menuSourceType: 'mouse',
   };
   assert.deepStrictEqual(await menuAt(0, ...Object.keys(link)), link);
+  const image = { frameURL: 'about:srcdoc', mediaType: 'image', hasImageContents: true };
+  assert.deepStrictEqual(await menuAt(110, ...Object.keys(image)), image);
 
   clipboard.clear();
   assert.deepStrictEqual(await menuAt(50, 'isEditable', 'canPaste'), { isEditable: true, canPaste: false });

@@ -14,6 +14,22 @@ constexpr std::chrono::seconds kHangDelay(5);
 // What a page that is in no window lays itself out for.
 constexpr QSize kInitialSize(800, 600);
 
+// Qt keeps these getters for its own menu, but an explicit instantiation may name private members.
+using MenuRequest = QWebEngineContextMenuRequest;
+void ReadPrivateFields(const MenuRequest& request, ContextMenuParams& params);
+
+template <auto kFrameUrl, auto kHasImageContent, auto kTitleText>
+struct PrivateFields {
+  friend void ReadPrivateFields(const MenuRequest& request, ContextMenuParams& params) {
+    params.frame_url = ToGURL((request.*kFrameUrl)());
+    params.has_image_contents =
+        params.media_type == ContextMenuParams::MediaType::kImage && (request.*kHasImageContent)();
+    params.title_text = (request.*kTitleText)().toStdString();
+  }
+};
+template struct PrivateFields<&MenuRequest::referrerUrl, &MenuRequest::hasImageContent,
+                              &MenuRequest::titleText>;
+
 }  // namespace
 
 PageView::PageView(EnginePage& page) : page_(page), web_view_(this) {
@@ -60,7 +76,7 @@ void PageView::ReportUnhandledKey(const QKeyEvent& event) {
 }
 
 void PageView::ReportContextMenu() {
-  const QWebEngineContextMenuRequest* const request = web_view_.lastContextMenuRequest();
+  const MenuRequest* const request = web_view_.lastContextMenuRequest();
   if (!request) return;
   ContextMenuParams params{
       .position = {request->position().x(), request->position().y()},
@@ -76,6 +92,7 @@ void PageView::ReportContextMenu() {
       .misspelled_word = request->misspelledWord().toStdString(),
       .source_type = last_press_,
   };
+  ReadPrivateFields(*request, params);
   for (const QString& word : request->spellCheckerSuggestions())
     params.dictionary_suggestions.push_back(word.toStdString());
   page_.TellDelegate([params](auto& delegate) { delegate.HandleContextMenu(params); });
