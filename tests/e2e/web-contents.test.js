@@ -25,6 +25,7 @@ appTest('a page from creation to its end', async ({ session, webContents }) => {
   assert.ok(page.session === session.fromPartition('') && other.session === own);
   assert.ok(webContents.create({ partition: 'own' }).session === own);
   assert.ok(webContents.fromId(page.id) === page);
+  assert.ok(0 < page.getId() && page.getId() < other.getId());
 
   await load(page, 'about:blank');
   await after(page, 'close', () => evaluate(page, 'window.close()'));
@@ -131,7 +132,7 @@ appTest('the options of a load reach the server', async ({ webContents }) => {
 
   page.setUserAgent('');
   await after(page, 'did-stop-loading', () => page._reload(true));
-  assert.match(headers['user-agent'], /^Mozilla/);
+  assert.match(headers['user-agent'], /Gecko\) Chrome\/60\./);
   assert.equal(headers['cache-control'], 'no-cache');
 });
 

@@ -1,5 +1,6 @@
 #include "ostrel/browser/api/ostrel_api_web_contents.h"
 
+#include "chromium_src/chrome/browser/sessions/tab_id_helper.h"
 #include "chromium_src/chrome/browser/ui/zoom/zoom_controller.h"
 #include "halvek/browser/renderer_preferences_helper.h"
 #include "ostrel/browser/api/ostrel_api_debugger.h"
@@ -35,6 +36,7 @@ const NativeModule kModule("ostrel_browser_web_contents", &Initialize);
 
 void WebContents::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
   prototype.MakeDestroyable()
+      .SetMethod("getId", &WebContents::GetTabId)
       .SetMethod("equal", &WebContents::Equal)
       .SetMethod("getType", &WebContents::GetType)
       .SetMethod("getWebPreferences", &WebContents::GetWebPreferences)
@@ -52,6 +54,7 @@ vexbind::Handle<WebContents> WebContents::Create(v8::Isolate* isolate,
                                                  const vexbind::Dictionary& options) {
   auto& page = content::WebContents::Create(SessionFor(isolate, options).browser_context());
   WebContentsPreferences::CreateForWebContents(page, options);
+  TabIdHelper::CreateForWebContents(page);
   page.SetUserData(std::make_unique<ZoomController>(page));
   page.SetUserData(std::make_unique<halvek::RendererPreferencesHelper>(page));
   return Wrap(isolate, page, Type::kWindow);
@@ -102,6 +105,8 @@ content::WebContents& WebContents::page() const {
 void WebContents::ForceClose() {
   if (web_contents()) web_contents()->Destroy();
 }
+
+int WebContents::GetTabId() const { return TabIdHelper::IdForTab(&page()); }
 
 base::Value WebContents::GetWebPreferences() const {
   const auto* const preferences = page().GetUserData<WebContentsPreferences>();

@@ -42,9 +42,6 @@ class WebContents : public TrackableObject<WebContents>,
 
   WebContents(content::WebContents& page, Type type);
 
-  // Destroys the page without running its unload handlers.
-  void ForceClose();
-
  private:
   static vexbind::Handle<WebContents> Wrap(v8::Isolate* isolate, content::WebContents& page,
                                            Type type);
@@ -55,6 +52,9 @@ class WebContents : public TrackableObject<WebContents>,
   // Throws once the page is gone, which reading a script's arguments may have brought about.
   content::WebContents& page() const;
 
+  // Destroys the page without running its unload handlers.
+  void ForceClose();
+  int GetTabId() const;
   bool Equal(WebContents& other) const { return ID() == other.ID(); }
   std::string_view GetType() const { return type_ == Type::kWindow ? "window" : "remote"; }
   base::Value GetWebPreferences() const;

@@ -6,6 +6,7 @@
 
 #include "platform/content/browser_context.h"
 #include "platform/content/content_browser_client.h"
+#include "platform/content/content_client.h"
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/document_watcher.h"
 #include "platform/content/qt/engine.h"
@@ -90,7 +91,7 @@ void EnginePage::ConnectSignals() {
 }
 
 void EnginePage::TargetAttached(DevToolsTarget& target) {
-  if (!user_agent_override_.empty()) SendUserAgent(target);
+  SendUserAgent(target);
   if (!target.has_frames()) return;
 
   target.session().Send("Page.enable");
@@ -210,8 +211,11 @@ void EnginePage::SetUserAgentOverride(std::string user_agent) {
   for (DevToolsTarget* target : GetFrameTargets()) SendUserAgent(*target);
 }
 
+// The profile's user agent reaches only the documents that Qt itself has loaded.
 void EnginePage::SendUserAgent(DevToolsTarget& target) const {
-  target.session().Send("Network.setUserAgentOverride", {{"userAgent", user_agent_override_}});
+  const std::string user_agent =
+      user_agent_override_.empty() ? GetContentClient().GetUserAgent() : user_agent_override_;
+  target.session().Send("Network.setUserAgentOverride", {{"userAgent", user_agent}});
 }
 
 void EnginePage::OnWebPreferencesChanged() {

@@ -1,6 +1,7 @@
 #include "platform/content/qt/network_overrides.h"
 
 #include "platform/content/browser_context.h"
+#include "platform/content/content_client.h"
 #include "platform/content/qt/engine_page.h"
 #include "platform/content/qt/engine_profile.h"
 #include "platform/net/url_request_context.h"
@@ -36,6 +37,12 @@ class NetworkOverrides::Follower {
 };
 
 void NetworkOverrides::TargetAttached(DevToolsTarget& target) {
+  // It belongs to no page, and would make its requests with Qt's own user agent.
+  if (target.type() == DevToolsTarget::Type::kServiceWorker) {
+    target.session().Send("Network.setUserAgentOverride",
+                          {{"userAgent", GetContentClient().GetUserAgent()}});
+  }
+
   std::weak_ptr<EngineProfile>& known = profiles_[target.browser_context_id()];
   if (target.page()) known = target.page()->profile().GetWeakPtr();
   if (const EngineProfile* profile = known.lock().get()) {
