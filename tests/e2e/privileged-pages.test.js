@@ -214,6 +214,29 @@ appTest('neither a server nor a web page can lead to a privileged page', async (
   await load(contents, `${origin}/leave?halvek-reply://host/token`);
 });
 
+appTest("a server cannot answer a privileged page's request with a local file", async () => {
+  const origin = await serve({
+    '/redirect': (request, response) => {
+      const Location = decodeURIComponent(request.url.split('?')[1]);
+      response.writeHead(302, { Location, 'Access-Control-Allow-Origin': '*' }).end();
+    },
+    '/own.js': (request, response) => response.setHeader('Access-Control-Allow-Origin', '*').end(),
+  });
+  const { folder, run } = await openPrivileged({ 'secret.js': '' });
+  const tryUrl = async (src) => [
+    await fetch(src).then(() => true, () => false),
+    await new Promise((resolve) => {
+      const events = { onload: () => resolve(true), onerror: () => resolve(false) };
+      document.body.append(Object.assign(document.createElement('script'), { src, ...events }));
+    }),
+  ];
+  assert.deepEqual(await run(tryUrl, `${origin}/redirect?/own.js`), [true, true]);
+  for (const alias of ['chrome-extension://halvek', 'Chrome-%09Extension://HALVEK']) {
+    const src = `${origin}/redirect?${alias}${folder}/secret.js`;
+    assert.deepEqual(await run(tryUrl, src), [false, false]);
+  }
+});
+
 appTest('a web page that gets hold of the binding is still not heard', async ({ ipc }) => {
   const { contents, frame } = await setUpSiege();
   const heard = [];

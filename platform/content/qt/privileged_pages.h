@@ -11,6 +11,9 @@ class PrivilegedPages : public EngineFeature {
  public:
   PrivilegedPages();
 
+  // Keeps servers from answering a privileged page's requests with local files.
+  static void GuardSubresources(EnginePage& page);
+
   SyncReplies& replies() { return replies_; }
 
   // EngineFeature:

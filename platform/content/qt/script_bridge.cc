@@ -6,6 +6,7 @@
 
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine_page.h"
+#include "platform/content/qt/privileged_pages.h"
 #include "platform/content/qt/privileged_url.h"
 
 namespace content {
@@ -49,6 +50,7 @@ ScriptBridge::ScriptBridge(EnginePage& page)
   on("Inspector.targetReloadedAfterCrash", [](auto* self, auto&) { self->Install(); });
 
   page.qt_page().scripts().insert(RestartWithoutBridgeScript());
+  PrivilegedPages::GuardSubresources(page);
   Install();
 }
 
