@@ -59,6 +59,7 @@ Emission EmitAndCatch(v8::Isolate* isolate, std::span<v8::Local<v8::Value>> argu
           .ToLocal(&heard)) {
     return heard->IsTrue() ? Emission::kHeard : Emission::kUnheard;
   }
+  if (catcher.HasTerminated()) return Emission::kThrew;
   const v8::String::Utf8Value text(isolate, catcher.Exception());
   LOG(ERROR) << "Uncaught exception: " << std::string_view(*text, text.length());
   return Emission::kThrew;

@@ -8,6 +8,7 @@
 #include "ostrel/common/node_bindings.h"
 #include "platform/base/files.h"
 #include "platform/base/memory_pressure.h"
+#include "platform/base/message_loop.h"
 #include "platform/base/path_service.h"
 
 namespace ostrel {
@@ -78,11 +79,22 @@ void OstrelBrowserMainParts::RunApplicationScript() {
       [this](vexbind::Dictionary& process) { ostrel_bindings_->BindTo(process); });
 }
 
+void OstrelBrowserMainParts::MainMessageLoopRun(int& exit_code) {
+  exit_code_ = &exit_code;
+  // The engine writes its latest cookies and storage only when it is shut down, which cannot be
+  // done beneath a script. So Node's exit leaves through the event loop too, though without a word.
+  node_bindings_->SetExitHandler([this](int code) {
+    SetExitCode(code);
+    node_bindings_->StopScripts();
+    base::MessageLoop::Get().QuitWhenIdle();
+  });
+}
+
 void OstrelBrowserMainParts::PostMainMessageLoopRun() {
   node_bindings_->EmitExit(GetExitCode());
   RunDestructionCallbacks();
   // What native objects say from here on, as the profiles go, must not make scripts create more.
-  vexbind::PerIsolateData::Current()->set_entry_hook([](const std::function<void()>&) {});
+  node_bindings_->StopScripts();
   browser_process_->BeginShutdown();
 }
 

@@ -40,7 +40,7 @@ class OstrelBrowserMainParts : public sanvo::BrowserMainParts {
   void PreEarlyInitialization() override;
   void PreCreateThreads() override;
   void PreMainMessageLoopRun() override;
-  void MainMessageLoopRun(int& exit_code) override { exit_code_ = &exit_code; }
+  void MainMessageLoopRun(int& exit_code) override;
   void PostMainMessageLoopRun() override;
 
  private:

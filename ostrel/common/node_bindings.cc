@@ -96,7 +96,17 @@ void NodeBindings::EmitExit(int code) {
   vexbind::EmitEvent(isolate_, process.GetHandle(), "exit", code);
 }
 
+void NodeBindings::SetExitHandler(std::function<void(int)> handler) {
+  node::SetProcessExitHandler(uv_env_, [handler](node::Environment*, int code) { handler(code); });
+}
+
+void NodeBindings::StopScripts() {
+  stopped_ = true;
+  node::Stop(uv_env_);
+}
+
 void NodeBindings::EnterScript(const std::function<void()>& call) {
+  if (stopped_) return;
   ++script_depth_;
   {
     // Runs Node's ticks and the microtasks when the outermost one closes.
@@ -118,6 +128,7 @@ void NodeBindings::RunMessageLoop() {
 }
 
 void NodeBindings::UvRunOnce() {
+  if (stopped_) return;
   // A blocking dialog runs tasks while the script that opened it waits. Node's callbacks wait too.
   if (script_depth_ > 0) {
     pass_put_off_ = true;

@@ -45,6 +45,11 @@ class NodeBindings {
   // Emits "exit" on `process`.
   void EmitExit(int code);
 
+  // Has `handler` run where `process.exit()` or an uncaught exception would end the process.
+  void SetExitHandler(std::function<void(int code)> handler);
+  // Unwinds the scripts that are running, and lets no other begin.
+  void StopScripts();
+
  private:
   void EnterScript(const std::function<void()>& call);
 
@@ -59,6 +64,7 @@ class NodeBindings {
 
   int script_depth_ = 0;
   bool pass_put_off_ = false;
+  bool stopped_ = false;
 
   uv_async_t wakeup_;
   int poll_timeout_ms_ = 0;

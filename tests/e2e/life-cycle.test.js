@@ -3,7 +3,9 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const { defineApp, runRuntime, scratch, test, writeFiles } = require('./support/harness');
+const { defineApp, defineTask, runRuntime, scratch, test, writeFiles } = require('./support/harness');
+const { evaluate, load, serve } = require('./support/pages');
+const { openWindow } = require('./support/windows');
 
 function logLifeCycle(app) {
   for (const name of ['will-finish-launching', 'ready', 'before-quit', 'will-quit', 'quit']) {
@@ -78,6 +80,44 @@ test('the abrupt ends', async () => {
     const { code, signal, stdout, stderr } = await endsAbruptly.run({ input: how });
     assert.deepEqual([how, signal ?? code, stdout], [how, end, '']);
     if (message) assert.match(stderr, message);
+  }
+});
+
+const storesAndEnds = defineTask(async ({ dialog }, { origin, how }) => {
+  const window = await openWindow({});
+  await load(window.webContents, origin);
+  console.log(await evaluate(window.webContents, '[document.cookie, localStorage.how].join()'));
+  await evaluate(window.webContents, `document.cookie = 'how=${how}; max-age=999'; localStorage.how = '${how}'`);
+
+  const exit = () => {
+    try {
+      process.exit(4);
+    } finally {
+      console.log('ran on');
+    }
+  };
+  window.on('closed', () => console.log('closed'));
+  await new Promise(() => {
+    ({
+      exit,
+      thrown: () => setImmediate(() => assert.fail('uncaught')),
+      'beneath-a-call': () => window.prependListener('closed', exit).destroy(),
+      'beneath-a-dialog': () => {
+        window.webContents.on('did-stop-loading', exit).reload();
+        dialog.showErrorBox('Title', 'Text');
+        console.log('ran on');
+      },
+    })[how]();
+  });
+});
+
+test("Node's ends stop all scripts at once, yet keep cookies and storage", async () => {
+  const [home, origin] = [scratch(), await serve({ '/': '' })];
+  let stored = ',';
+  for (const how of ['exit', 'thrown', 'beneath-a-call', 'beneath-a-dialog', 'exit']) {
+    const { code, lines } = await (await storesAndEnds.start({ home, input: { origin, how } })).finished;
+    assert.deepEqual([how, code, lines], [how, how === 'thrown' ? 1 : 4, [stored]]);
+    stored = `how=${how},${how}`;
   }
 });
 

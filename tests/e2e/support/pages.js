@@ -13,7 +13,7 @@ async function serve(routes) {
     response.writeHead(route === undefined ? 404 : 200, { 'Content-Type': 'text/html' });
     response.end(route ?? 'Not found');
   });
-  await once(server.listen(0, '127.0.0.1'), 'listening');
+  await once(server.listen(0, '127.0.0.1').unref(), 'listening');
   return `http://127.0.0.1:${server.address().port}`;
 }
 
