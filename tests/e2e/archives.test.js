@@ -65,8 +65,10 @@ for (const [style, call] of Object.entries(stylesOfFs)) {
     await assert.rejects(call('access', file, fs.constants.W_OK), { code: 'EACCES' });
     await assert.rejects(call('writeFile', file, 'lost'), { code: /EACCES|ENOTDIR/ });
     await assert.rejects(call('mkdir', `${root}/new`), { code: 'ENOTDIR' });
-    for (const [name, exists] of [[file, true], [`${root}/nope`, false], [`${broken}/a`, false]])
-      assert.deepEqual([fs.existsSync(name), await promisify(fs.exists)(name)], [exists, exists]);
+    for (const [name, exists] of [[file, true], [`${root}/nope`, false], [`${broken}/a`, false], [`${root}/\0`, false]]) {
+      const answers = [fs.existsSync(name), await promisify(fs.exists)(name), fs.statSyncNoException(name) !== false];
+      assert.deepEqual(answers, [exists, exists, exists]);
+    }
   });
 }
 

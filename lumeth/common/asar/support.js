@@ -34,7 +34,7 @@ function splitPath(file) {
   if (process.noAsar) return undefined;
   if (Buffer.isBuffer(file)) file = file.toString();
   else if (isURL(file) && file.protocol === 'file:') file = fileURLToPath(file);
-  if (typeof file !== 'string' || !file.includes('.asar')) return undefined;
+  if (typeof file !== 'string' || !file.includes('.asar') || file.includes('\0')) return undefined;
   if (file.endsWith('.asar')) return new Entry(file, '');
 
   const normal = path.normalize(file);
@@ -274,6 +274,13 @@ function wrapFsWithAsar(target) {
   const exists = (entry) => entry.query('stat') !== false;
   wrap(target, 'exists', (entry, [callback]) => process.nextTick(callback, exists(entry)));
   wrap(target, 'existsSync', exists);
+  target.statSyncNoException = (file) => {
+    try {
+      return target.statSync(file);
+    } catch {
+      return false;
+    }
+  };
 }
 
 function wrapPromisesWithAsar(target) {
