@@ -1,7 +1,9 @@
 'use strict';
 
 const assert = require('assert');
-const { appTest } = require('./support/harness');
+const { execFileSync, spawnSync } = require('child_process');
+const { once } = require('events');
+const { appTest, defineTask, test } = require('./support/harness');
 
 appTest('name and version come from the manifest, else from the executable', ({ app }) => {
   assert.deepEqual([app.getName(), app.getVersion()], ['test', '1.0.0']);
@@ -50,4 +52,26 @@ appTest("a listener's exception reaches the script that caused the event", ({ ap
     throw new Error('thrown');
   });
   assert.throws(() => app.quit(), { message: 'thrown' });
+});
+
+const changesNetwork = defineTask(async ({ app }) => {
+  const ip = (command) => execFileSync('ip', command.split(' '));
+  ip('link add near type veth peer name far');
+  ip('address add 192.0.2.1/24 dev near');
+  ip('link set near up');
+  for (const [command, event] of [
+    ['link set far up', 'network-connected'],
+    ['link set far down', 'network-disconnected'],
+  ]) {
+    ip(command);
+    await once(app, event);
+  }
+});
+
+const OWN_NETWORK = ['unshare', '--map-root-user', '--net'];
+
+test('tells when the network comes and goes', async (t) => {
+  const [command, ...args] = [...OWN_NETWORK, 'ip', 'link', 'add', 'type', 'veth'];
+  if (spawnSync(command, args).status !== 0) return t.skip('This machine allows no network of our own.');
+  await changesNetwork.run({ launcher: OWN_NETWORK });
 });

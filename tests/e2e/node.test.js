@@ -71,12 +71,14 @@ appTest('an idle process sleeps', async () => {
   }
 });
 
-const waitsInReady = defineApp(({ app }) => {
-  app.on('ready', () => setTimeout(() => app.exit(5), 50));
+// By the time a worker has come and gone, Node's loop waits for nothing at all.
+const setsTimerWhenIdle = defineApp(({ app }) => {
+  app.on('ready', () => setImmediate(() => app.startWorker('missing')));
+  app.on('worker-stop', () => setTimeout(() => app.exit(5), 50));
 });
 
 test('a timer set from a native event fires', async () => {
-  assert.equal((await waitsInReady.run()).code, 5);
+  assert.equal((await setsTimerWhenIdle.run()).code, 5);
 });
 
 const inspected = defineApp(({ app }) => {

@@ -52,7 +52,6 @@ class EventEmitter : public vexbind::Wrappable<T> {
     vexbind::Wrappable<T>::InitWith(isolate, wrapper);
   }
 
- protected:
   // For an event that is costly to provide: runs `prepare` when it gets its first listener.
   void WhenListenedTo(std::string name, std::function<void()> prepare) {
     v8::Isolate* const isolate = this->isolate();

@@ -10,10 +10,12 @@ const { buildFolder, outFolder, scratch } = require('./harness');
 
 // Starts the executable. Answers the child process, with `output` so far and `finished`, a promise
 // of { code, signal, stdout, stderr, lines } for when every process that shares its output is gone.
-// Pass the same `home` to several runs to let them share their data.
+// Pass the same `home` to several runs to let them share their data. `launcher` is a command line
+// that starts the executable in its turn.
 async function startRuntime(args, settings = {}) {
-  const { env, home = scratch(), executable, timeLimit = 120_000, ...options } = settings;
-  const child = spawn(executable ?? path.join(outFolder, 'halvek'), args, {
+  const { env, home = scratch(), executable, launcher = [], timeLimit = 120_000, ...options } = settings;
+  const [command, ...rest] = [...launcher, executable ?? path.join(outFolder, 'halvek'), ...args];
+  const child = spawn(command, rest, {
     env: {
       PATH: process.env.PATH,
       LANG: 'C.UTF-8',
