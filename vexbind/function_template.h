@@ -16,6 +16,13 @@ class WrappableBase;
 // A native function in the one shape that V8 gets to see.
 using NativeFunction = std::function<void(Arguments&)>;
 
+// As a function's first parameter, the native object behind the receiver. Takes no argument.
+template <typename Class>
+struct This {
+  Class* operator->() const { return &object; }
+  Class& object;
+};
+
 namespace internal {
 
 // The native object behind a wrapper; null for any other value, and once it is destroyed.
@@ -73,6 +80,14 @@ struct ArgumentHolder<v8::Isolate*> {
   v8::Isolate* value;
 };
 
+template <typename Class>
+struct ArgumentHolder<This<Class>> {
+  explicit ArgumentHolder(Arguments& args) : value(&args) { GetReceiver<Class>(args); }
+  // Looked up again: converting the arguments can run getters, which can destroy it.
+  This<Class> Get() { return {GetReceiver<Class>(*value)}; }
+  Arguments* value;
+};
+
 template <typename Parameter>
 auto ReadArgument(Arguments& args, std::optional<TypeError>& last_error) {
   ArgumentHolder<std::remove_cvref_t<Parameter>> holder(args);
@@ -98,10 +113,8 @@ void Invoke(Arguments& args, const Function& function) {
 template <typename Class, typename... Parameters, typename Method>
 NativeFunction BindMethod(Method method) {
   return [method](Arguments& args) {
-    GetReceiver<Class>(args);
-    Invoke<Parameters...>(args, [&](auto&&... values) -> decltype(auto) {
-      // Looked up again: converting the arguments can run getters, which can destroy it.
-      return (GetReceiver<Class>(args).*method)(std::forward<decltype(values)>(values)...);
+    Invoke<This<Class>, Parameters...>(args, [&](auto self, auto&&... values) -> decltype(auto) {
+      return (self.object.*method)(std::forward<decltype(values)>(values)...);
     });
   };
 }

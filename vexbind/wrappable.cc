@@ -45,7 +45,7 @@ v8::Local<v8::FunctionTemplate> WrappableBase::CreateClassTemplate(v8::Isolate* 
                                                                    const char* name,
                                                                    NativeFunction construct) {
   const auto result = CreateFunctionTemplate(isolate, [construct](Arguments& args) {
-    if (!args.IsConstructCall()) throw TypeError("Class constructors require 'new'");
+    if (!args.IsConstructCall()) throw TypeError("Requires constructor call");
     // Without a factory the instance stays an empty shell, like a destroyed one.
     args.GetThis()->SetAlignedPointerInInternalField(kObjectField, nullptr);
     if (construct) construct(args);

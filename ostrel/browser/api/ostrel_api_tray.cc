@@ -8,7 +8,7 @@
 namespace ostrel::api {
 namespace {
 
-void CheckHighlightMode(vexbind::Arguments& args) {
+void CheckHighlightMode(vexbind::This<Tray>, vexbind::Arguments& args) {
   if (args.GetNext<bool>().has_value()) return;
   const auto mode = vexbind::ConvertFromV8<std::string>(args.isolate(), args.PeekNext());
   if (mode != "always" && mode != "never" && mode != "selection") args.ThrowError();
@@ -32,8 +32,8 @@ void Tray::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
       .SetMethod("getBounds", &Tray::GetBounds);
 
   // Trays here have no pressed image, title or highlight; portable applications still set them.
-  prototype.SetMethod("setPressedImage", [](vexbind::Handle<NativeImage>) {})
-      .SetMethod("setTitle", [](std::string) {})
+  prototype.SetMethod("setPressedImage", [](vexbind::This<Tray>, vexbind::Handle<NativeImage>) {})
+      .SetMethod("setTitle", [](vexbind::This<Tray>, std::string) {})
       .SetMethod("setHighlightMode", &CheckHighlightMode);
 }
 

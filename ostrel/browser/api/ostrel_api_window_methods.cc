@@ -27,19 +27,14 @@ struct vexbind::Converter<ostrel::TaskbarHost::ThumbarButton> {
 namespace ostrel::api {
 namespace {
 
-using vexbind::internal::GetReceiver;
 using Native = NativeWindowViews;
 using Style = ui::WindowStyle;
 
 // Makes a script method of a function whose first parameter is the receiver's native window.
 template <typename Result, typename... Args>
-vexbind::NativeFunction Bind(std::function<Result(Native&, Args...)> function) {
-  return [function](vexbind::Arguments& args) {
-    GetReceiver<Window>(args);
-    // Looked up again: converting the arguments can run getters, which can destroy it.
-    vexbind::internal::Invoke<Args...>(args, [&](Args... values) -> Result {
-      return function(GetReceiver<Window>(args).window(), std::forward<Args>(values)...);
-    });
+auto Bind(std::function<Result(Native&, Args...)> function) {
+  return [function](vexbind::This<Window> self, Args... args) -> Result {
+    return function(self->window(), std::forward<Args>(args)...);
   };
 }
 
@@ -113,13 +108,11 @@ void SetContentProtection(Native&, bool enable) {
 }
 
 // The window's wrapper keeps the menu alive.
-void SetMenu(vexbind::Arguments& args) {
-  Window& window = GetReceiver<Window>(args);
-  const auto value = args.Require<v8::Local<v8::Value>>();
-  Menu* const menu = vexbind::ConvertFromV8<Menu*>(args.isolate(), value).value_or(nullptr);
+void SetMenu(vexbind::This<Window> self, v8::Isolate* isolate, v8::Local<v8::Value> value) {
+  Menu* const menu = vexbind::ConvertFromV8<Menu*>(isolate, value).value_or(nullptr);
   if (!menu && !value->IsNull()) throw vexbind::TypeError("Invalid Menu");
-  vexbind::Dictionary(args.isolate(), window.GetWrapper()).SetHidden("menu", value);
-  window.window().SetMenu(menu ? &menu->model() : nullptr);
+  vexbind::Dictionary(isolate, self->GetWrapper()).SetHidden("menu", value);
+  self->window().SetMenu(menu ? &menu->model() : nullptr);
 }
 
 void AddMenuMethods(vexbind::ObjectTemplateBuilder& prototype) {

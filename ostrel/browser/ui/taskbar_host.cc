@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "platform/base/strings.h"
+
 namespace ostrel {
 namespace {
 
@@ -29,16 +31,6 @@ std::optional<int> ParseFlags(const std::vector<std::string>& names) {
   return flags;
 }
 
-std::string ShortenTooltip(const std::string& text) {
-  size_t units = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char byte = text[i];
-    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
-    if (units > kMaxTooltipUtf16Units) return text.substr(0, i);
-  }
-  return text;
-}
-
 }  // namespace
 
 bool TaskbarHost::SetThumbarButtons(std::vector<ThumbarButton> buttons) {
@@ -49,7 +41,8 @@ bool TaskbarHost::SetThumbarButtons(std::vector<ThumbarButton> buttons) {
   for (int id = kFirstButtonId; const ThumbarButton& button : buttons) {
     const std::optional<int> flags = ParseFlags(button.flags);
     if (!flags) return false;
-    places.push_back({id++, *flags, button.icon, ShortenTooltip(button.tooltip)});
+    places.push_back({id++, *flags, button.icon,
+                      base::TruncateToUtf16Length(button.tooltip, kMaxTooltipUtf16Units)});
   }
   while (places.size() < kMaxButtons) {
     places.push_back({kFirstButtonId + static_cast<int>(places.size()), Button::kHidden});
