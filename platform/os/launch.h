@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <future>
 #include <span>
 #include <string>
 
@@ -11,6 +13,11 @@ bool LaunchProcess(std::span<const std::string> argv);
 
 // The same for a program that will call WaitForLauncherExit.
 bool LaunchWatchingProcess(std::span<const std::string> argv);
+
+// Starts a program that has no input and outlasts our terminal, in our working folder unless given
+// another. The result will tell whether it ended well; it is not valid if it could not start.
+std::future<bool> LaunchDetachedProcess(std::span<const std::string> argv,
+                                        const std::filesystem::path& working_folder);
 
 // Returns once the process that called LaunchWatchingProcess has ended; at once if none did.
 void WaitForLauncherExit();

@@ -9,8 +9,9 @@ const { appTest, scratch, writeFiles } = require('./support/harness');
 const { until } = require('./support/x11');
 
 // A program that notes its folder and its arguments, and fails for those that start with "unknown".
+// It needs its output streams.
 function writeRecorder(name) {
-  const script = '#!/bin/sh\nprintf "%s\\n" "$PWD" "$@" >"$0.new"\nmv "$0.new" "$0.log"\n';
+  const script = '#!/bin/sh\necho && echo >&2 || exit\nprintf "%s\\n" "$PWD" "$@" >"$0.new"\nmv "$0.new" "$0.log"\n';
   const program = path.join(scratch(), name);
   fs.writeFileSync(program, `${script}case $1 in unknown*) exit 3; esac\n`, { mode: 0o755 });
   const log = `${program}.log`;

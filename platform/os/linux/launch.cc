@@ -20,8 +20,26 @@ constexpr int kFirstOwnFd = STDERR_FILENO + 1;
 // Where a watching process finds the pidfd of its launcher.
 constexpr int kLauncherFd = kFirstOwnFd;
 
-bool Spawn(std::span<const std::string> argv, const base::ScopedFd& launcher) {
-  if (argv.empty()) return false;
+struct SpawnOptions {
+  base::ScopedFd launcher{-1};
+  std::filesystem::path working_folder;
+  bool leaves_terminal = false;
+};
+
+std::future<bool> Reap(pid_t child) {
+  std::packaged_task<bool()> wait([child] {
+    int status = 0;
+    TEMP_FAILURE_RETRY(waitpid(child, &status, 0));
+    return status == 0;
+  });
+  std::future<bool> succeeded = wait.get_future();
+  std::thread(std::move(wait)).detach();
+  return succeeded;
+}
+
+std::future<bool> Spawn(std::span<const std::string> argv, const SpawnOptions& options) {
+  const auto& [launcher, working_folder, leaves_terminal] = options;
+  if (argv.empty()) return {};
   std::vector<char*> pointers;
   for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
   pointers.push_back(nullptr);
@@ -32,31 +50,41 @@ bool Spawn(std::span<const std::string> argv, const base::ScopedFd& launcher) {
   for (int fd = 0; fd < kFirstOwnFd; ++fd) posix_spawn_file_actions_adddup2(&actions, fd, fd);
   if (launcher) posix_spawn_file_actions_adddup2(&actions, launcher.get(), kLauncherFd);
   posix_spawn_file_actions_addclosefrom_np(&actions, launcher ? kLauncherFd + 1 : kFirstOwnFd);
+  if (leaves_terminal) {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
+  if (!working_folder.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
+  }
 
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t signals;
   sigfillset(&signals);
   posix_spawnattr_setsigdefault(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGDEF | (leaves_terminal ? POSIX_SPAWN_SETSID : 0));
 
   pid_t child;
   const int error =
       posix_spawnp(&child, pointers[0], &actions, &attributes, pointers.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  if (error) return false;
-  std::thread([child] { TEMP_FAILURE_RETRY(waitpid(child, nullptr, 0)); }).detach();
-  return true;
+  return error ? std::future<bool>() : Reap(child);
 }
 
 }  // namespace
 
-bool LaunchProcess(std::span<const std::string> argv) { return Spawn(argv, base::ScopedFd()); }
+bool LaunchProcess(std::span<const std::string> argv) { return Spawn(argv, {}).valid(); }
+
+std::future<bool> LaunchDetachedProcess(std::span<const std::string> argv,
+                                        const std::filesystem::path& working_folder) {
+  return Spawn(argv, {.working_folder = working_folder, .leaves_terminal = true});
+}
 
 bool LaunchWatchingProcess(std::span<const std::string> argv) {
-  const base::ScopedFd self(syscall(SYS_pidfd_open, getpid(), 0));
-  return self && Spawn(argv, self);
+  base::ScopedFd self(syscall(SYS_pidfd_open, getpid(), 0));
+  return self && Spawn(argv, {.launcher = std::move(self)}).valid();
 }
 
 void WaitForLauncherExit() {

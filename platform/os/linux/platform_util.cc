@@ -1,23 +1,17 @@
 #include "platform/os/platform_util.h"
 
-#include <fcntl.h>
 #include <gio/gio.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QUrl>
 #include <chrono>
-#include <future>
 #include <optional>
-#include <thread>
 
 #include "platform/base/files.h"
 #include "platform/base/logging.h"
+#include "platform/os/launch.h"
 
 namespace platform_util {
 namespace {
@@ -38,41 +32,10 @@ std::optional<std::filesystem::path> ItemPath(const std::filesystem::path& path)
   return absolute.has_filename() ? absolute : absolute.parent_path();
 }
 
-std::optional<pid_t> SpawnOpener(const std::string& target, const std::filesystem::path& folder) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-
-  // The program outlives this one, and must not inherit the signals that Node ignores.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t all_signals;
-  sigfillset(&all_signals);
-  posix_spawnattr_setsigdefault(&attributes, &all_signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF);
-
-  const char* const argv[] = {"xdg-open", target.c_str(), nullptr};
-  pid_t pid;
-  const int error =
-      posix_spawnp(&pid, argv[0], &actions, &attributes, const_cast<char**>(argv), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return error ? std::nullopt : std::optional(pid);
-}
-
 bool Open(const std::string& target, const std::filesystem::path& working_folder = {}) {
-  const std::optional<pid_t> pid = SpawnOpener(target, working_folder);
-  if (!pid) return false;
-
-  std::packaged_task<bool()> reap([pid] {
-    int status = 0;
-    TEMP_FAILURE_RETRY(waitpid(*pid, &status, 0));
-    return status == 0;
-  });
-  std::future<bool> succeeded = reap.get_future();
-  std::thread(std::move(reap)).detach();
+  const std::string argv[] = {"xdg-open", target};
+  std::future<bool> succeeded = os::LaunchDetachedProcess(argv, working_folder);
+  if (!succeeded.valid()) return false;
   return succeeded.wait_for(kRefusalTime) == std::future_status::timeout || succeeded.get();
 }
 
