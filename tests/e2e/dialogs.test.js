@@ -42,6 +42,12 @@ appTest('a message box answers the button, or the cancel id', async ({ dialog })
   }
 });
 
+appTest('a box fits the screen, whatever its text', async ({ dialog }) => {
+  dialog.showMessageBox(0, [], 0, 0, 0, 'Big', 'w'.repeat(900), 'line\n'.repeat(150), null, null, () => {});
+  const { width, height } = await geometry(await focusWindow('Big'));
+  assert.ok(width < 1280 && height < 1024, `${width} x ${height}`);
+});
+
 appTest('timers and promises run while two boxes are open', async ({ app, dialog }) => {
   const first = showBox(dialog, 'First', { buttons: ['OK'] });
   const second = showBox(dialog, '', { buttons: ['OK'] });

@@ -2,7 +2,10 @@
 #include <QCommandLinkButton>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QStyle>
+#include <algorithm>
 #include <map>
 
 #include "platform/base/task_runner.h"
@@ -73,14 +76,26 @@ class MessageDialog final : public QDialog {
   }
 
   void AddText(const std::string& text, QFont::Weight weight) {
-    auto* const label = new QLabel;
+    QFont text_font = font();
+    text_font.setWeight(weight);
+    auto label = std::make_unique<QLabel>();
     label->setTextFormat(Qt::PlainText);
     label->setText(QString::fromStdString(text));
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setWeight(weight);
-    label->setFont(font);
-    body_->addWidget(label);
+    label->setFont(text_font);
+
+    const QSize wanted(label->minimumSizeHint().width(), label->heightForWidth(kMinimumTextWidth));
+    const QSize screen_size = screen()->availableSize();
+    const QSize limit(screen_size.width() / 2, screen_size.height() / 3);
+    if (wanted.boundedTo(limit) == wanted) return body_->addWidget(label.release());
+
+    // Or it would push the buttons off the screen.
+    auto* const scroller = new QPlainTextEdit(label->text());
+    scroller->setReadOnly(true);
+    scroller->setFont(text_font);
+    scroller->setFixedSize(limit.width(),
+                           std::clamp(wanted.height(), limit.height() / 3, limit.height()));
+    body_->addWidget(scroller);
   }
 
   QPushButton* AddButton(const MessageBox::Button& button) {
