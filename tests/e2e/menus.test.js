@@ -6,7 +6,7 @@ const v8 = require('v8');
 const vm = require('vm');
 const { appTest } = require('./support/harness');
 const { buildMenu, clickCenter, focusWindow, press, untilMenus } = require('./support/desktop');
-const { evaluate, serve } = require('./support/pages');
+const { command, evaluate, serve } = require('./support/pages');
 const { click, screenshot, until, untilColor, xdotool } = require('./support/x11');
 
 const BAR_HEIGHT = 20;
@@ -17,16 +17,13 @@ async function openWindow(options) {
   const origin = await serve({
     '/': `<body bgcolor=blue><script>
       addEventListener('keydown', (event) => event.key === 'k' && event.preventDefault());
-      addEventListener('keyup', () => (window.hearsKeys = true));
-    </script>`,
+    </script><input hidden id=field>`,
   });
   const { BrowserWindow } = require('lumeth');
   const window = new BrowserWindow({ x: 100, y: 100, width: 400, height: 300, title: 'Menus', ...options });
   window.loadURL(`${origin}/`);
   await once(window.webContents, 'did-stop-loading');
   await focusWindow('Menus');
-  // The engine keeps input from a page for a moment after it has loaded.
-  await until(() => press('shift').then(() => evaluate(window.webContents, 'window.hearsKeys')));
   const area = window.getContentBounds();
   await untilColor(area.x + 300, area.y + 5, BLUE);
   return { window, area };
@@ -49,6 +46,7 @@ appTest('a menu keeps its items, and asks its delegate the rest', async ({ Menu 
     [-1, '', '', false, true, true],
     [2, 'b', 'sub', false, false, false],
   ]);
+  assert.throws(() => Menu(), { message: 'Requires constructor call' });
   assert.deepEqual([menu.getIndexOfCommandId(2), menu.getIndexOfCommandId(9)], [2, -1]);
   assert.throws(() => menu.getLabelAt(3), /Invalid menu item index/);
   assert.throws(() => menu.insertSeparator(-1), /Invalid menu item index/);
@@ -178,6 +176,30 @@ appTest('an accelerator fires unless the page prevented the key', async () => {
   window.setMenu(next);
   await commandOf(next, () => press('F8'));
   assert.deepEqual(labels, ['disabled', 'plus', 'last']);
+});
+
+appTest('keys reach the menu from a text field, and from a page that has crashed', async () => {
+  const { window } = await openWindow();
+  const page = window.webContents;
+  const menu = buildMenu([
+    { label: '&File', submenu: [{ label: '&Open' }] },
+    { label: 'Stop', accelerator: 'Esc' },
+    { label: 'Reload', accelerator: 'Ctrl+R' },
+  ]);
+  window.setMenu(menu);
+
+  for (const type of ['text', 'password']) {
+    await evaluate(page, `field.hidden = false; field.type = '${type}'; field.value = ''; field.focus()`);
+    assert.equal(await commandOf(menu, () => press('a', 'b', 'BackSpace', 'Escape')), 'Stop');
+    await press('alt+f');
+    await untilMenus(1);
+    assert.equal(await commandOf(menu, () => press('o')), '&Open');
+    assert.equal(await evaluate(page, 'field.value'), 'a');
+  }
+
+  command(page, 'Page.crash').catch(() => {});
+  await once(page, 'crashed');
+  assert.equal(await commandOf(menu, () => press('ctrl+r')), 'Reload');
 });
 
 appTest('a popup appears where asked, and serves once', async () => {

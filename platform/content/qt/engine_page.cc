@@ -158,7 +158,7 @@ void EnginePage::RenderProcessChanged(int process_id) {
 
 void EnginePage::RenderProcessGone() {
   is_crashed_ = true;
-  view_->StopHangMonitor();
+  view_->RendererGone();
   RenderProcessChanged(0);
   navigations_->DocumentLost(target_->id());
   NotifyObservers(&WebContentsObserver::RenderProcessGone);

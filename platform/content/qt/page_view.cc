@@ -1,6 +1,8 @@
 #include "platform/content/qt/page_view.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWebEngineContextMenuRequest>
 
 #include "platform/content/qt/conversions.h"
@@ -30,6 +32,24 @@ struct PrivateFields {
 template struct PrivateFields<&MenuRequest::referrerUrl, &MenuRequest::hasImageContent,
                               &MenuRequest::titleText>;
 
+// Of a key that has text, Qt reports only what became of the text. But the engine swallows that of
+// Escape and Backspace, and lets a text field take the letter of Alt+F.
+bool HasStrayText(const QKeyEvent& event, const QWidget& receiver) {
+  if (event.text().isEmpty()) return false;
+  if (event.key() == Qt::Key_Escape || event.key() == Qt::Key_Backspace) return true;
+  const bool is_in_text_field = receiver.testAttribute(Qt::WA_InputMethodEnabled) ||
+                                receiver.inputMethodHints().testFlag(Qt::ImhHiddenText);
+  return is_in_text_field && event.modifiers() & (Qt::AltModifier | Qt::MetaModifier);
+}
+
+bool ResendWithoutStrayText(const QKeyEvent& event, QWidget& receiver) {
+  if (!HasStrayText(event, receiver)) return false;
+  QKeyEvent bare(event.type(), event.key(), event.modifiers(), event.nativeScanCode(),
+                 event.nativeVirtualKey(), event.nativeModifiers(), {}, event.isAutoRepeat());
+  QCoreApplication::sendEvent(&receiver, &bare);
+  return true;
+}
+
 }  // namespace
 
 PageView::PageView(EnginePage& page) : page_(page), web_view_(this) {
@@ -50,6 +70,9 @@ void PageView::Reveal() {
 }
 
 bool PageView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress &&
+      ResendWithoutStrayText(*static_cast<QKeyEvent*>(event), *static_cast<QWidget*>(watched)))
+    return true;
   switch (event->type()) {
     case QEvent::ChildAdded:
       // Input goes to a child of the view; each renderer has its own.
@@ -68,6 +91,11 @@ bool PageView::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return false;
+}
+
+void PageView::RendererGone() {
+  StopHangMonitor();
+  if (!window()->focusWidget() || isAncestorOf(window()->focusWidget())) setFocus();
 }
 
 void PageView::ReportUnhandledKey(const QKeyEvent& event) {

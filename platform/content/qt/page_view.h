@@ -24,6 +24,9 @@ class PageView final : public QWidget {
   // Not before the page has its target: showing it would have Qt make the page out of turn.
   void Reveal();
 
+  // Takes over the keyboard from the renderer's own widget, so that keys still reach the delegate.
+  void RendererGone();
+
   // The renderer that was being waited for has gone, or is waiting for the user itself.
   void StopHangMonitor();
 
