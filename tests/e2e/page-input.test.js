@@ -124,10 +124,13 @@ appTest('survives windows that it may not open', async () => {
   const { page, point } = await show(
     '<a href="about:blank" target="_blank" rel="opener" style="display:block;height:100px"></a>',
   );
-  await evaluate(page, 'clicks = 0; onclick = onauxclick = () => { clicks++ }');
+  // A page ignores input while it is opening a window. Its timers wait until that is over.
+  await evaluate(page, 'clicks = 0; onclick = onauxclick = () => { setTimeout(() => clicks++) }');
   await evaluate(page, 'open(); open("", "", "noopener"); open("about:blank", "name", "popup"); 0');
-  for (const button of [1, 2]) await click(...point, button);
-  await until(() => evaluate(page, 'clicks === 2'));
+  for (const button of [1, 2]) {
+    await click(...point, button);
+    await until(() => evaluate(page, `clicks === ${button}`));
+  }
 
   const other = await openWindow({}, '<title>other</title>');
   assert.equal(await evaluate(other.webContents, 'document.title'), 'other');

@@ -62,11 +62,11 @@ appTest('changes state and comes back to the exact bounds', async () => {
 appTest('hears of the changes that the user makes', async () => {
   const window = await openWindow(BOUNDS);
   const id = x11.windowId(window);
-  const onTitleBar = ['mousemove', '--window', id, '--', 200, -10];
-  const doubleClickTitle = () => x11.xdotool(...onTitleBar, 'click', '--repeat', 2, '--delay', 1, 1);
+  const { x, y, width } = window.getContentBounds();
+  const clickMaximizeButton = () => x11.click(x + width - 27, y - 10);
   const wmctrl = (...args) => x11.run('wmctrl', ['-i', '-r', id, ...args]);
   for (const [act, event] of [
-    [doubleClickTitle, 'maximize'],
+    [clickMaximizeButton, 'maximize'],
     [() => wmctrl('-b', 'remove,maximized_vert,maximized_horz'), 'unmaximize'],
     [() => wmctrl('-b', 'add,fullscreen'), 'enter-full-screen'],
     [() => wmctrl('-b', 'remove,fullscreen'), 'leave-full-screen'],
@@ -199,11 +199,15 @@ appTest('is disabled while a modal child shows', async ({ BrowserWindow }) => {
 // Holds the button until the window has followed.
 async function drag(window, [x, y], [dx, dy], expected) {
   await x11.xdotool('mousemove', x, y, 'mousedown', 1);
+  // Qt measures the drag from where the pointer is when it gets round to the press.
+  require('lumeth').screen.getCursorScreenPoint();
+  await evaluate(window.webContents, '0');
   await x11.until(async () => {
     await x11.xdotool('mousemove', x + dx - 1, y + dy, 'mousemove', x + dx, y + dy);
     return JSON.stringify(await x11.geometry(window)) === JSON.stringify(expected);
   });
   await x11.xdotool('mouseup', 1);
+  await x11.awaitWindowManager(); // Which has the pointer until it has seen that.
 }
 
 appTest('without a frame, is dragged by its regions and resized by its edges', async () => {

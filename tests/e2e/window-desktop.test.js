@@ -55,6 +55,16 @@ appTest('reports the space that a panel takes', async ({ BrowserWindow, screen }
   assert.deepEqual(display.workArea, { ...SCREEN, y: 30, height: SCREEN.height - 30 });
 });
 
+appTest('reports displays that come and go', async ({ screen }) => {
+  const change = async (event, ...args) =>
+    (await Promise.all([once(screen, event), x11.run('xrandr', args)]))[0][1];
+  const added = await change('display-added', '--setmonitor', 'side', '400/100x300/75+880+0', 'none');
+  assert.deepEqual(added.bounds, { x: 880, y: 0, width: 400, height: 300 });
+  assert.equal(screen.getAllDisplays().length, 2);
+  assert.equal((await change('display-removed', '--delmonitor', 'side')).id, added.id);
+  assert.equal(screen.getAllDisplays().length, 1);
+});
+
 appTest(
   'counts in scaled pixels on a dense display',
   { env: { QT_SCALE_FACTOR: '2' } },

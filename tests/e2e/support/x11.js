@@ -52,6 +52,13 @@ const isMapped = async (window) => (await inspect(window)).mapped;
 // Does what the close button in the title bar does.
 const closeLikeUser = (window) => run('wmctrl', ['-i', '-c', windowId(window)]);
 
+// Resolves when the window manager has dealt with everything so far.
+async function awaitWindowManager() {
+  const count = (await xdotool('get_num_desktops')) === '4' ? '5' : '4';
+  await xdotool('set_num_desktops', count);
+  await until(async () => (await xdotool('get_num_desktops')) === count);
+}
+
 const click = (x, y, button = 1) => xdotool('mousemove', x, y, 'click', button);
 
 // Answers a function that gives the colour of a point of the screen as "#rrggbb".
@@ -69,6 +76,7 @@ async function screenshot() {
 const untilColor = (x, y, color) => until(async () => (await screenshot())(x, y) === color);
 
 module.exports = {
+  awaitWindowManager,
   click,
   closeLikeUser,
   geometry,
