@@ -119,7 +119,8 @@ void CertVerifier::Overrule(const GURL& url, const X509Certificate& certificate,
     done(result);
   });
   const X509Certificate* const accepted = GetAccepted(url);
-  accepted&&* accepted == certificate ? decided(OK) : Verify(url, certificate, decided);
+  if (accepted && *accepted == certificate) return decided(OK);
+  Verify(url, certificate, decided);
 }
 
 }  // namespace net

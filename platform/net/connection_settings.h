@@ -34,7 +34,7 @@ struct SSLConfig {
 struct ConnectionSettings {
   // Without a configuration, the system's proxy is used.
   explicit ConnectionSettings(std::optional<ProxyConfig> proxy_config)
-      : proxy_service(std::move(proxy_config)) {}
+      : proxy_service(std::move(proxy_config), host_resolver_rules) {}
 
   ProxyService proxy_service;
   CertVerifier* cert_verifier = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,9 +9,10 @@
 
 namespace net {
 
-// The hosts that are reached without a proxy, as the engine reads such a list. A rule is one of
+// The hosts that are reached without a proxy. A rule is one of
 //
-//   [scheme://]pattern[:port]   hosts that end in the pattern, in which "*" stands for anything
+//   [scheme://]pattern[:port]   hosts that fit the pattern, in which "*" stands for anything
+//   [scheme://].domain[:port]   hosts below the domain
 //   [scheme://]address[:port]   one IP address
 //   [scheme://]address/bits     a range of IP addresses
 //   <local>                     names without a dot
@@ -21,19 +23,45 @@ class ProxyBypassRules {
  public:
   static constexpr std::string_view kProxyLoopback = "<-loopback>";
 
+  // Some lists have it that a pattern also fits every host that ends in it.
+  enum class Matching { kWholeHost, kSuffix };
+
   // Loopback and link-local hosts, for which no PAC script is asked either.
   static bool MatchesImplicitRules(const GURL& url);
 
-  // Takes rules separated by commas, semicolons or white space.
-  void Add(std::string_view rules);
+  // Takes rules separated by commas, semicolons or white space. Those that cannot be read are
+  // skipped.
+  void Add(std::string_view rules, Matching matching = Matching::kWholeHost);
 
   bool Matches(const GURL& url) const;
-  const std::vector<std::string>& rules() const { return rules_; }
+
+  // Whether the list would say something else if it were read with Matching::kSuffix, as the engine
+  // does. The engine then needs a PAC script, which is why "<-loopback>" has no effect.
+  bool NamesWholeHosts() const;
+
+  std::vector<std::string> ToStrings() const;
+  // For a PAC script that has the variables `scheme`, `host` and `port`.
+  std::string ToPacCondition() const;
 
   bool operator==(const ProxyBypassRules&) const = default;
 
  private:
-  std::vector<std::string> rules_;
+  struct Rule {
+    static std::optional<Rule> Parse(const std::string& text, Matching matching);
+
+    bool Matches(const GURL& url) const;
+    std::string ToPacCondition() const;
+    bool operator==(const Rule&) const = default;
+
+    std::string text;
+    std::string scheme;
+    std::optional<int> port;
+    // At most one of these.
+    std::string pattern;
+    std::string range;
+  };
+
+  std::vector<Rule> rules_;
 };
 
 }  // namespace net

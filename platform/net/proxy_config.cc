@@ -1,6 +1,7 @@
 #include "platform/net/proxy_config.h"
 
 #include "platform/base/strings.h"
+#include "platform/base/values.h"
 
 namespace net {
 namespace {
@@ -12,6 +13,19 @@ ProxyList ParseList(std::string_view uris,
     if (auto server = ProxyServer::FromUri(uri, default_scheme)) proxies.push_back(*server);
   }
   return proxies;
+}
+
+ProxyList ChooseByScheme(const ProxyConfig& config, std::string_view scheme) {
+  std::vector<const ProxyList*> candidates = {&config.fallback};
+  if (scheme == "http") candidates = {&config.for_http, &config.fallback};
+  if (scheme == "https") candidates = {&config.for_https, &config.fallback};
+  if (scheme == "ws" || scheme == "wss")
+    candidates = {&config.fallback, &config.for_https, &config.for_http};
+
+  for (const ProxyList* proxies : candidates) {
+    if (!proxies->empty()) return *proxies;
+  }
+  return {ProxyServer()};
 }
 
 }  // namespace
@@ -37,17 +51,20 @@ ProxyConfig ProxyConfig::FromRules(std::string_view rules, std::string_view bypa
 }
 
 ProxyList ProxyConfig::ApplyRules(const GURL& url) const {
-  std::vector<const ProxyList*> candidates = {&fallback};
-  if (url.SchemeIs("http")) candidates = {&for_http, &fallback};
-  if (url.SchemeIs("https")) candidates = {&for_https, &fallback};
-  if (url.SchemeIsWSOrWSS()) candidates = {&fallback, &for_https, &for_http};
+  return bypass_rules.Matches(url) ? ProxyList{ProxyServer()} : ChooseByScheme(*this, url.scheme());
+}
 
-  if (!bypass_rules.Matches(url)) {
-    for (const ProxyList* proxies : candidates) {
-      if (!proxies->empty()) return *proxies;
-    }
-  }
-  return {ProxyServer()};
+std::string ProxyConfig::RulesAsPacScript() const {
+  base::DictionaryValue answers;
+  for (const char* scheme : {"http", "https", "ws", "wss"})
+    answers[scheme] = ToPacString(ChooseByScheme(*this, scheme));
+  return base::StringPrintf(
+      R"(function FindProxyForURL(url, host) {
+        const [, scheme, port = /^(http|ws)s/.test(url) ? 443 : 80] =
+            /^(\w+):\/\/.*?(?::(\d+))?\//.exec(url);
+        return %s ? 'DIRECT' : %s[scheme];
+      })",
+      bypass_rules.ToPacCondition().c_str(), base::Value(answers).dump().c_str());
 }
 
 }  // namespace net

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/base/gurl.h"
@@ -11,11 +12,14 @@ namespace net {
 // How hosts are reached: as a PAC script says, or by fixed rules. Directly, unless told otherwise.
 struct ProxyConfig {
   // `rules` is one list for everything ("host:8080,socks5://other"), or lists by scheme
-  // ("http=host:8080;https=other;socks=rest"). They hold for loopback addresses too.
+  // ("http=host:8080;https=other;socks=rest"). They hold for loopback addresses too, unless
+  // the bypass rules name whole hosts.
   static ProxyConfig FromRules(std::string_view rules, std::string_view bypass_rules);
 
   // What the fixed rules say about `url`. Never empty.
   ProxyList ApplyRules(const GURL& url) const;
+  // A PAC script that says the same.
+  std::string RulesAsPacScript() const;
 
   bool operator==(const ProxyConfig&) const = default;
 

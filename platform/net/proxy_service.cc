@@ -4,7 +4,9 @@
 
 namespace net {
 
-ProxyService::ProxyService(std::optional<ProxyConfig> config) {
+ProxyService::ProxyService(std::optional<ProxyConfig> config,
+                           const HostMappingRules& host_resolver_rules)
+    : host_resolver_rules_(host_resolver_rules) {
   if (!config) system_config_ = SystemProxyConfig::Create([this] { OnSystemConfigChanged(); });
   config_ = config ? std::move(*config) : system_config_->Read();
 }
@@ -47,15 +49,18 @@ void ProxyService::ResolveProxy(const GURL& url, std::function<void(const ProxyL
 
 void ProxyService::GetPacScript(ScriptCallback done) {
   done = lifetime_.Guard(std::move(done));
+  if (!config_.pac_url.is_valid()) pac_script_->text = config_.RulesAsPacScript();
   if (pac_script_->text)
     return base::UiThread().PostTask([script = pac_script_, done] { done(script->text); });
 
   pac_script_->waiting.push_back(std::move(done));
   if (pac_script_->waiting.size() > 1) return;
-  FetchPacScript(config_.pac_url, [script = pac_script_](std::optional<std::string> text) {
-    script->text = std::move(text);
-    for (const ScriptCallback& waiting : std::exchange(script->waiting, {})) waiting(script->text);
-  });
+  FetchPacScript(config_.pac_url, host_resolver_rules_,
+                 [script = pac_script_](std::optional<std::string> text) {
+                   script->text = std::move(text);
+                   for (const ScriptCallback& waiting : std::exchange(script->waiting, {}))
+                     waiting(script->text);
+                 });
 }
 
 }  // namespace net

@@ -8,6 +8,7 @@
 
 #include "platform/base/lifetime.h"
 #include "platform/base/task_runner.h"
+#include "platform/net/host_mapping_rules.h"
 #include "platform/net/proxy_config.h"
 #include "platform/net/system_proxy_config.h"
 
@@ -21,7 +22,7 @@ class ProxyService {
   using Publisher = std::function<void(base::Task done)>;
   using ScriptCallback = std::function<void(const std::optional<std::string>&)>;
 
-  explicit ProxyService(std::optional<ProxyConfig> config);
+  ProxyService(std::optional<ProxyConfig> config, const HostMappingRules& host_resolver_rules);
 
   const ProxyConfig& config() const { return config_; }
 
@@ -34,7 +35,8 @@ class ProxyService {
   // The answer is empty when there is no way to reach `url`.
   void ResolveProxy(const GURL& url, std::function<void(const ProxyList&)> done);
 
-  // The text of the configuration's PAC script; nothing when it cannot be had.
+  // The text of the configuration's PAC script, or of one that follows its rules; nothing when it
+  // cannot be had.
   void GetPacScript(ScriptCallback done);
 
  private:
@@ -47,6 +49,7 @@ class ProxyService {
   void Adopt(ProxyConfig config, base::Task done);
   void OnSystemConfigChanged();
 
+  const HostMappingRules& host_resolver_rules_;
   std::unique_ptr<SystemProxyConfig> system_config_;
   ProxyConfig config_;
   std::shared_ptr<PacScript> pac_script_ = std::make_shared<PacScript>();

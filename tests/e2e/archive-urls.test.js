@@ -37,6 +37,7 @@ const loadsPage = defineTask(async (lumeth, { folder, archive }) => {
     [`${archive}/index.html`, `${archive}/a%20b.js?v=1`, '3px', [7, 7, 7]],
   );
   assert.equal((await xhr(contents, 'digits')).status, 200);
+  assert.equal((await xhr(contents, `${folder}/a.svgz`)).text, SVG);
   const size = `new Promise((resolve) => {
     const r = Object.assign(new XMLHttpRequest(), { responseType: 'arraybuffer' });
     r.onloadend = () => resolve(r.response.byteLength);

@@ -54,9 +54,10 @@ appTest('a certificate error waits for its answer', async ({ app, webContents })
 
     await visit(webContents.create({}), await serve({ '/': 'meanwhile' }));
     assert.deepEqual(server.paths, []);
+    assert.throws(() => answer('perhaps'), TypeError);
     answer(reply);
+    answer(reply === 'continue' ? 'cancel' : 'continue');
     assert.equal(await visited, outcome);
-    assert.throws(() => answer('continue'));
   }
 });
 
@@ -79,7 +80,7 @@ trustingTest('a verify procedure stops even a trusted site', async ({ webContent
   const asked = new Set();
   page.session.setCertificateVerifyProc((host, certificate, answer) => {
     asked.add(`${host} ${certificate.subjectName} ${certificate.issuerName}`);
-    setImmediate(answer, false);
+    setImmediate(() => [false, true].forEach((accepted) => answer(accepted)));
   });
   assert.throws(() => page.session.setCertificateVerifyProc(42), /Must pass null or function/);
 

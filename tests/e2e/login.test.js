@@ -29,6 +29,7 @@ appTest('a login answered later sends the credentials', async ({ app, webContent
   const page = webContents.create({});
   await visit(page, `${server.url}open`);
 
+  app.removeAllListeners();
   const login = nextLogin(app);
   const post = `fetch('/', { method: 'POST', body: 'hi' }).then((response) => response.text())`;
   const fetched = evaluate(page, post);
@@ -46,6 +47,7 @@ appTest('a login answered later sends the credentials', async ({ app, webContent
 
   await visit(webContents.create({}), `${server.url}open`);
   answer('ann', 'secret');
+  answer('bob', 'second');
   assert.equal(await fetched, 'ann:secret');
 });
 

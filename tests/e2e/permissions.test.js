@@ -43,6 +43,7 @@ appTest('the handler decides, and without one all is granted', FAKE_DEVICES, asy
         [new URL(page.getURL()).origin, page.getURL(), name],
       );
       answer(granted);
+      answer(!granted);
       assert.equal(await outcome, granted, name);
     }
     assert.ok(await evaluate(await openPage({ partition: 'other' }), request), name);

@@ -48,12 +48,47 @@ appTest('rules take effect on a session in use, and on no other', MAPPED, async 
   assert.throws(() => page.session.setProxy(42, () => {}), TypeError);
 });
 
+appTest('a bypass rule fits only the hosts that it names', MAPPED, async ({ webContents }) => {
+  const { loopback } = await serveDirect();
+  const { port } = new URL(loopback);
+  const proxy = await startProxy('proxy');
+  const page = webContents.create({});
+  await setProxy(page.session, {
+    proxyRules: proxy.host,
+    proxyBypassRules: `site.test, .below.test:${port}, port.test:1, https://tls.test, 10.0.0.0/8,
+      [fd00::1], <local>, bro"ken(`,
+  });
+  for (const [expected, hosts] of [
+    [DIRECT, ['site.test', 'a.below.test', '10.1.1.1', '[fd00::1]', 'intranet', '127.0.0.1']],
+    [through('proxy', proxy), ['website.test', 'below.test', 'port.test', 'tls.test', '11.1.1.1']],
+  ]) {
+    for (const host of hosts) {
+      assert.deepEqual(await routes(page, `http://${host}:${port}/`), expected, host);
+    }
+  }
+});
+
+appTest('a proxy that is down makes way for the next', MAPPED, async ({ webContents }) => {
+  const { site } = await serveDirect();
+  const proxy = await startProxy('proxy');
+  const page = webContents.create({});
+  for (const [list, outcome] of [
+    ['PROXY 127.0.0.1:2', -130],
+    [`PROXY 127.0.0.1:2;PROXY ${proxy.host}`, 'proxy'],
+    ['PROXY 127.0.0.1:2;DIRECT', 'direct'],
+  ]) {
+    await setProxy(page.session, dataUrl(pac(`return '${list}'`)));
+    assert.deepEqual(await routes(page, site), [outcome, outcome, list]);
+  }
+});
+
 appTest('a PAC script decides, wherever it comes from', MAPPED, async ({ webContents }) => {
   const { site } = await serveDirect();
   const [a, b] = [await startProxy('a'), await startProxy('b')];
   const scriptFor = (proxy) => pac(`return host == 'site.test' ? 'PROXY ${proxy.host}' : 'DIRECT'`);
   let served = scriptFor(a);
-  const address = `${await serve({ '/pac': (request, response) => response.end(served) })}/pac`;
+  const origin = await serve({ '/pac': (request, response) => response.end(served) });
+  const address = `${origin.replace('127.0.0.1', 'scripts.test')}/pac`;
   const page = webContents.create({});
   assert.equal(await visit(page, site), 'direct');
 
@@ -120,7 +155,7 @@ test('a session starts from the switches, or else from the system', async (t) =>
   const system = { http_proxy: a.url };
   for (const [args, env, expected, thenDirect] of [
     [[], system, through('a', a), true],
-    [[], { ...system, no_proxy: 'site.test' }, DIRECT],
+    [[], { ...system, no_proxy: 'te.test' }, DIRECT],
     [[], { ...system, XDG_CURRENT_DESKTOP: 'KDE', XDG_CONFIG_HOME: kde }, through('b', b)],
     [['--no-proxy-server', `--proxy-server=${b.host}`], system, DIRECT],
     [[`--proxy-server=${a.host}`, viaB], {}, through('a', a), true],

@@ -94,6 +94,7 @@ appTest('clearStorageData clears what it is asked to, and no more', async (lumet
     [{ origin: 'no origin' }, 'cli', 'cli'],
     [{ origin: 'localhost:80' }, 'cli', 'cli'],
     [{ origin: 'file:///' }, 'cli', 'cli'],
+    [{ origin: new URL(url) }, 'cli', 'cli'],
     [{ storages: [] }, 'cli', 'cli'],
     [{ storages: ['cookies', 'unknown'] }, 'li', 'li'],
     [{ quotas: ['syncable'] }, 'i', 'i'],

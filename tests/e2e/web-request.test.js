@@ -45,6 +45,7 @@ appTest('a request passes every stage under one id', async (lumeth) => {
     '/moved': redirect('/echo', 307),
     '/echo': echo,
     '/broken': redirect('/cut'),
+    '/empty': (_, response) => response.writeHead(500).end(),
     '/cut': (_, response) => response.writeHead(200).write('x', () => response.destroy()),
   });
   const { contents, webRequest } = openPage(lumeth);
@@ -75,6 +76,9 @@ appTest('a request passes every stage under one id', async (lumeth) => {
   const broken = await ended('/cut');
   assert.equal(names(broken), `${HOP} BeforeRedirect ${HOP} ResponseStarted ErrorOccurred`);
   assert.equal(broken.at(-1).error, 'net::ERR_INCOMPLETE_CHUNKED_ENCODING');
+
+  await load(contents, `${origin}/empty`);
+  assert.equal(names(await ended('/empty')), `${HOP} ResponseStarted Completed`);
 });
 
 appTest('late answers hold, cancel and change requests, in that session only', async (lumeth) => {

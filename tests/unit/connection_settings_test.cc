@@ -38,6 +38,8 @@ TEST(ProxyBypassRules, MatchHostsAddressesAndRanges) {
       {"<-loopback>;localhost", "http://localhost/", true},
       {".Site.test", "http://www.site.test/", true},
       {".site.test", "http://site.test/", false},
+      {"site.test", "http://website.test/", false},
+      {"fd00::1", "http://[fd00::1]/", true},
       {"https://*.test:444", "https://a.test:444/", true},
       {"https://*.test:444", "https://a.test/", false},
       {"https://*.test", "http://a.test/", false},

@@ -10,6 +10,10 @@ namespace ostrel::api {
 // Gives the class's instances the methods of Node's EventEmitter.
 bool InheritFromNodeEmitter(v8::Isolate* isolate, v8::Local<v8::Function> constructor);
 
+// Runs `callback` when `emitter` is first given a listener for the event `name`.
+void WatchForListener(v8::Isolate* isolate, v8::Local<v8::Object> emitter, std::string name,
+                      std::function<void()> callback);
+
 // A wrapped class that emits events, by calling its wrapper's "emit" with the name, an event object
 // and the arguments. Each method answers whether a listener prevented the default. Without a
 // wrapper nothing is emitted.
@@ -54,12 +58,7 @@ class EventEmitter : public vexbind::Wrappable<T> {
 
   // For an event that is costly to provide: runs `prepare` when it gets its first listener.
   void WhenListenedTo(std::string name, std::function<void()> prepare) {
-    v8::Isolate* const isolate = this->isolate();
-    const std::function watch = [name, prepare](std::optional<std::string> event) mutable {
-      if (event == name && prepare) std::exchange(prepare, nullptr)();
-    };
-    vexbind::CallMethod(isolate, this->GetWrapper(), "on", "newListener",
-                        vexbind::CreateFunction(isolate, vexbind::ToNativeFunction(watch)));
+    WatchForListener(this->isolate(), this->GetWrapper(), std::move(name), std::move(prepare));
   }
 
  private:

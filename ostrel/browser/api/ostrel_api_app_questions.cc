@@ -1,5 +1,6 @@
 #include "ostrel/browser/api/ostrel_api_app.h"
 #include "ostrel/browser/login_handler.h"
+#include "ostrel/common/vexbind_converters/answer_converter.h"
 #include "ostrel/common/vexbind_converters/content_converter.h"
 #include "ostrel/common/vexbind_converters/net_converter.h"
 #include "ostrel/common/vexbind_converters/value_converter.h"
@@ -29,29 +30,30 @@ void App::AllowCertificateError(content::WebContents* page, const content::Certi
   // The engine's exceptions last as long as the process, so none has ever expired.
   Emit("certificate-error", page, error.url, net::ErrorToString(error.net_error), error.certificate,
        net::ResourceTypeToString(error.resource_type), error.overridable, error.strict_enforcement,
-       /*expired_previous_decision=*/false, done);
+       /*expired_previous_decision=*/false, Answer<content::CertificateRequestResult>(done));
 }
 
 void App::SelectClientCertificate(content::WebContents* page, const std::string& server,
                                   const std::vector<net::X509Certificate>& candidates,
                                   SelectionCallback done) {
-  const SelectionCallback select =
-      [done = std::make_shared<SelectionCallback>(std::move(done))](const auto& certificate) {
-        if (*done) std::exchange(*done, nullptr)(certificate);
-      };
-  const std::function answer = [select](const vexbind::Dictionary& choice) {
+  const Answer<const net::X509Certificate&> select(std::move(done));
+  // A choice that cannot be read is no answer.
+  const auto choose = [select](const vexbind::Dictionary& choice) {
     const std::string data = choice.Get<std::string>("data").value_or("");
     if (const auto certificate = net::X509Certificate::FirstOf(data)) select(*certificate);
   };
+  const v8::HandleScope handles(isolate());
+  const auto answer = vexbind::CreateFunction(isolate(), vexbind::ToNativeFunction(choose));
   if (!Emit("select-client-certificate", page, server, candidates, answer))
     select(candidates.front());
 }
 
 void App::OnLogin(const std::shared_ptr<LoginHandler>& handler,
                   const base::DictionaryValue& request_details) {
-  const std::function answer = [handler](std::optional<std::string> username,
-                                         std::optional<std::string> password) {
-    username&& password ? handler->Login(*username, *password) : handler->CancelAuth();
+  using Text = std::optional<std::string>;
+  const Answer<Text, Text> answer = [handler](Text username, Text password) {
+    if (!username || !password) return handler->CancelAuth();
+    handler->Login(*username, *password);
   };
   if (!Emit("login", handler->GetWebContents(), request_details, handler->auth_info(), answer))
     handler->CancelAuth();

@@ -63,13 +63,15 @@ void Session::ClearCache(std::function<void(int)> done) {
 void Session::ClearStorageData(std::optional<vexbind::Dictionary> given,
                                std::optional<std::function<void()>> done) {
   const vexbind::Dictionary options = given.value_or(vexbind::Dictionary::CreateEmpty(isolate()));
-  const std::string origin_text = options.Get<std::string>("origin").value_or("");
   const Names storages = options.Get<Names::value_type>("storages");
   const Names quotas = options.Get<Names::value_type>("quotas");
 
   // An origin that cannot be read must not come to mean all origins.
-  const GURL origin = GURL(origin_text).GetOrigin();
-  const bool understood = origin_text.empty() || origin.is_valid();
+  const auto named = options.Get<v8::Local<v8::Value>>("origin");
+  const auto text = options.Get<std::string>("origin");
+  const GURL origin = GURL(text.value_or("")).GetOrigin();
+  const bool understood =
+      !named || (*named)->IsNullOrUndefined() || text == "" || origin.is_valid();
   StoragePartition::Get(browser_context_)
       .ClearData(understood ? TypesToClear(storages, quotas) : std::set<StorageType>(), origin,
                  done.value_or([] {}));

@@ -11,11 +11,6 @@ namespace {
 
 using URLPatterns = OstrelNetworkDelegate::URLPatterns;
 
-// Reaches a script as a function that, unlike a plain callback, bears being called again.
-struct Answerer {
-  OstrelNetworkDelegate::ResponseCallback callback;
-};
-
 // A filter with any fault in it is no filter.
 URLPatterns ReadPatterns(const std::optional<vexbind::Dictionary>& filter) {
   const auto urls = filter ? filter->Get<std::vector<std::string>>("urls") : std::nullopt;
@@ -66,16 +61,6 @@ v8::MaybeLocal<v8::String> ToByteString(v8::Isolate* isolate, std::string_view b
 }
 
 }  // namespace
-}  // namespace ostrel::api
-
-template <>
-struct vexbind::Converter<ostrel::api::Answerer> {
-  static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, const ostrel::api::Answerer& answerer) {
-    return CreateFunction(isolate, ToNativeFunction(answerer.callback));
-  }
-};
-
-namespace ostrel::api {
 
 void WebRequest::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
   using enum ResponseEvent;
@@ -99,12 +84,8 @@ vexbind::Handle<WebRequest> WebRequest::Create(v8::Isolate* isolate,
 
 template <WebRequest::ResponseEvent kEvent>
 void WebRequest::SetResponseListener(Filter filter, vexbind::Arguments& args) {
-  const auto script =
-      ReadListener<std::function<void(const base::DictionaryValue&, Answerer)>>(args);
-  OstrelNetworkDelegate::ResponseListener listener;
-  if (script) listener = [script](auto& details, auto answer) { script(details, {answer}); };
-  browser_context_.network_delegate().SetResponseListener(kEvent, ReadPatterns(filter),
-                                                          std::move(listener));
+  browser_context_.network_delegate().SetResponseListener(
+      kEvent, ReadPatterns(filter), ReadListener<OstrelNetworkDelegate::ResponseListener>(args));
 }
 
 template <WebRequest::SimpleEvent kEvent>

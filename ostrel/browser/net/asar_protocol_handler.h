@@ -12,9 +12,10 @@ class AsarProtocolHandler : public net::ProtocolHandler {
     return std::make_unique<URLRequestAsarJob>(request);
   }
   bool IsSafeRedirectTarget() const override { return false; }
-  // The engine can read plain files, but would list a folder, whose URL it ends with a slash.
+  // The engine can read plain files, but would list a folder, whose URL it ends with a slash, and
+  // would not unpack a compressed image.
   std::vector<std::string> GetWildcards() const override {
-    return {"*.asar/*", "*.ASAR/*", "*/", "*/?*"};
+    return {"*.asar/*", "*.ASAR/*", "*/", "*/?*", "*.svgz*", "*.SVGZ*"};
   }
 };
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "ostrel/common/vexbind_converters/answer_converter.h"
 #include "ostrel/common/vexbind_converters/net_converter.h"
 #include "platform/base/lifetime.h"
 #include "platform/base/values.h"
@@ -11,9 +12,8 @@
 namespace ostrel {
 
 // The application's handler of a URL scheme: it is shown a request, and answers when it likes.
-using JavaScriptHandler =
-    std::function<void(const base::DictionaryValue& request,
-                       std::function<void(const std::optional<base::Value>& answer)>)>;
+using JavaScriptHandler = std::function<void(const base::DictionaryValue& request,
+                                             Answer<const std::optional<base::Value>&>)>;
 
 // The error with which `answer` fails its request, if it does.
 std::optional<int> GetAnsweredError(const std::optional<base::Value>& answer);
@@ -29,7 +29,6 @@ class JsAsker : public Job {
     base::DictionaryValue details;
     FillRequestDetails(details, this->request().info());
     const auto on_answer = question_.Guard([this](const std::optional<base::Value>& answer) {
-      question_.Invalidate();
       const std::optional<int> error = GetAnsweredError(answer);
       error ? this->NotifyDone(*error) : StartWithAnswer(*answer);
     });

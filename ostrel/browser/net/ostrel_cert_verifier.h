@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ostrel/common/vexbind_converters/answer_converter.h"
 #include "platform/net/cert_verifier.h"
 
 namespace ostrel {
@@ -8,7 +9,7 @@ namespace ostrel {
 class OstrelCertVerifier : public net::CertVerifier {
  public:
   using VerifyProc = std::function<void(const std::string& host, const net::X509Certificate&,
-                                        std::function<void(bool accepted)>)>;
+                                        Answer<bool> accept)>;
 
   using CertVerifier::CertVerifier;
 

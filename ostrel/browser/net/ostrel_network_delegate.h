@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "ostrel/common/vexbind_converters/answer_converter.h"
 #include "platform/base/lifetime.h"
 #include "platform/base/values.h"
 #include "platform/extensions/url_pattern.h"
@@ -26,7 +27,7 @@ class OstrelNetworkDelegate : public net::NetworkDelegate {
   };
 
   using URLPatterns = std::vector<extensions::URLPattern>;  // None means every URL.
-  using ResponseCallback = std::function<void(const base::DictionaryValue& answer)>;
+  using ResponseCallback = Answer<const base::DictionaryValue&>;
   using ResponseListener =
       std::function<void(const base::DictionaryValue& details, ResponseCallback)>;
   using SimpleListener = std::function<void(const base::DictionaryValue& details)>;

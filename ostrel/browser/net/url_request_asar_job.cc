@@ -42,8 +42,7 @@ class URLRequestAsarJob::Source {
   }
 
   Chunk Read() {
-    const bool is_compressed = base::EqualsIgnoringCase(path_.extension().native(), ".svgz");
-    if (!is_compressed || left_.size == 0) return ReadBytes(std::min(left_.size, kChunkSize));
+    if (!IsCompressed() || left_.size == 0) return ReadBytes(std::min(left_.size, kChunkSize));
 
     const Chunk compressed = ReadBytes(left_.size);
     if (compressed.error) return compressed;
@@ -52,11 +51,16 @@ class URLRequestAsarJob::Source {
   }
 
   std::optional<std::filesystem::path> GetAsFile() {
+    if (IsCompressed()) return std::nullopt;
     if (!archive_) return path_;
     return entry_size_ > kMaxPassedOnSize ? archive_->CopyFileOut(path_) : std::nullopt;
   }
 
  private:
+  bool IsCompressed() const {
+    return base::EqualsIgnoringCase(path_.extension().native(), ".svgz");
+  }
+
   int OpenEntry(const asar::ArchivePath& split) {
     const std::shared_ptr<asar::Archive> archive = asar::GetOrCreateAsarArchive(split.archive);
     const auto info = archive ? archive->GetFileInfo(split.inner) : std::nullopt;

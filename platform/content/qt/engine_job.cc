@@ -161,6 +161,8 @@ void EngineJob::OnEnded(int result) {
     const net::HttpResponseHeaders& headers = *request().response().headers;
     if (headers.response_code() == 204 || IsDownload(headers)) result = net::OK;
   }
+  // It puts its own page in the place of an error's empty body.
+  if (result == net::ERR_HTTP_RESPONSE_CODE_FAILURE && has_passed_response()) result = net::OK;
   OnResponseTaken(nullptr);
   NotifyDone(result);
 }

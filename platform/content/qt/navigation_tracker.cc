@@ -7,6 +7,7 @@
 #include "platform/content/qt/engine_profile.h"
 #include "platform/content/qt/page_history.h"
 #include "platform/content/qt/resource_tracker.h"
+#include "platform/content/qt/scheme_handler.h"
 #include "platform/net/net_errors.h"
 
 namespace content {
@@ -21,13 +22,6 @@ EngineFrame* FindFrameIf(EngineFrame& frame, Predicate matches) {
     if (EngineFrame* const found = FindFrameIf(*child, matches)) return found;
   }
   return nullptr;
-}
-
-bool IsExternalProtocol(const GURL& url, const QWebEngineProfile& profile) {
-  constexpr std::string_view kBuiltInSchemes[] = {
-      "about", "blob", "chrome", "data", "file", "filesystem", "http", "https", "view-source"};
-  return !std::ranges::count(kBuiltInSchemes, url.scheme()) &&
-         !profile.urlSchemeHandler(url.scheme().c_str());
 }
 
 GURL UrlWithFragment(const base::Value& object) {
@@ -276,7 +270,7 @@ NavigationTracker::Navigation NavigationTracker::MakeNavigation(EngineFrame& fra
           frame.parent ? PageTransition::kAutoSubframe : requested.value_or(PageTransition::kLink),
       .reload_type = requested == PageTransition::kReload ? ReloadType::kNormal : ReloadType::kNone,
       .is_renderer_initiated = requested || frame.parent,
-      .is_external_protocol = IsExternalProtocol(url, page_.profile().qt_profile()),
+      .is_external_protocol = IsExternalScheme(page_.profile(), url.scheme()),
   });
 }
 

@@ -62,8 +62,7 @@ void Respond(QLocalSocket& client, const std::optional<std::string>& script) {
 void Serve(QLocalSocket& client) {
   if (!client.peek(client.bytesAvailable()).contains("\r\n\r\n")) return;
   const auto found = g_services.find(client.readAll().split(' ').value(1).toStdString());
-  if (found == g_services.end() || !found->second->config().pac_url.is_valid())
-    return Respond(client, std::nullopt);
+  if (found == g_services.end()) return Respond(client, std::nullopt);
 
   net::ProxyService& service = *found->second;
   service.GetPacScript([client = QPointer(&client), mandatory = service.config().pac_mandatory](

@@ -10,6 +10,7 @@
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine_page.h"
 #include "platform/content/qt/engine_profile.h"
+#include "platform/content/qt/scheme_handler.h"
 #include "platform/content/resource_dispatcher_host_delegate.h"
 
 namespace content {
@@ -39,14 +40,6 @@ void AskForFeature(EnginePage& page, const QUrl& origin, QtPage::Feature feature
   }
 }
 
-bool IsExternal(EnginePage& page, const QUrl& url) {
-  static const QStringList kEngineSchemes = {"about",    "blob",       "chrome",     "data",
-                                             "devtools", "file",       "filesystem", "http",
-                                             "https",    "javascript", "view-source"};
-  return !url.scheme().isEmpty() && !kEngineSchemes.contains(url.scheme()) &&
-         !page.profile().qt_profile().urlSchemeHandler(url.scheme().toUtf8());
-}
-
 }  // namespace
 
 void Permissions::PageCreated(EnginePage& page) {
@@ -64,7 +57,7 @@ void Permissions::PageCreated(EnginePage& page) {
   qt_page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
   QObject::connect(
       qt_page, &QtPage::navigationRequested, [&page](QWebEngineNavigationRequest& request) {
-        if (!IsExternal(page, request.url())) return;
+        if (!IsExternalScheme(page.profile(), request.url().scheme().toStdString())) return;
         request.reject();
         page.RunInOrder([&page, url = ToGURL(request.url())] {
           GetBrowserClient().GetResourceDispatcherHostDelegate().HandleExternalProtocol(url, page);

@@ -53,7 +53,7 @@ std::string SocksLine(const net::ProxyList& proxies) {
 
 std::string BypassLine(const net::ProxyBypassRules& bypass_rules) {
   std::string line = "NoProxyFor=";
-  for (const std::string& rule : bypass_rules.rules()) {
+  for (const std::string& rule : bypass_rules.ToStrings()) {
     if (line.size() + rule.size() >= kMaxLineLength) {
       LOG(WARNING) << "The proxy bypass list is too long: pages ignore it from " << rule << " on";
       break;
@@ -109,7 +109,9 @@ void ProxySettingsFile::WhileVisible(const std::function<void()>& create) const 
 
 std::string ProxySettingsFile::Describe() {
   const std::string heading = "[Proxy Settings]\n";
-  if (!service_.config().pac_url.is_valid()) return heading + DescribeRules(service_.config());
+  const net::ProxyConfig& config = service_.config();
+  if (!config.pac_url.is_valid() && !config.bypass_rules.NamesWholeHosts())
+    return heading + DescribeRules(config);
   return heading + "ProxyType=2\nProxy Config Script=" + pac_url_.emplace(service_).spec() + '\n';
 }
 

@@ -20,6 +20,14 @@ QString NameFor(const GURL& url) { return QString::fromStdString(url.GetWithoutR
 
 }  // namespace
 
+bool IsExternalScheme(const EngineProfile& profile, const std::string& scheme) {
+  constexpr std::string_view kShownByEngine[] = {"about",    "blob",       "chrome",     "data",
+                                                 "devtools", "file",       "filesystem", "http",
+                                                 "https",    "javascript", "view-source"};
+  return !scheme.empty() && !std::ranges::count(kShownByEngine, scheme) &&
+         !profile.qt_profile().urlSchemeHandler(scheme.c_str());
+}
+
 void SchemeHandler::SetSchemes(std::vector<std::string> schemes) {
   for (const std::string& scheme : schemes_) {
     if (!std::ranges::count(schemes, scheme)) profile_.qt_profile().removeUrlScheme(scheme.c_str());

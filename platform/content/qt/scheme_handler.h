@@ -12,6 +12,9 @@ namespace content {
 
 class EngineProfile;
 
+// Whether a page that navigates to the scheme means another application.
+bool IsExternalScheme(const EngineProfile& profile, const std::string& scheme);
+
 // Makes a profile's custom schemes known to the engine, and serves what only Qt's handlers can:
 // navigations to them, and responses that must stream. Neither has a status or headers.
 class SchemeHandler : public QWebEngineUrlSchemeHandler {

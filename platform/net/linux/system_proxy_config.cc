@@ -13,6 +13,7 @@
 namespace net {
 namespace {
 
+using Matching = ProxyBypassRules::Matching;
 using Scheme = ProxyServer::Scheme;
 
 constexpr char kAutoDetectUrl[] = "http://wpad/wpad.dat";
@@ -40,7 +41,7 @@ class EnvironmentConfig : public SystemProxyConfig {
     ProxyConfig config{.for_http = ListOf(Variable("http_proxy").value_or("")),
                        .for_https = ListOf(Variable("https_proxy").value_or("")),
                        .fallback = ListOf(Variable("all_proxy").value_or(""))};
-    config.bypass_rules.Add(Variable("no_proxy").value_or(""));
+    config.bypass_rules.Add(Variable("no_proxy").value_or(""), Matching::kSuffix);
     return config;
   }
 };
@@ -122,7 +123,7 @@ class KdeConfig : public EnvironmentConfig {
     ProxyConfig config{.for_http = server("httpProxy", Scheme::kHttp),
                        .for_https = server("httpsProxy", Scheme::kHttp),
                        .fallback = server("socksProxy", Scheme::kSocks5)};
-    config.bypass_rules.Add(settings["NoProxyFor"]);
+    config.bypass_rules.Add(settings["NoProxyFor"], Matching::kSuffix);
     return config;
   }
 

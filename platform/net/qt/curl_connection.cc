@@ -46,7 +46,7 @@ void DisableCipherSuites(CurlTransfer& transfer, const std::vector<uint16_t>& di
 
 }  // namespace
 
-void CurlConnection::Prepare(const GURL& url, std::function<void(int)> done) {
+void CurlConnection::Start(const GURL& url, CurlTransfer::DoneCallback done) {
   const NetworkConditions conditions = settings_.emulated_conditions.value_or(NetworkConditions());
   transfer_.SetOption(CURLOPT_MAX_RECV_SPEED_LARGE, curl_off_t(conditions.download_throughput));
   transfer_.SetOption(CURLOPT_MAX_SEND_SPEED_LARGE, curl_off_t(conditions.upload_throughput));
@@ -59,21 +59,32 @@ void CurlConnection::Prepare(const GURL& url, std::function<void(int)> done) {
       url, lifetime_.Guard([this, url, conditions, done](const ProxyList& proxies) {
         if (conditions.offline) return done(ERR_INTERNET_DISCONNECTED);
         if (proxies.empty()) return done(ERR_MANDATORY_PROXY_CONFIGURATION_FAILED);
-        proxy_ = proxies.front();
-        SetRoute(url);
         latency_timer_.Start(std::chrono::milliseconds(int64_t(conditions.latency_ms)),
-                             [done] { done(OK); });
+                             [=, this] { Connect(url, proxies, done); });
       }));
+}
+
+void CurlConnection::Connect(const GURL& url, ProxyList proxies, CurlTransfer::DoneCallback done) {
+  proxy_ = proxies.front();
+  proxies.erase(proxies.begin());
+  SetRoute(url);
+  transfer_.Start([=, this](int result) {
+    // These come before anything is sent.
+    const bool is_unreachable = result == ERR_CONNECTION_REFUSED ||
+                                result == ERR_ADDRESS_UNREACHABLE ||
+                                result == ERR_PROXY_CONNECTION_FAILED;
+    if (!is_unreachable || proxy_.is_direct()) return done(result);
+    proxies.empty() ? done(ERR_PROXY_CONNECTION_FAILED) : Connect(url, proxies, done);
+  });
 }
 
 void CurlConnection::SetRoute(const GURL& url) {
   const HostPortPair server{url.host(), url.EffectiveIntPort()};
   HostPortPair endpoint = settings_.host_rules.Rewrite(server);
   if (proxy_.is_direct()) endpoint = settings_.host_resolver_rules.Rewrite(endpoint);
-  if (endpoint != server) {
-    connect_to_.reset(curl_slist_append(nullptr, ("::" + endpoint.ToString()).c_str()));
-    transfer_.SetOption(CURLOPT_CONNECT_TO, connect_to_.get());
-  }
+  std::vector<std::string> detour;
+  if (endpoint != server) detour = {"::" + endpoint.ToString()};
+  transfer_.SetList(CURLOPT_CONNECT_TO, detour);
 
   // libcurl's host cache cannot be emptied, but a transfer can say how old an entry may be.
   const auto since_cleared = std::chrono::duration_cast<std::chrono::seconds>(
@@ -88,11 +99,13 @@ void CurlConnection::SetRoute(const GURL& url) {
   transfer_.SetOption(CURLOPT_PROXYTYPE, CurlProxyType(proxy_.scheme));
 
   const auto login = settings_.proxy_credentials.find({proxy_.host, proxy_.port});
-  if (login == settings_.proxy_credentials.end()) return;
-  transfer_.SetOption(CURLOPT_PROXYUSERNAME, login->second.username.c_str());
-  transfer_.SetOption(CURLOPT_PROXYPASSWORD, login->second.password.c_str());
+  const bool has_login = login != settings_.proxy_credentials.end();
+  // What was given to one proxy must not be left over for the next.
+  transfer_.SetOption(CURLOPT_PROXYUSERNAME, has_login ? login->second.username.c_str() : nullptr);
+  transfer_.SetOption(CURLOPT_PROXYPASSWORD, has_login ? login->second.password.c_str() : nullptr);
   // A tunnel's challenges stay out of the response, so the proxy can be asked for its scheme.
-  if (url.SchemeIsCryptographic()) transfer_.SetOption(CURLOPT_PROXYAUTH, CURLAUTH_ANY);
+  if (has_login && url.SchemeIsCryptographic())
+    transfer_.SetOption(CURLOPT_PROXYAUTH, CURLAUTH_ANY);
 }
 
 void CurlConnection::SetTls(const GURL& url) {

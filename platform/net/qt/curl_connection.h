@@ -1,8 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include "platform/base/lifetime.h"
 #include "platform/base/timer.h"
 #include "platform/net/connection_settings.h"
@@ -16,13 +13,15 @@ class CurlConnection {
   CurlConnection(ConnectionSettings& settings, CurlTransfer& transfer)
       : settings_(settings), transfer_(transfer) {}
 
-  // Says from a later task whether the transfer may start. `done` may destroy this object.
-  void Prepare(const GURL& url, std::function<void(int result)> done);
+  // Runs the transfer, through the first of the URL's proxies that can be reached. `done` comes
+  // from a later task and may destroy this object.
+  void Start(const GURL& url, CurlTransfer::DoneCallback done);
 
-  // Known once the transfer may start.
+  // Known once the transfer runs.
   const ProxyServer& proxy() const { return proxy_; }
 
  private:
+  void Connect(const GURL& url, ProxyList proxies, CurlTransfer::DoneCallback done);
   void SetRoute(const GURL& url);
   void SetTls(const GURL& url);
   void SetIntegratedAuthentication(const GURL& url);
@@ -30,7 +29,6 @@ class CurlConnection {
   ConnectionSettings& settings_;
   CurlTransfer& transfer_;
   ProxyServer proxy_;
-  std::unique_ptr<curl_slist, void (*)(curl_slist*)> connect_to_{nullptr, &curl_slist_free_all};
   base::OneShotTimer latency_timer_;
   base::Lifetime lifetime_;
 };

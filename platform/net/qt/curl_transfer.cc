@@ -137,8 +137,16 @@ CurlTransfer::~CurlTransfer() {
   curl_easy_cleanup(handle_);
 }
 
+void CurlTransfer::SetList(CURLoption option, const std::vector<std::string>& lines) {
+  curl_slist* list = nullptr;
+  for (const std::string& line : lines) list = curl_slist_append(list, line.c_str());
+  SetOption(option, list);
+  lists_[option].reset(list, &curl_slist_free_all);
+}
+
 void CurlTransfer::Start(DoneCallback done) {
   done_ = std::move(done);
+  curl_multi_remove_handle(Loop::Get().multi(), handle_);
   curl_multi_add_handle(Loop::Get().multi(), handle_);
 }
 

@@ -3,6 +3,10 @@
 #include <curl/curl.h>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace net {
 
@@ -23,13 +27,16 @@ class CurlTransfer {
     curl_easy_setopt(handle_, option, value);
   }
 
-  // `done` never runs before Start returns, and may destroy the transfer.
+  void SetList(CURLoption option, const std::vector<std::string>& lines);
+
+  // `done` never runs before Start returns, and may destroy the transfer or start it anew.
   void Start(DoneCallback done);
 
  private:
   class Loop;
 
   CURL* handle_;
+  std::map<CURLoption, std::shared_ptr<curl_slist>> lists_;  // libcurl does not copy them.
   DoneCallback done_;
 };
 

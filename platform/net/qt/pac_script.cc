@@ -1,12 +1,8 @@
 #include "platform/net/pac_script.h"
 
-#include <QCoreApplication>
 #include <QHostInfo>
 #include <QJSEngine>
-#include <QNetworkAccessManager>
 #include <QNetworkInterface>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QThreadPool>
 #include <chrono>
 #include <future>
@@ -14,6 +10,9 @@
 
 #include "platform/base/logging.h"
 #include "platform/base/task_runner.h"
+#include "platform/base/url_util.h"
+#include "platform/net/net_errors.h"
+#include "platform/net/qt/curl_transfer.h"
 #include "platform/net/qt/pac_library.h"
 
 namespace net {
@@ -21,10 +20,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr qint64 kMaxScriptSize = 1 << 20;
-constexpr std::chrono::milliseconds kFetchTimeout = 30s;
+constexpr size_t kMaxScriptSize = 1 << 20;
+constexpr long kMaxRedirects = 20;
+constexpr long kFetchTimeoutSeconds = 30;
 constexpr auto kRunTimeout = 10s;
 constexpr int kMaxLookups = 20;
+
+size_t AppendToScript(char* bytes, size_t, size_t size, std::string* script) {
+  return script->append(bytes, size).size() > kMaxScriptSize ? CURL_WRITEFUNC_ERROR : size;
+}
 
 // Interrupts a script that is still running when the time is up.
 class Watchdog {
@@ -86,21 +90,33 @@ std::optional<std::string> Evaluate(const std::string& script, const std::string
 
 }  // namespace
 
-void FetchPacScript(const GURL& url, std::function<void(std::optional<std::string>)> done) {
-  auto* const manager = new QNetworkAccessManager(QCoreApplication::instance());
-  manager->setProxy(QNetworkProxy::NoProxy);
-  manager->setTransferTimeout(kFetchTimeout.count());
+void FetchPacScript(const GURL& url, const HostMappingRules& host_resolver_rules,
+                    std::function<void(std::optional<std::string>)> done) {
+  if (auto data = base::ParseDataURL(url))
+    return base::UiThread().PostTask(std::bind_front(std::move(done), std::move(data->data)));
 
-  QNetworkReply* const reply =
-      manager->get(QNetworkRequest(QUrl::fromEncoded(QByteArray::fromStdString(url.spec()))));
-  QObject::connect(reply, &QNetworkReply::downloadProgress, [reply](qint64 received) {
-    if (received > kMaxScriptSize) reply->abort();
-  });
-  QObject::connect(reply, &QNetworkReply::finished, [manager, reply, done = std::move(done)] {
-    manager->deleteLater();
-    if (reply->error() == QNetworkReply::NoError)
-      return done(reply->read(kMaxScriptSize).toStdString());
-    LOG(WARNING) << "Could not fetch the PAC script (error " << reply->error() << ")";
+  struct Fetch {
+    CurlTransfer transfer;
+    std::string script;
+  };
+  const auto fetch = std::make_shared<Fetch>();
+  CurlTransfer& transfer = fetch->transfer;
+  transfer.SetOption(CURLOPT_URL, url.spec().c_str());
+  transfer.SetOption(CURLOPT_PROTOCOLS_STR, "file,http,https");
+  transfer.SetOption(CURLOPT_PROXY, "");
+  transfer.SetOption(CURLOPT_FOLLOWLOCATION, 1L);
+  transfer.SetOption(CURLOPT_MAXREDIRS, kMaxRedirects);
+  transfer.SetOption(CURLOPT_FAILONERROR, 1L);
+  transfer.SetOption(CURLOPT_TIMEOUT, kFetchTimeoutSeconds);
+  transfer.SetOption(CURLOPT_WRITEDATA, &fetch->script);
+  transfer.SetOption(CURLOPT_WRITEFUNCTION, &AppendToScript);
+  const HostPortPair server{url.host(), url.EffectiveIntPort()};
+  if (const HostPortPair endpoint = host_resolver_rules.Rewrite(server); endpoint != server)
+    transfer.SetList(CURLOPT_CONNECT_TO, {server.ToString() + ':' + endpoint.ToString()});
+
+  transfer.Start([fetch, done = std::move(done)](int result) {
+    if (result == OK) return done(std::move(fetch->script));
+    LOG(WARNING) << "Could not fetch the PAC script: " << ErrorToString(result);
     done(std::nullopt);
   });
 }

@@ -19,12 +19,6 @@ class Handshake {
       : connection_(settings, transfer_), done_(std::move(done)) {
     const GURL server("https://" + url.host() + ':' + std::to_string(url.EffectiveIntPort()));
     transfer_.SetOption(CURLOPT_URL, server.spec().c_str());
-    connection_.Prepare(server, [this](int result) { result == OK ? Start() : Finish(result); });
-  }
-
- private:
-  void Start() {
-    is_proxy_handshake_due_ = connection_.proxy().scheme == ProxyServer::Scheme::kHttps;
     transfer_.SetOption(CURLOPT_CONNECT_ONLY, 1L);
     transfer_.SetOption(CURLOPT_FRESH_CONNECT, 1L);
     transfer_.SetOption(CURLOPT_SSL_SESSIONID_CACHE, 0L);
@@ -33,13 +27,15 @@ class Handshake {
     transfer_.SetOption(CURLOPT_SSL_VERIFYHOST, 0L);
     transfer_.SetOption(CURLOPT_SSL_CTX_DATA, this);
     transfer_.SetOption(CURLOPT_SSL_CTX_FUNCTION, &OnTlsStart);
-    transfer_.Start([this](int result) { Finish(result); });
+    connection_.Start(server, [this](int result) { Finish(result); });
   }
 
+ private:
   // The certificate is taken as it arrives: a server that wants one from us too would not let the
   // handshake finish.
   static CURLcode OnTlsStart(CURL*, SSL_CTX* tls, Handshake* self) {
-    if (!std::exchange(self->is_proxy_handshake_due_, false))
+    const bool has_secure_proxy = self->connection_.proxy().scheme == ProxyServer::Scheme::kHttps;
+    if (!has_secure_proxy || std::exchange(self->has_met_proxy_, true))
       SSL_CTX_set_cert_verify_callback(tls, &OnCertificate, self);
     return CURLE_OK;
   }
@@ -81,7 +77,7 @@ class Handshake {
   CurlTransfer transfer_;
   CurlConnection connection_;
   std::function<void(ServerCertificate)> done_;
-  bool is_proxy_handshake_due_ = false;
+  bool has_met_proxy_ = false;
   ServerCertificate outcome_;
 };
 

@@ -77,10 +77,7 @@ class URLRequestHttpJob : public URLRequestJob {
     transfer_.SetOption(CURLOPT_HEADERFUNCTION, &OnHeaderLine);
     transfer_.SetOption(CURLOPT_WRITEDATA, this);
     transfer_.SetOption(CURLOPT_WRITEFUNCTION, &OnBodyBytes);
-    connection_.Prepare(info.url, [this](int result) {
-      if (result != OK) return NotifyDone(result);
-      transfer_.Start([this](int result) { OnTransferDone(result); });
-    });
+    connection_.Start(info.url, [this](int result) { OnTransferDone(result); });
   }
 
   void SetMethodAndBody(const RequestInfo& info) {
@@ -95,16 +92,14 @@ class URLRequestHttpJob : public URLRequestJob {
   }
 
   void SetHeaders(const HttpRequestHeaders& headers) {
-    const auto append = [this](const std::string& line) {
-      header_list_.reset(curl_slist_append(header_list_.release(), line.c_str()));
-    };
+    std::vector<std::string> lines;
     // To libcurl "Name;" is an empty header, and "Name:" takes away one that it would add.
     for (const auto& [name, value] : headers.lines())
-      append(value.empty() ? name + ";" : name + ": " + value);
+      lines.push_back(value.empty() ? name + ";" : name + ": " + value);
     for (const std::string name : {"Accept", "Content-Type", "Expect"}) {
-      if (!headers.Get(name)) append(name + ":");
+      if (!headers.Get(name)) lines.push_back(name + ":");
     }
-    transfer_.SetOption(CURLOPT_HTTPHEADER, header_list_.get());
+    transfer_.SetList(CURLOPT_HTTPHEADER, lines);
   }
 
   static size_t OnHeaderLine(char* bytes, size_t, size_t size, URLRequestHttpJob* job) {
@@ -150,7 +145,6 @@ class URLRequestHttpJob : public URLRequestJob {
   }
 
   const URLRequestContext::Identity identity_;
-  std::unique_ptr<curl_slist, void (*)(curl_slist*)> header_list_{nullptr, &curl_slist_free_all};
   HttpResponseHeaders headers_;
   bool has_responded_ = false;
   int unstored_cookies_ = 0;
