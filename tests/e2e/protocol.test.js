@@ -183,6 +183,21 @@ appTest("a web site's handler gets the URLs of its scheme", async (lumeth) => {
   assert.ok(!protocol.isNavigatorProtocolHandled('mailto'));
 });
 
+appTest('a document that is open gets new schemes and keeps the network', async (lumeth) => {
+  const origin = await serve({ '/': 'web' });
+  const { contents, protocol } = openPage(lumeth);
+  await load(contents, origin);
+
+  await call(protocol, 'registerStringProtocol', 'late', (_, respond) => respond('got = 1'));
+  assert.equal((await xhr(contents, '/')).text, 'web');
+  const script = `new Promise((onload, onerror) => document.head.append(
+    Object.assign(document.createElement('script'), { src: 'late://a', onload, onerror })))`;
+  assert.equal(await evaluate(contents, `${script}.then(() => got)`), 1);
+
+  await call(protocol, 'unregisterProtocol', 'late');
+  assert.equal((await xhr(contents, '/')).text, 'web');
+});
+
 appTest('pages close, and the application quits, before handlers answer', async (lumeth) => {
   const { contents, protocol, session } = openPage(lumeth);
   let onAsked;

@@ -102,11 +102,21 @@ void RequestInterceptor::ProfileCreated(EngineProfile& profile) {
 
 void RequestInterceptor::UpdateProfile(EngineProfile& profile) {
   const net::URLRequestContext& context = profile.context().GetRequestContext();
-  profile.GetUserData<SchemeHandler>()->SetSchemes(context.job_factory().GetCustomSchemes());
+  if (profile.GetUserData<SchemeHandler>()->SetSchemes(context.job_factory().GetCustomSchemes()))
+    ReconnectRenderers(profile);
   const bool wants_all = context.network_delegate().interests().requests;
   profile.qt_profile().setUrlRequestInterceptor(
       wants_all ? profile.GetUserData<WebSocketInterceptor>() : nullptr);
   UpdatePatterns();
+}
+
+// With each change of schemes, Qt cuts the profile's documents and workers off from the network.
+// A target that is told what to pause, even if that is nothing, gets new connections.
+void RequestInterceptor::ReconnectRenderers(const EngineProfile& profile) {
+  for (const auto& [target, its_profile] : targets_) {
+    if (its_profile == &profile)
+      target->session().Send("Fetch.enable", {{"patterns", base::ListValue()}});
+  }
 }
 
 void RequestInterceptor::RemoveProfile(EngineProfile& profile) {
@@ -136,6 +146,7 @@ void RequestInterceptor::UpdatePatterns() {
 
 void RequestInterceptor::TargetAttached(DevToolsTarget& target) {
   owners_.AddTarget(target);
+  if (const auto owner = owners_.FindNow(target.id())) targets_[&target] = owner->profile;
   if (!target.has_frames()) {
     target.session().Send("Network.enable",
                           {{"maxTotalBufferSize", 0}, {"maxResourceBufferSize", 0}});
@@ -162,7 +173,8 @@ void RequestInterceptor::TargetAttached(DevToolsTarget& target) {
 
   if (target.has_frames()) WatchNavigations(target);
   // Nothing more is reported of what a target had under way.
-  target.SetUserData(std::make_unique<Farewell>([this, id = target.id()] {
+  target.SetUserData(std::make_unique<Farewell>([this, &target, id = target.id()] {
+    targets_.erase(&target);
     owners_.RemoveTarget(id);
     last_navigations_.erase(id);
     AbortIf([&](const InterceptedRequest& request) {

@@ -39,6 +39,7 @@ class RequestInterceptor : public EngineFeature {
   };
 
   void UpdateProfile(EngineProfile& profile);
+  void ReconnectRenderers(const EngineProfile& profile);
   void RemoveProfile(EngineProfile& profile);
   void UpdatePatterns();
   void WatchNavigations(DevToolsTarget& target);
@@ -50,6 +51,7 @@ class RequestInterceptor : public EngineFeature {
 
   Engine& engine_;
   std::set<EngineProfile*> profiles_;
+  std::map<DevToolsTarget*, const EngineProfile*> targets_;
   RequestOwners owners_;
   base::Value fetch_settings_;
   // By the Network domain's request id, where there is one.

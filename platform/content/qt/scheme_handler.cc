@@ -28,7 +28,8 @@ bool IsExternalScheme(const EngineProfile& profile, const std::string& scheme) {
          !profile.qt_profile().urlSchemeHandler(scheme.c_str());
 }
 
-void SchemeHandler::SetSchemes(std::vector<std::string> schemes) {
+bool SchemeHandler::SetSchemes(std::vector<std::string> schemes) {
+  if (schemes == schemes_) return false;
   for (const std::string& scheme : schemes_) {
     if (!std::ranges::count(schemes, scheme)) profile_.qt_profile().removeUrlScheme(scheme.c_str());
   }
@@ -37,6 +38,7 @@ void SchemeHandler::SetSchemes(std::vector<std::string> schemes) {
       profile_.qt_profile().installUrlSchemeHandler(scheme.c_str(), this);
   }
   schemes_ = std::move(schemes);
+  return true;
 }
 
 bool SchemeHandler::Serves(const GURL& url) const {

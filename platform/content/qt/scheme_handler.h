@@ -23,7 +23,8 @@ class SchemeHandler : public QWebEngineUrlSchemeHandler {
 
   explicit SchemeHandler(EngineProfile& profile) : profile_(profile) {}
 
-  void SetSchemes(std::vector<std::string> schemes);
+  // Answers whether that was a change.
+  bool SetSchemes(std::vector<std::string> schemes);
   bool Serves(const GURL& url) const;
 
   // Qt is about to ask for this, and will tell little more than the URL.
