@@ -11,6 +11,30 @@ v8::Local<v8::FunctionTemplate> GetRootTemplate(v8::Isolate* isolate) {
       &typeid(WrappableBase), [isolate] { return v8::FunctionTemplate::New(isolate); });
 }
 
+// V8 instantiates nothing while a script is being terminated, but the native code that the script
+// had called runs to its end, and counts on its wrappers.
+class ScopedTerminationPause {
+ public:
+  explicit ScopedTerminationPause(v8::Isolate* isolate) : isolate_(isolate) {
+    if (was_terminating_) isolate_->CancelTerminateExecution();
+  }
+
+  ~ScopedTerminationPause() {
+    if (!was_terminating_) return;
+    // A termination takes hold only when a script next runs, which must not be the caller.
+    const v8::Local<v8::Context> context = isolate_->GetCurrentContext();
+    v8::Local<v8::Script> nothing;
+    const bool compiled =
+        v8::Script::Compile(context, v8::String::Empty(isolate_)).ToLocal(&nothing);
+    isolate_->TerminateExecution();
+    if (compiled) std::ignore = nothing->Run(context);
+  }
+
+ private:
+  v8::Isolate* const isolate_;
+  const bool was_terminating_ = isolate_->IsExecutionTerminating();
+};
+
 }  // namespace
 
 WrappableBase* internal::FromV8Impl(v8::Isolate* isolate, v8::Local<v8::Value> value) {
@@ -56,8 +80,15 @@ v8::Local<v8::FunctionTemplate> WrappableBase::CreateClassTemplate(v8::Isolate* 
   return result;
 }
 
+v8::Local<v8::Function> WrappableBase::GetConstructorOf(
+    v8::Isolate* isolate, v8::Local<v8::FunctionTemplate> class_template) {
+  const ScopedTerminationPause pause(isolate);
+  return class_template->GetFunction(isolate->GetCurrentContext()).ToLocalChecked();
+}
+
 v8::Local<v8::Object> WrappableBase::CreateWrapper(v8::Isolate* isolate,
                                                    v8::Local<v8::FunctionTemplate> class_template) {
+  const ScopedTerminationPause pause(isolate);
   return class_template->InstanceTemplate()
       ->NewInstance(isolate->GetCurrentContext())
       .FromMaybe(v8::Local<v8::Object>());

@@ -36,6 +36,8 @@ class WrappableBase : public ScriptOwned {
 
   static v8::Local<v8::FunctionTemplate> CreateClassTemplate(v8::Isolate* isolate, const char* name,
                                                              NativeFunction construct);
+  static v8::Local<v8::Function> GetConstructorOf(v8::Isolate* isolate,
+                                                  v8::Local<v8::FunctionTemplate> class_template);
   static v8::Local<v8::Object> CreateWrapper(v8::Isolate* isolate,
                                              v8::Local<v8::FunctionTemplate> class_template);
   static void Bind(std::unique_ptr<WrappableBase> object, v8::Isolate* isolate,
@@ -54,7 +56,7 @@ template <typename T>
 class Wrappable : public WrappableBase {
  public:
   static v8::Local<v8::Function> GetConstructor(v8::Isolate* isolate) {
-    return GetTemplate(isolate)->GetFunction(isolate->GetCurrentContext()).ToLocalChecked();
+    return GetConstructorOf(isolate, GetTemplate(isolate));
   }
 
   // Gives `object` a wrapper. Empty, and the object is gone, when the isolate cannot make one.

@@ -83,7 +83,7 @@ test('the abrupt ends', async () => {
   }
 });
 
-const storesAndEnds = defineTask(async ({ dialog }, { origin, how }) => {
+const storesAndEnds = defineTask(async ({ app, dialog }, { origin, how }) => {
   const window = await openWindow({});
   await load(window.webContents, origin);
   console.log(await evaluate(window.webContents, '[document.cookie, localStorage.how].join()'));
@@ -101,7 +101,11 @@ const storesAndEnds = defineTask(async ({ dialog }, { origin, how }) => {
     ({
       exit,
       thrown: () => setImmediate(() => assert.fail('uncaught')),
-      'beneath-a-call': () => window.prependListener('closed', exit).destroy(),
+      'beneath-a-call': () => {
+        app.on('browser-context-created', exit);
+        openWindow({ webPreferences: { partition: 'new' } });
+        console.log('ran on');
+      },
       'beneath-a-dialog': () => {
         window.webContents.on('did-stop-loading', exit).reload();
         dialog.showErrorBox('Title', 'Text');
