@@ -44,12 +44,17 @@ TargetRegistry::TargetRegistry(Engine& engine) : engine_(engine) {
 }
 
 void TargetRegistry::Attach(QWebEnginePage& page, DevToolsTarget& target) {
-  // Targets that are there before auto-attach begins would be announced in any order.
-  engine_.AfterRoundTrip([this, &page, target = target.GetWeakPtr()] {
+  const base::Task create = [this, &page, target = target.GetWeakPtr()] {
     if (target.expired()) return;
     unannounced_.push_back(target);
     page.runJavaScript({});  // Makes the engine's page without navigating.
-  });
+  };
+  // Targets that are there before auto-attach begins are announced in any order. So only the very
+  // first does not wait for that, and its renderer starts while the channel comes up.
+  if (std::exchange(has_had_page_, true))
+    engine_.AfterRoundTrip(create);
+  else
+    base::UiThread().PostTask(create);
 }
 
 void TargetRegistry::TopLevelTargetAttached(const base::Value& event) {

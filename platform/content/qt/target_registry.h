@@ -33,6 +33,7 @@ class TargetRegistry {
   Engine& engine_;
   // Qt does not tell a page's target, but targets are announced in the order the pages were made.
   std::deque<std::weak_ptr<DevToolsTarget>> unannounced_;
+  bool has_had_page_ = false;
   DevToolsTarget::Children shared_workers_;
   std::vector<DevToolsSession::Subscription> subscriptions_;
   // Target ids by session id, and the same ids for look-up.
