@@ -6,30 +6,46 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QWebChannel>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
-class Echo : public QObject {
+// Answers over QWebChannel, and requests for "echo:TEXT".
+class Echo : public QWebEngineUrlSchemeHandler {
   Q_OBJECT
 
  public:
   Q_INVOKABLE QString echo(const QString& text) { return text; }
+
+  void requestStarted(QWebEngineUrlRequestJob* job) override {
+    auto* const body = new QBuffer(job);
+    body->setData(job->requestUrl().path().toUtf8());
+    job->reply("text/plain", body);
+  }
 };
 
 int main(int argc, char** argv) {
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-background-networking --site-per-process");
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QWebEngineUrlScheme scheme("echo");
+  scheme.setFlags(QWebEngineUrlScheme::CorsEnabled);
+  QWebEngineUrlScheme::registerScheme(scheme);
   QApplication application(argc, argv);
   QStringList urls = QApplication::arguments().mid(1);
   const bool echoes = urls.removeOne("--echo");
 
+  Echo echo;
   QWebEngineProfile profile("floor");
+  if (echoes) profile.installUrlSchemeHandler("echo", &echo);
   for (const QString& url : urls) {
     auto* const view = new QWebEngineView(&profile);
     if (echoes) {
       auto* const channel = new QWebChannel(view);
-      channel->registerObject("echo", new Echo);
+      channel->registerObject("echo", &echo);
       view->page()->setWebChannel(channel);
     }
     view->resize(800, 600);
