@@ -1,5 +1,6 @@
 #include "platform/net/url_request.h"
 
+#include "platform/base/strings.h"
 #include "platform/net/url_request_context.h"
 #include "platform/net/url_request_job.h"
 
@@ -28,6 +29,20 @@ RequestInfo Redirected(RequestInfo info, int response_code, const GURL& location
   info.headers.Remove("Referer");
   info.url = location;
   return info;
+}
+
+// What the network delegate gave one server is not for the next.
+void UndoChanges(const HttpRequestHeaders& before, const HttpRequestHeaders& after,
+                 HttpRequestHeaders& next) {
+  for (const auto& [name, value] : after.lines()) {
+    const std::optional<std::string> original = before.Get(name);
+    if (original == value || next.Get(name) != value) continue;
+    // The original of these two was for that server as well.
+    const bool is_private =
+        base::EqualsIgnoringCase(name, "Cookie") || base::EqualsIgnoringCase(name, "Referer");
+    next.Remove(name);
+    if (original && !is_private) next.Add(name, *original);
+  }
 }
 
 }  // namespace
@@ -62,9 +77,10 @@ void URLRequest::FollowRedirect(RequestInfo next) {
   if (!context_) return;
   hop_.Invalidate();
   job_.reset();
+  if (transaction_headers_) UndoChanges(*transaction_headers_, info_.headers, next.headers);
   info_ = std::move(next);
   response_ = {};
-  is_transaction_ = false;
+  transaction_headers_.reset();
   Start();
 }
 
@@ -109,7 +125,7 @@ void URLRequest::StartJob(const GURL& redirect_url) {
 }
 
 void URLRequest::StartTransaction(HttpRequestHeaders headers, base::Task send) {
-  is_transaction_ = true;
+  transaction_headers_ = headers;
   info_.headers = std::move(headers);
   const auto approved = [this, send](Verdict verdict) {
     if (verdict.request_headers) info_.headers = std::move(*verdict.request_headers);
@@ -133,7 +149,8 @@ void URLRequest::ReceiveHeaders(HttpResponseHeaders headers) {
     allowed_redirect_ = std::move(verdict.redirect_url);
     job_->AcceptResponse();
   });
-  is_transaction_ ? context_->network_delegate().OnHeadersReceived(*this, approved) : approved({});
+  if (!transaction_headers_) return approved({});
+  context_->network_delegate().OnHeadersReceived(*this, approved);
 }
 
 void URLRequest::DeliverResponse() {

@@ -94,7 +94,8 @@ class URLRequest {
   ResponseInfo response_;
   GURL allowed_redirect_;
   int redirects_left_ = 20;
-  bool is_transaction_ = false;
+  // As the network delegate was shown them, once this hop has started an HTTP transaction.
+  std::optional<HttpRequestHeaders> transaction_headers_;
   std::unique_ptr<URLRequestJob> job_;
   base::Lifetime hop_;
 };

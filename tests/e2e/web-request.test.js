@@ -6,7 +6,7 @@ const fs = require('fs');
 const path = require('path');
 const { appTest, defineTask, scratch, test } = require('./support/harness');
 const { evaluate, load, serve } = require('./support/pages');
-const { echo, loadFailure, openPage, redirect, xhr } = require('./support/requests');
+const { echo, fetchIn, loadFailure, openPage, redirect, xhr } = require('./support/requests');
 
 const BLOCKING = ['onBeforeRequest', 'onBeforeSendHeaders', 'onHeadersReceived'];
 const TELLING = [
@@ -64,7 +64,7 @@ appTest('a request passes every stage under one id', async (lumeth) => {
   assert.ok(Math.abs(timestamp - Date.now()) < 120_000);
   assert.deepStrictEqual(first, {
     ...{ event: 'onBeforeRequest', method: 'POST', url: `${origin}/moved`, resourceType: 'xhr' },
-    ...{ referrer: `${origin}/`, firstPartyUrl: `${origin}/`, tabId: -1 },
+    ...{ referrer: `${origin}/`, firstPartyUrl: `${origin}/`, tabId: contents.getId() },
     uploadData: [{ bytes: Buffer.from('é') }],
   });
   assert.deepStrictEqual([events[4].redirectURL, events[4].ip], [`${origin}/echo`, '127.0.0.1']);
@@ -220,6 +220,30 @@ appTest("a listener's Cookie header takes the place of the session's", async (lu
       callback({ requestHeaders: { ...requestHeaders, ...change } }),
     );
     assert.equal(JSON.parse((await xhr(contents, '/echo')).text).headers.cookie, expected);
+  }
+});
+
+appTest('the headers for one server do not follow its redirect to another', async (lumeth) => {
+  const elsewhere = (await serve({ '/echo': echo })).replace('127.0.0.1', 'localhost');
+  const origin = await serve({
+    '/': '<script>document.cookie = "jar=1"</script>',
+    '/away': redirect(`${elsewhere}/echo`),
+  });
+  const { contents, session, webRequest } = openPage(lumeth);
+  await load(contents, origin);
+  for (const added of [{ Authorization: 'token', 'User-Agent': 'Secret' }, { Cookie: 'own=1' }]) {
+    webRequest.onBeforeSendHeaders({ urls: ['*://127.0.0.1/*'] }, ({ requestHeaders }, callback) =>
+      callback({ requestHeaders: { ...requestHeaders, ...added } }),
+    );
+    await load(contents, `${origin}/away`);
+    for (const text of [
+      await evaluate(contents, 'document.body.innerText'),
+      (await fetchIn(session, `${origin}/away`)).body,
+    ]) {
+      const { headers } = JSON.parse(text);
+      assert.deepStrictEqual([headers.cookie, headers.authorization], [undefined, undefined]);
+      assert.match(headers['user-agent'], /^Mozilla/);
+    }
   }
 });
 

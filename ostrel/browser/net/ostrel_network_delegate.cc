@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "chromium_src/chrome/browser/sessions/tab_id_helper.h"
 #include "ostrel/common/vexbind_converters/net_converter.h"
+#include "platform/content/page_requests.h"
 #include "platform/net/url_request.h"
 
 namespace ostrel {
@@ -11,8 +13,6 @@ namespace {
 
 using Details = base::DictionaryValue;
 using Verdict = net::NetworkDelegate::Verdict;
-
-constexpr int kNoTab = -1;
 
 // The listener of that kind, if there is one and it wants the request.
 template <typename Table>
@@ -34,7 +34,7 @@ Details MakeDetails(const net::URLRequest& request) {
       {"timestamp", now.count()},
       {"firstPartyUrl", request.info().first_party_url.spec()},
       {"resourceType", net::ResourceTypeToString(request.info().resource_type)},
-      {"tabId", kNoTab},
+      {"tabId", TabIdHelper::IdForTab(content::GetRequestingPage(request.info()))},
   };
   FillRequestDetails(details, request.info());
   return details;

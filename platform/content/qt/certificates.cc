@@ -5,8 +5,8 @@
 
 #include "platform/content/browser_context.h"
 #include "platform/content/content_browser_client.h"
+#include "platform/content/page_requests.h"
 #include "platform/content/qt/conversions.h"
-#include "platform/content/qt/engine.h"
 #include "platform/content/qt/engine_page.h"
 #include "platform/content/qt/resource_tracker.h"
 #include "platform/net/cert_verifier.h"
@@ -49,7 +49,7 @@ net::CertVerifier::Appeal MakeAppeal(const CertificateError& error) {
     CertificateError repeated = error;
     repeated.url = request.url;
     repeated.resource_type = request.resource_type;
-    GetBrowserClient().AllowCertificateError(Engine::Get().FindPage(request.frame_id), repeated,
+    GetBrowserClient().AllowCertificateError(GetRequestingPage(request), repeated,
                                              [done, net_error = error.net_error](Result result) {
                                                done(result == Result::kContinue ? net::OK
                                                     : result == Result::kCancel ? net::ERR_ABORTED

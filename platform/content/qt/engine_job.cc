@@ -62,9 +62,18 @@ void EngineJob::Send(const net::HttpRequestHeaders& original_headers) {
   const bool wants_response = has_own_cookies || context.network_delegate().interests().responses ||
                               (context.hooks().document_response && info.is_for_document()) ||
                               progress_ == Progress::kUnreported;
-  pause_.ContinueRequest(
-      wants_response ? RequestPause::Response::kHold : RequestPause::Response::kLetPass,
-      info.headers == original_headers ? nullptr : &info.headers);
+  const auto response =
+      wants_response ? RequestPause::Response::kHold : RequestPause::Response::kLetPass;
+  if (info.headers == engine_headers_) return pause_.ContinueRequest(response);
+
+  // The engine adds the session's cookies itself; ours it would take along to wherever it is
+  // redirected.
+  net::HttpRequestHeaders headers = info.headers;
+  if (!has_own_cookies) headers.Remove("Cookie");
+  // After a redirect it drops no header, unless a URL makes it start over.
+  const bool drops_header = std::ranges::any_of(
+      engine_headers_.lines(), [&](const auto& line) { return !info.headers.Get(line.name); });
+  pause_.ContinueRequest(response, &headers, drops_header ? info.url : GURL());
 }
 
 // The paused response lacks its Set-Cookie lines.

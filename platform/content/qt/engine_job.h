@@ -23,8 +23,12 @@ class EngineJob : public net::URLRequestJob {
   enum class Progress { kReported, kUnreported };
 
   EngineJob(net::URLRequest& request, EngineProfile& profile, RequestPause& pause,
-            Progress progress)
-      : URLRequestJob(request), profile_(profile), pause_(pause), progress_(progress) {}
+            Progress progress, net::HttpRequestHeaders engine_headers)
+      : URLRequestJob(request),
+        profile_(profile),
+        pause_(pause),
+        progress_(progress),
+        engine_headers_(std::move(engine_headers)) {}
 
   std::weak_ptr<EngineJob> GetWeakPtr() { return lifetime_.Weak(this); }
 
@@ -55,6 +59,7 @@ class EngineJob : public net::URLRequestJob {
   EngineProfile& profile_;
   RequestPause& pause_;
   const Progress progress_;
+  const net::HttpRequestHeaders engine_headers_;  // What it would send if left alone.
   State state_ = State::kWaiting;
   net::HttpResponseHeaders received_headers_;
   std::optional<std::vector<std::string>> received_cookies_;

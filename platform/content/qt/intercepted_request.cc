@@ -34,6 +34,7 @@ InterceptedRequest::InterceptedRequest(RequestOwner owner, const base::Value& pa
       pause_(TextAt(paused, "requestId")),
       request_(new net::URLRequest(owner_.profile->context().GetRequestContext(),
                                    owner_.DescribeRequest(paused), *this)) {
+  engine_headers_ = request_->info().headers;
   request_->Start();
 }
 
@@ -44,6 +45,7 @@ void InterceptedRequest::OnPausedAgain(const base::Value& params) {
     return job ? job->OnResponsePaused(params) : pause_.Fail(net::ERR_ABORTED);
 
   net::RequestInfo next = owner_.DescribeRequest(params);
+  engine_headers_ = next.headers;
   // The engine also starts a request over without a redirect, for instance after a cache miss.
   const bool is_ahead = !std::exchange(awaits_engine_hop_, false) && job &&
                         job->has_passed_response() &&
@@ -74,7 +76,8 @@ void InterceptedRequest::OnEnded(int result) {
 
 std::unique_ptr<net::URLRequestJob> InterceptedRequest::CreateEngineJob(net::URLRequest& request) {
   if (has_left_engine_) return nullptr;
-  auto job = std::make_unique<EngineJob>(request, *owner_.profile, pause_, progress_);
+  auto job =
+      std::make_unique<EngineJob>(request, *owner_.profile, pause_, progress_, engine_headers_);
   engine_job_ = job->GetWeakPtr();
   return job;
 }
@@ -111,7 +114,7 @@ void InterceptedRequest::OnResponseStarted(net::URLRequest& request) {
 
 void InterceptedRequest::ServeFile(const std::optional<std::filesystem::path>& file) {
   if (!file) return request_->Read();
-  pause_.ContinueRequestAt(base::FilePathToFileURL(*file).spec());
+  pause_.ContinueRequest(RequestPause::Response::kLetPass, nullptr, base::FilePathToFileURL(*file));
   request_->Finish(net::OK);
 }
 

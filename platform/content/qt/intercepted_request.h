@@ -48,6 +48,7 @@ class InterceptedRequest final : private net::URLRequest::Delegate {
   const EngineJob::Progress progress_;
   base::Task done_;
   RequestPause pause_;
+  net::HttpRequestHeaders engine_headers_;  // Those of the latest hop that it has paused.
   std::weak_ptr<EngineJob> engine_job_;
   // The engine and the request each get to a redirect in their own time.
   std::optional<net::RequestInfo> engine_next_hop_;

@@ -4,7 +4,7 @@
 
 #include "platform/content/browser_context.h"
 #include "platform/content/content_browser_client.h"
-#include "platform/content/qt/engine.h"
+#include "platform/content/page_requests.h"
 #include "platform/content/qt/engine_page.h"
 #include "platform/content/qt/engine_profile.h"
 #include "platform/content/resource_dispatcher_host_delegate.h"
@@ -30,9 +30,8 @@ class ProfileLogins {
  private:
   void Ask(const net::RequestInfo& request, const net::AuthChallengeInfo& challenge,
            net::AuthCallback done) {
-    EnginePage* const page = Engine::Get().FindPage(request.frame_id);
     GetBrowserClient().GetResourceDispatcherHostDelegate().HandleAuthChallenge(
-        page && !page->IsBeingDestroyed() ? page : nullptr, request, challenge,
+        GetRequestingPage(request), request, challenge,
         lifetime_.Guard([this, challenge, done](std::optional<net::AuthCredentials> answer) {
           auto& remembered = context_.connection_settings().proxy_credentials;
           if (answer && challenge.is_proxy) remembered[{challenge.host, challenge.port}] = *answer;

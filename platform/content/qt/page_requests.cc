@@ -2,6 +2,7 @@
 
 #include "platform/content/browser_context.h"
 #include "platform/content/qt/engine.h"
+#include "platform/content/qt/engine_page.h"
 #include "platform/content/qt/engine_profile.h"
 #include "platform/content/qt/request_interceptor.h"
 #include "platform/content/storage_partition.h"
@@ -13,6 +14,12 @@ net::URLRequestContext::Identity GetRequestIdentity(BrowserContext& context) {
   return {.user_agent = profile.httpUserAgent().toStdString(),
           .accept_language = profile.httpAcceptLanguage().toStdString(),
           .cookie_store = &StoragePartition::Get(context).GetCookieStore()};
+}
+
+WebContents* GetRequestingPage(const net::RequestInfo& request) {
+  const Engine* const engine = Engine::GetIfStarted();
+  EnginePage* const page = engine ? engine->FindPage(request.frame_id) : nullptr;
+  return page && !page->IsBeingDestroyed() ? page : nullptr;
 }
 
 void ClearRendererCaches() {

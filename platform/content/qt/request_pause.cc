@@ -53,14 +53,12 @@ void RequestPause::Hold(std::string id) {
   is_held_ = true;
 }
 
-void RequestPause::ContinueRequest(Response response, const net::HttpRequestHeaders* headers) {
+void RequestPause::ContinueRequest(Response response, const net::HttpRequestHeaders* headers,
+                                   const GURL& url) {
   base::Value params{{"interceptResponse", response == Response::kHold}};
   if (headers) params["headers"] = ToEntries(*headers);
+  if (!url.is_empty()) params["url"] = url.spec();
   Release("Fetch.continueRequest", std::move(params));
-}
-
-void RequestPause::ContinueRequestAt(const std::string& url) {
-  Release("Fetch.continueRequest", {{"url", url}});
 }
 
 void RequestPause::ContinueResponse(const net::HttpResponseHeaders* headers) {

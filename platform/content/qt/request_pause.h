@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/gurl.h"
 #include "platform/base/values.h"
 #include "platform/net/http_headers.h"
 
@@ -29,10 +30,10 @@ class RequestPause {
   // The same for both pauses of one hop.
   const std::string& id() const { return id_; }
 
-  // Null headers stay as they are.
-  void ContinueRequest(Response response, const net::HttpRequestHeaders* headers = nullptr);
-  // The page gets what is at `url`, and does not learn of it.
-  void ContinueRequestAt(const std::string& url);
+  // Null headers stay as they are. With a `url`, the page gets what is there and does not learn of
+  // it.
+  void ContinueRequest(Response response, const net::HttpRequestHeaders* headers = nullptr,
+                       const GURL& url = {});
   void ContinueResponse(const net::HttpResponseHeaders* headers = nullptr);
   void Fulfill(const net::HttpResponseHeaders& headers, std::string_view body);
   // The engine can tell a page of few errors; any other becomes ERR_FAILED.
