@@ -132,3 +132,10 @@ appTest('dialogs belong to their window, and go with it', async ({ BrowserWindow
   assert.deepEqual([await response, await saved], [7, [false, '']]);
   await until(async () => (await findWindows('(Owned|Save)')).length === 0);
 });
+
+appTest('a blocking dialog is cancelled when its window goes', ({ BrowserWindow, dialog }) => {
+  const window = new BrowserWindow({});
+  window.webContents.on('did-finish-load', () => window.destroy());
+  window.loadURL('data:,');
+  assert.equal(dialog.showMessageBox(0, ['OK'], 0, 7, 0, 'Blocking', '', '', null, window), 7);
+});

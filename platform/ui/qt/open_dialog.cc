@@ -21,10 +21,11 @@ void DeleteWhenUnwound(QDialog* dialog) {
 }
 
 // The dialog is no child of the window, which would delete it at a time of its own.
-void AttachToWindow(QDialog& dialog, QWidget& window) {
-  QObject::connect(&window, &QObject::destroyed, &dialog, &QDialog::reject, Qt::QueuedConnection);
+void AttachToWindow(QDialog& dialog, Window& window) {
+  QObject::connect(&LifeOf(window), &QObject::destroyed, &dialog, &QDialog::reject,
+                   Qt::QueuedConnection);
   dialog.winId();
-  dialog.windowHandle()->setTransientParent(window.windowHandle());
+  dialog.windowHandle()->setTransientParent(WidgetOf(window).windowHandle());
   dialog.setWindowModality(Qt::WindowModal);
 }
 
@@ -33,7 +34,7 @@ void AttachToWindow(QDialog& dialog, QWidget& window) {
 void OpenDialog(std::unique_ptr<QDialog> owned_dialog, Window* parent,
                 std::function<void(int result)> finished) {
   QDialog* const dialog = owned_dialog.release();
-  if (parent) AttachToWindow(*dialog, WidgetOf(*parent));
+  if (parent) AttachToWindow(*dialog, *parent);
   QObject::connect(
       dialog, &QDialog::finished, dialog,
       [dialog, finished = std::move(finished)](int result) {

@@ -45,6 +45,8 @@ std::unique_ptr<Window> Window::Create(const Params& params, WindowDelegate& del
 
 QWidget& WidgetOf(Window& window) { return static_cast<QtWindow&>(window).widget(); }
 
+QObject& LifeOf(Window& window) { return static_cast<QtWindow&>(window).life(); }
+
 QtWindow::QtWindow(const Params& params, WindowDelegate& delegate)
     : delegate_(delegate),
       has_frame_(params.has_frame),
@@ -66,6 +68,7 @@ QtWindow::QtWindow(const Params& params, WindowDelegate& delegate)
 
 void QtWindow::Close() {
   is_closed_ = true;
+  life_.reset();
   widget_.hide();
   Hide();
 }

@@ -14,6 +14,7 @@ class QtWindow final : public Window {
   QtWindow(const Params& params, WindowDelegate& delegate);
 
   QWidget& widget() { return widget_; }
+  QObject& life() { return life_ ? *life_ : widget_; }
 
   // Window:
   void Close() override;
@@ -74,6 +75,8 @@ class QtWindow final : public Window {
     gfx::Size size;
     bool active = false;
   } announced_;
+
+  std::unique_ptr<QObject> life_ = std::make_unique<QObject>();
 };
 
 }  // namespace ui
