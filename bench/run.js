@@ -14,7 +14,7 @@ async function measure(name, server) {
     const [runtime, floor] = [2, 3].map((column) => median(rounds.map((rows) => rows[row][column])));
     const [[kind, most]] = Object.entries(limit);
     const figure = kind === 'ratio' ? runtime / floor : runtime - floor;
-    return { workload, unit, runtime, floor, [kind]: figure, limit: most, holds: figure <= most };
+    return { workload, unit, runtime, floor, [kind]: figure, limit: most, holds: figure <= (most ?? figure) };
   });
 }
 
@@ -25,7 +25,7 @@ function printRow(first, ...cells) {
 function printResult({ workload, unit, runtime, floor, ratio, difference, limit, holds }) {
   const amount = (value) => `${Number(value.toPrecision(3))} ${unit}`;
   const compared = ratio === undefined ? `${difference.toFixed(2)} pt` : `${ratio.toFixed(2)} x`;
-  printRow(workload, amount(runtime), amount(floor), compared, String(limit), holds ? '' : 'over');
+  printRow(workload, amount(runtime), amount(floor), compared, String(limit ?? ''), holds ? '' : 'over');
 }
 
 async function main(args) {

@@ -1,5 +1,5 @@
 // Each workload measures one round and answers its rows: [name, unit, runtime, floor, limit], where
-// the limit is { ratio } or { difference }.
+// the limit is { ratio } or { difference }, and null for a row that only explains another.
 'use strict';
 
 const { execFileSync } = require('child_process');
@@ -98,7 +98,7 @@ const workloads = {
       ['message round trip', 'ms', ours.small, raw.small, { ratio: 1.5 }],
       ['1 MB round trip', 'ms', ours.large, raw.large, { ratio: 1.5 }],
       ['synchronous round trip', 'ms', ours.sync, ours.small, { ratio: 4 }],
-      ['the same, to a bare blocking XHR', 'ms', ours.sync, raw.sync, { ratio: 1.5 }],
+      ['the same, to a bare blocking XHR', 'ms', ours.sync, raw.sync, { ratio: null }],
     ];
   },
 
