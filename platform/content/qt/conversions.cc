@@ -1,6 +1,6 @@
 #include "platform/content/qt/conversions.h"
 
-#include "platform/content/qt/privileged_url.h"
+#include "platform/content/qt/privileged/privileged_url.h"
 
 namespace content {
 

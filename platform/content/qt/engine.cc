@@ -5,9 +5,9 @@
 
 #include "platform/base/memory_pressure.h"
 #include "platform/content/content_client.h"
-#include "platform/content/qt/devtools_channel.h"
-#include "platform/content/qt/frame_tree.h"
-#include "platform/content/qt/target_registry.h"
+#include "platform/content/qt/devtools/devtools_channel.h"
+#include "platform/content/qt/devtools/target_registry.h"
+#include "platform/content/qt/page/frame_tree.h"
 
 namespace content {
 namespace {

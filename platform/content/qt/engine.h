@@ -7,7 +7,7 @@
 
 #include "platform/base/callback_list.h"
 #include "platform/base/task_runner.h"
-#include "platform/content/qt/devtools_session.h"
+#include "platform/content/qt/devtools/devtools_session.h"
 #include "platform/content/qt/engine_feature.h"
 
 namespace content {

@@ -1,13 +1,13 @@
-#include "platform/content/qt/certificates.h"
-#include "platform/content/qt/downloads.h"
 #include "platform/content/qt/engine_feature.h"
-#include "platform/content/qt/logins.h"
-#include "platform/content/qt/network_overrides.h"
-#include "platform/content/qt/page_dialogs.h"
-#include "platform/content/qt/permissions.h"
-#include "platform/content/qt/privileged_pages.h"
-#include "platform/content/qt/protocol_handler_requests.h"
-#include "platform/content/qt/request_interceptor.h"
+#include "platform/content/qt/network/certificates.h"
+#include "platform/content/qt/network/downloads.h"
+#include "platform/content/qt/network/logins.h"
+#include "platform/content/qt/network/network_overrides.h"
+#include "platform/content/qt/network/request_interceptor.h"
+#include "platform/content/qt/page/page_dialogs.h"
+#include "platform/content/qt/page/permissions.h"
+#include "platform/content/qt/page/protocol_handler_requests.h"
+#include "platform/content/qt/privileged/privileged_pages.h"
 
 namespace content {
 

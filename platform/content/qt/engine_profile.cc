@@ -7,12 +7,12 @@
 #include "platform/content/browser_context.h"
 #include "platform/content/content_browser_client.h"
 #include "platform/content/content_client.h"
-#include "platform/content/qt/devtools_channel.h"
+#include "platform/content/qt/devtools/devtools_channel.h"
+#include "platform/content/qt/devtools/target_registry.h"
 #include "platform/content/qt/engine.h"
-#include "platform/content/qt/engine_page.h"
 #include "platform/content/qt/engine_settings.h"
-#include "platform/content/qt/proxy_settings_file.h"
-#include "platform/content/qt/target_registry.h"
+#include "platform/content/qt/network/proxy_settings_file.h"
+#include "platform/content/qt/page/engine_page.h"
 #include "platform/net/url_request_context.h"
 
 namespace content {

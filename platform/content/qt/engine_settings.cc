@@ -11,8 +11,8 @@
 #include "platform/base/logging.h"
 #include "platform/base/strings.h"
 #include "platform/content/content_client.h"
-#include "platform/content/qt/devtools_socket.h"
-#include "platform/content/qt/pac_script_url.h"
+#include "platform/content/qt/devtools/devtools_socket.h"
+#include "platform/content/qt/network/pac_script_url.h"
 
 namespace content {
 namespace {

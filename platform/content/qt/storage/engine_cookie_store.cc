@@ -7,7 +7,7 @@
 
 #include "platform/base/strings.h"
 #include "platform/base/task_runner.h"
-#include "platform/content/qt/devtools_session.h"
+#include "platform/content/qt/devtools/devtools_session.h"
 #include "platform/content/qt/engine_profile.h"
 
 namespace content {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/content/qt/devtools_session.h"
+#include "platform/content/qt/devtools/devtools_session.h"
 #include "platform/content/qt/storage/engine_cookie_store.h"
 #include "platform/content/qt/storage/operation_queue.h"
 #include "platform/content/storage_partition.h"

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/base/lifetime.h"
+#include "platform/base/supports_user_data.h"
+#include "platform/content/qt/devtools/devtools_session.h"
+
+namespace content {
+
+class EnginePage;
+
+// Something that runs scripts in a renderer, and our session with it. What a feature keeps about
+// a target belongs in its user data, which goes when the target does.
+class DevToolsTarget : public base::SupportsUserData {
+ public:
+  enum class Type {
+    kPage,
+    kFrame,  // A frame that is not in its parent's process.
+    kWorker,
+    kSharedWorker,
+    kServiceWorker,
+    kOther,
+  };
+
+  DevToolsTarget(DevToolsChannel& channel, Type type, EnginePage* page)
+      : type_(type), page_(page), session_(channel) {}
+  ~DevToolsTarget() { ClearUserData(); }
+
+  Type type() const { return type_; }
+  bool has_frames() const { return type_ == Type::kPage || type_ == Type::kFrame; }
+  // Also the id of the target's top frame. A page's is empty until it is attached.
+  const std::string& id() const { return id_; }
+  // The same for all targets of one profile.
+  const std::string& browser_context_id() const { return browser_context_id_; }
+  // Outlives the target. Null for workers that pages share.
+  EnginePage* page() const { return page_; }
+  DevToolsSession& session() { return session_; }
+
+  // Listens for as long as the target lives.
+  void On(std::string event, DevToolsSession::Listener listener) {
+    subscriptions_.push_back(session_.On(std::move(event), std::move(listener)));
+  }
+
+  // Its remote frames and workers, by session id.
+  using Children = std::map<std::string, std::unique_ptr<DevToolsTarget>>;
+  const Children& children() const { return children_; }
+
+  std::weak_ptr<DevToolsTarget> GetWeakPtr() { return lifetime_.Weak(this); }
+
+ private:
+  friend class TargetRegistry;
+
+  const Type type_;
+  EnginePage* const page_;
+  std::string id_;
+  std::string browser_context_id_;
+  DevToolsSession session_;
+  std::vector<DevToolsSession::Subscription> subscriptions_;
+  Children children_;
+  base::Lifetime lifetime_;
+};
+
+}  // namespace content

@@ -1,0 +1,130 @@
+#include "platform/content/qt/devtools/target_registry.h"
+
+#include <QWebEnginePage>
+
+#include "platform/content/qt/conversions.h"
+#include "platform/content/qt/engine.h"
+#include "platform/content/qt/page/engine_page.h"
+
+namespace content {
+namespace {
+
+using Type = DevToolsTarget::Type;
+
+Type TypeOf(const base::Value& event) {
+  const std::string name = TextAt(base::At(event, "targetInfo"), "type");
+  if (name == "page") return Type::kPage;
+  if (name == "iframe") return Type::kFrame;
+  if (name == "worker") return Type::kWorker;
+  if (name == "shared_worker") return Type::kSharedWorker;
+  if (name == "service_worker") return Type::kServiceWorker;
+  return Type::kOther;
+}
+
+void AutoAttach(DevToolsSession& session) {
+  session.Send("Target.setAutoAttach",
+               {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}});
+}
+
+}  // namespace
+
+TargetRegistry::TargetRegistry(Engine& engine) : engine_(engine) {
+  DevToolsSession& browser = engine_.browser_session();
+  subscriptions_ = {
+      browser.On("Target.attachedToTarget",
+                 std::bind_front(&TargetRegistry::TopLevelTargetAttached, this)),
+      browser.On("Target.detachedFromTarget",
+                 [this](const base::Value& event) {
+                   shared_workers_.erase(TextAt(event, "sessionId"));
+                   if (const auto page = page_sessions_.extract(TextAt(event, "sessionId")))
+                     page_ids_.erase(page.mapped());
+                 }),
+  };
+  AutoAttach(browser);
+}
+
+void TargetRegistry::Attach(QWebEnginePage& page, DevToolsTarget& target) {
+  const base::Task create = [this, &page, target = target.GetWeakPtr()] {
+    if (target.expired()) return;
+    unannounced_.push_back(target);
+    page.runJavaScript({});  // Makes the engine's page without navigating.
+  };
+  // Targets that are there before auto-attach begins are announced in any order. So only the very
+  // first does not wait for that, and its renderer starts while the channel comes up.
+  if (std::exchange(has_had_page_, true))
+    engine_.AfterRoundTrip(create);
+  else
+    base::UiThread().PostTask(create);
+}
+
+void TargetRegistry::TopLevelTargetAttached(const base::Value& event) {
+  const Type type = TypeOf(event);
+  if (type == Type::kSharedWorker || type == Type::kServiceWorker)
+    return AddChild(shared_workers_, nullptr, event);
+
+  const base::Value& info = base::At(event, "targetInfo");
+  const std::string id = TextAt(info, "targetId");
+  if (page_ids_.contains(id)) return;  // A further session, such as a DevToolsAgentHost's.
+  if (type != Type::kPage || info.contains("openerId") || unannounced_.empty())
+    return Release(engine_.browser_session(), event);
+
+  page_sessions_[TextAt(event, "sessionId")] = id;
+  page_ids_.insert(id);
+  DevToolsTarget* const target = unannounced_.front().lock().get();
+  unannounced_.pop_front();
+  if (!target) return;
+  Open(*target, event);
+  if (!target->page()) return;
+  // The engine connects a session to the first renderer only when a navigation ends, which would be
+  // too late for scripts that must run at the start of the first document.
+  target->session().Send("Page.navigate", {{"url", QtPage::kRefusedUrl}});
+  SetUp(*target);
+}
+
+void TargetRegistry::AddChild(DevToolsTarget::Children& siblings, EnginePage* page,
+                              const base::Value& event) {
+  auto& child = siblings[TextAt(event, "sessionId")];
+  child = std::make_unique<DevToolsTarget>(engine_.channel(), TypeOf(event), page);
+  Open(*child, event);
+  SetUp(*child);
+}
+
+void TargetRegistry::Open(DevToolsTarget& target, const base::Value& event) {
+  const base::Value& info = base::At(event, "targetInfo");
+  target.id_ = TextAt(info, "targetId");
+  target.browser_context_id_ = TextAt(info, "browserContextId");
+  target.session().Open(TextAt(event, "sessionId"));
+}
+
+void TargetRegistry::SetUp(DevToolsTarget& target) {
+  EnginePage* const page = target.page();
+  if (page) {
+    target.On("Target.attachedToTarget", [this, &target](const base::Value& event) {
+      // The browser session has those already.
+      if (TypeOf(event) == Type::kServiceWorker) return Release(target.session(), event);
+      AddChild(target.children_, target.page(), event);
+    });
+    target.On("Target.detachedFromTarget", [&target](const base::Value& event) {
+      target.children_.extract(TextAt(event, "sessionId"));
+    });
+    AutoAttach(target.session());
+    page->TargetAttached(target);
+  }
+  engine_.NotifyFeatures(&EngineFeature::TargetAttached, target);
+
+  target.session().Send("Runtime.runIfWaitingForDebugger", {},
+                        [target = target.GetWeakPtr()](auto&) {
+                          if (!target.expired() && target.lock()->type() == Type::kPage)
+                            target.lock()->page()->BecomeReady();
+                        });
+}
+
+// Lets a target that is not ours go its way.
+void TargetRegistry::Release(DevToolsSession& parent, const base::Value& event) {
+  DevToolsSession session(engine_.channel());
+  session.Open(TextAt(event, "sessionId"));
+  session.Send("Runtime.runIfWaitingForDebugger");
+  parent.Send("Target.detachFromTarget", {{"sessionId", *session.id()}});
+}
+
+}  // namespace content

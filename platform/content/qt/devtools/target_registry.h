@@ -1,0 +1,44 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/content/qt/devtools/devtools_target.h"
+
+class QWebEnginePage;
+
+namespace content {
+
+class Engine;
+
+// Has the engine hold every new target, shows it to its page and to the features, and resumes it.
+class TargetRegistry {
+ public:
+  explicit TargetRegistry(Engine& engine);
+
+  // Has the engine make a new page, and opens `target` on it. The target must not outlive the
+  // page.
+  void Attach(QWebEnginePage& page, DevToolsTarget& target);
+
+ private:
+  void TopLevelTargetAttached(const base::Value& event);
+  void AddChild(DevToolsTarget::Children& siblings, EnginePage* page, const base::Value& event);
+  void Open(DevToolsTarget& target, const base::Value& event);
+  void SetUp(DevToolsTarget& target);
+  void Release(DevToolsSession& parent, const base::Value& event);
+
+  Engine& engine_;
+  // Qt does not tell a page's target, but targets are announced in the order the pages were made.
+  std::deque<std::weak_ptr<DevToolsTarget>> unannounced_;
+  bool has_had_page_ = false;
+  DevToolsTarget::Children shared_workers_;
+  std::vector<DevToolsSession::Subscription> subscriptions_;
+  // Target ids by session id, and the same ids for look-up.
+  std::map<std::string, std::string> page_sessions_;
+  std::set<std::string> page_ids_;
+};
+
+}  // namespace content

@@ -1,0 +1,282 @@
+#include "platform/content/qt/page/engine_page.h"
+
+#include <QWebEngineFullScreenRequest>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/content/browser_context.h"
+#include "platform/content/content_browser_client.h"
+#include "platform/content/content_client.h"
+#include "platform/content/qt/conversions.h"
+#include "platform/content/qt/devtools/target_registry.h"
+#include "platform/content/qt/engine.h"
+#include "platform/content/qt/engine_profile.h"
+#include "platform/content/qt/page/document_watcher.h"
+#include "platform/content/qt/page/navigation_tracker.h"
+#include "platform/content/qt/page/page_history.h"
+#include "platform/content/qt/page/page_settings.h"
+#include "platform/content/qt/page/page_view.h"
+#include "platform/content/qt/page/resource_tracker.h"
+
+namespace content {
+namespace {
+
+// The engine's own Stop reaches only the main frame's process.
+void StopRemoteFrame(DevToolsTarget& target) {
+  target.session().Send(
+      "Page.createIsolatedWorld", {{"frameId", target.id()}},
+      [target = target.GetWeakPtr()](const DevToolsSession::Reply& reply) {
+        const std::optional<int> world = base::Find<int>(reply.result, "executionContextId");
+        if (!world || target.expired()) return;
+        target.lock()->session().Send("Runtime.evaluate",
+                                      {{"expression", "stop()"}, {"contextId", *world}});
+      });
+}
+
+}  // namespace
+
+WebContents& WebContents::Create(BrowserContext& context) {
+  return context.engine_profile().CreatePage();
+}
+
+EnginePage::EnginePage(EngineProfile& profile)
+    : profile_(profile),
+      qt_page_(profile.qt_profile(), *this),
+      frames_(*this),
+      view_(std::make_unique<PageView>(*this)),
+      history_(std::make_unique<PageHistory>(*this)),
+      navigations_(std::make_unique<NavigationTracker>(*this)),
+      resources_(std::make_unique<ResourceTracker>(*this)),
+      document_watcher_(std::make_unique<DocumentWatcher>(*this)),
+      target_(std::make_unique<DevToolsTarget>(Engine::Get().channel(), DevToolsTarget::Type::kPage,
+                                               this)) {
+  ConnectSignals();
+  OnWebPreferencesChanged();
+  Engine::Get().targets().Attach(qt_page_, *target_);
+}
+
+EnginePage::~EnginePage() {
+  ClearUserData();
+  qt_page_.disconnect();
+}
+
+void EnginePage::Destroy() {
+  if (std::exchange(is_being_destroyed_, true)) return;
+  NotifyObservers(&WebContentsObserver::WebContentsDestroyed);
+  NotifyObservers(&WebContentsObserver::StopObserving);
+  delegate_ = nullptr;
+  profile_.DeletePageSoon(*this);
+}
+
+void EnginePage::ConnectSignals() {
+  const auto on = [this](auto signal, auto slot) { QObject::connect(&qt_page_, signal, slot); };
+
+  on(&QtPage::windowCloseRequested, [this] { TellDelegate(&WebContentsDelegate::CloseContents); });
+  on(&QtPage::loadProgress, [this](int percent) {
+    RunInOrder([this, percent] { navigations_->ProgressChanged(percent / 100.0); });
+  });
+  on(&QtPage::linkHovered, [this, shown = QString()](const QString& url) mutable {
+    if (std::exchange(shown, url) == url) return;
+    TellDelegate([url, at = view_->mapFromGlobal(QCursor::pos())](auto& delegate) {
+      delegate.UpdateTargetURL(ToGURL(QUrl(url)), {at.x(), at.y()});
+    });
+  });
+  on(&QtPage::fullScreenRequested, [this](const QWebEngineFullScreenRequest& request) {
+    RunInOrder([this, request] { FullScreenRequested(request); });
+  });
+  on(&QtPage::renderProcessTerminated, [this] {
+    BecomeReady();  // If it was the first renderer, it will never answer.
+    RunInOrder([this] { RenderProcessGone(); });
+  });
+}
+
+void EnginePage::TargetAttached(DevToolsTarget& target) {
+  SendUserAgent(target);
+  if (!target.has_frames()) return;
+
+  target.session().Send("Page.enable");
+  // We read no bodies, so the renderer need not keep any.
+  target.session().Send("Network.enable",
+                        {{"maxTotalBufferSize", 0}, {"maxResourceBufferSize", 0}});
+  // Qt's signal misses the first renderer, and one that follows a crash.
+  if (&target == target_.get())
+    target.On("Page.frameNavigated", [this](auto&) { UpdateRenderProcess(); });
+  navigations_->Watch(target);
+  resources_->Watch(target);
+  document_watcher_->Watch(target);
+  target.On("Page.javascriptDialogOpening", [this](auto&) { view_->StopHangMonitor(); });
+  // The opener's renderer waits for us to resume the new window, which is dropped unannounced.
+  target.On("Page.windowOpen",
+            [&target](auto&) { target.session().Send("Runtime.runIfWaitingForDebugger"); });
+}
+
+void EnginePage::BecomeReady() {
+  if (std::exchange(is_ready_, true)) return;
+  view_->Reveal();
+  RunInOrder([this] { UpdateRenderProcess(); });
+  for (base::Task& task : std::exchange(awaiting_ready_, {})) RunInOrder(std::move(task));
+}
+
+void EnginePage::RunInOrder(base::Task task) {
+  if (is_being_destroyed_) return;
+  if (!is_ready_) return awaiting_ready_.push_back(std::move(task));
+  Engine::Get().AfterRoundTrip(lifetime_.Guard([this, task = std::move(task)] {
+    if (!is_being_destroyed_) task();
+  }));
+}
+
+void EnginePage::TellDelegate(std::function<void(WebContentsDelegate&)> call) {
+  RunInOrder([this, call = std::move(call)] {
+    if (delegate_) call(*delegate_);
+  });
+}
+
+std::vector<DevToolsTarget*> EnginePage::GetFrameTargets() {
+  std::vector<DevToolsTarget*> targets{target_.get()};
+  for (size_t i = 0; i < targets.size(); ++i) {
+    for (const auto& [session_id, child] : targets[i]->children()) {
+      if (child->has_frames()) targets.push_back(child.get());
+    }
+  }
+  return targets;
+}
+
+void EnginePage::UpdateRenderProcess() {
+  if (const int process_id = qt_page_.renderProcessPid()) RenderProcessChanged(process_id);
+}
+
+void EnginePage::RenderProcessChanged(int process_id) {
+  const int previous_id = std::exchange(render_process_id_, process_id);
+  if (process_id == previous_id) return;
+  if (process_id != 0) {
+    is_crashed_ = false;
+    NotifyObservers(&WebContentsObserver::RenderViewCreated, process_id);
+    NotifyObservers(&WebContentsObserver::RenderViewReady);
+  }
+  if (previous_id != 0) NotifyObservers(&WebContentsObserver::RenderViewDeleted, previous_id);
+}
+
+void EnginePage::RenderProcessGone() {
+  is_crashed_ = true;
+  view_->RendererGone();
+  RenderProcessChanged(0);
+  navigations_->DocumentLost(target_->id());
+  NotifyObservers(&WebContentsObserver::RenderProcessGone);
+}
+
+void EnginePage::FullScreenRequested(QWebEngineFullScreenRequest request) {
+  if (!request.toggleOn()) {
+    request.accept();
+    if (delegate_ && delegate_->IsFullscreenForTabOrPending())
+      delegate_->ExitFullscreenModeForTab();
+    return;
+  }
+  if (!delegate_) return request.reject();
+  delegate_->RequestFullscreenPermission(lifetime_.Guard([this, request](bool allowed) mutable {
+    if (allowed && delegate_) delegate_->EnterFullscreenModeForTab();
+    // A page whose request Qt rejects waits for ever, and can never ask again. So one that is
+    // refused enters, within its view, and leaves at once.
+    request.accept();
+    if (!delegate_ || !delegate_->IsFullscreenForTabOrPending()) ExitFullscreen();
+  }));
+}
+
+void EnginePage::WatchDraggableRegions() { document_watcher_->WatchDraggableRegions(); }
+
+void EnginePage::ExitFullscreen() {
+  RunInOrder([this] { qt_page_.triggerAction(QtPage::ExitFullScreen); });
+}
+
+void EnginePage::ClosePage() {
+  RunInOrder([this] {
+    if (!is_crashed_) return qt_page_.triggerAction(QtPage::RequestClose);
+    if (delegate_) delegate_->CloseContents();
+  });
+}
+
+void EnginePage::Stop() {
+  history_->DropUnstartedLoad();
+  RunInOrder([this] {
+    qt_page_.triggerAction(QtPage::Stop);
+    for (DevToolsTarget* target : GetFrameTargets()) {
+      if (target != target_.get()) StopRemoteFrame(*target);
+    }
+  });
+}
+
+void EnginePage::SetRequestsBlocked(bool blocked) { history_->SetLoadsHeld(blocked); }
+
+void EnginePage::SetUserAgentOverride(std::string user_agent) {
+  user_agent_override_ = std::move(user_agent);
+  for (DevToolsTarget* target : GetFrameTargets()) SendUserAgent(*target);
+}
+
+// The profile's user agent reaches only the documents that Qt itself has loaded.
+void EnginePage::SendUserAgent(DevToolsTarget& target) const {
+  const std::string user_agent =
+      user_agent_override_.empty() ? GetContentClient().GetUserAgent() : user_agent_override_;
+  target.session().Send("Network.setUserAgentOverride", {{"userAgent", user_agent}});
+}
+
+void EnginePage::OnWebPreferencesChanged() {
+  WebPreferences preferences;
+  GetBrowserClient().OverrideWebkitPrefs(*this, preferences);
+  ApplyWebPreferences(preferences, qt_page_);
+  preferences_ = std::move(preferences);
+}
+
+void EnginePage::SetAcceptLanguages(const std::string& languages) {
+  profile_.SetAcceptLanguages(languages);
+}
+
+void EnginePage::SetZoomLevel(double level) {
+  // Qt ignores a factor beyond these limits.
+  qt_page_.setZoomFactor(std::clamp(std::pow(1.2, level), 0.25, 5.0));
+}
+
+double EnginePage::GetZoomLevel() const { return std::log(qt_page_.zoomFactor()) / std::log(1.2); }
+
+void EnginePage::SetPageScaleFactor(double factor) {
+  session().Send("Emulation.setPageScaleFactor", {{"pageScaleFactor", factor}});
+}
+
+BrowserContext& EnginePage::GetBrowserContext() const { return profile_.context(); }
+
+NavigationController& EnginePage::GetController() { return *history_; }
+
+ui::View& EnginePage::GetView() { return view_->view(); }
+
+GURL EnginePage::GetURL() const {
+  const NavigationEntry* const entry = history_->GetVisibleEntry();
+  return entry ? entry->GetVirtualURL() : GURL();
+}
+
+std::string EnginePage::GetTitle() const {
+  const NavigationEntry* entry = history_->GetLastCommittedEntry();
+  if (!entry) entry = history_->GetPendingEntry();
+  return entry ? entry->GetTitleForDisplay() : "";
+}
+
+SecurityState EnginePage::GetSecurityState() const { return resources_->security_state(); }
+
+bool EnginePage::IsLoading() const {
+  return navigations_->is_loading() || history_->GetPendingEntry();
+}
+
+bool EnginePage::IsLoadingMainFrame() const {
+  return IsWaitingForResponse() || frames_.main_frame().load.is_document_loading;
+}
+
+bool EnginePage::IsWaitingForResponse() const {
+  return frames_.main_frame().load.navigation || history_->GetPendingEntry();
+}
+
+void EnginePage::Focus() { view_->setFocus(); }
+
+void EnginePage::Blur() {
+  if (HasFocus()) view_->clearFocus();
+}
+
+bool EnginePage::HasFocus() const { return view_->hasFocus(); }
+
+}  // namespace content

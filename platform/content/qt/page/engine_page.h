@@ -1,0 +1,127 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/base/lifetime.h"
+#include "platform/base/task_runner.h"
+#include "platform/content/qt/devtools/devtools_target.h"
+#include "platform/content/qt/page/frame_tree.h"
+#include "platform/content/qt/page/qt_page.h"
+#include "platform/content/web_contents.h"
+#include "platform/content/web_contents_delegate.h"
+#include "platform/content/web_contents_observer.h"
+
+class QWebEngineFullScreenRequest;
+
+namespace content {
+
+class DocumentWatcher;
+class EngineProfile;
+class NavigationTracker;
+class PageHistory;
+class PageView;
+class ResourceTracker;
+
+// What every WebContents is underneath. After Destroy it stays in memory, without observers or a
+// delegate, until no protocol event is being handled; its user data goes first, then its targets,
+// then the Qt page.
+class EnginePage final : public WebContents {
+ public:
+  explicit EnginePage(EngineProfile& profile);
+  ~EnginePage() override;
+
+  static EnginePage& From(WebContents& contents) { return static_cast<EnginePage&>(contents); }
+
+  EngineProfile& profile() const { return profile_; }
+  QtPage& qt_page() { return qt_page_; }
+  DevToolsTarget& target() { return *target_; }
+  DevToolsSession& session() { return target_->session(); }
+  FrameTree& frames() { return frames_; }
+  PageHistory& history() const { return *history_; }
+  NavigationTracker& navigations() const { return *navigations_; }
+  ResourceTracker& resources() const { return *resources_; }
+  std::weak_ptr<EnginePage> GetWeakPtr() { return lifetime_.Weak(this); }
+
+  // Those of the page and of its remote frames.
+  std::vector<DevToolsTarget*> GetFrameTargets();
+
+  template <typename Method, typename... Args>
+  void NotifyObservers(Method method, Args&&... args) const {
+    observers_.Notify(method, std::forward<Args>(args)...);
+  }
+
+  // Engine::AfterRoundTrip, once the page is ready and unless it is destroyed by then. Scripts
+  // that hear of a Qt signal this way hear it in order, and not from inside the engine.
+  void RunInOrder(base::Task task);
+  void TellDelegate(std::function<void(WebContentsDelegate&)> call);
+
+  // For the TargetRegistry: the page's own target or one below it is about to be resumed.
+  void TargetAttached(DevToolsTarget& target);
+  // The first renderer has taken what the features sent it, so loads can begin.
+  void BecomeReady();
+
+  // WebContents:
+  void Destroy() override;
+  bool IsBeingDestroyed() const override { return is_being_destroyed_; }
+  void ClosePage() override;
+  BrowserContext& GetBrowserContext() const override;
+  NavigationController& GetController() override;
+  ui::View& GetView() override;
+  void SetDelegate(WebContentsDelegate* delegate) override { delegate_ = delegate; }
+  WebContentsDelegate* GetDelegate() const override { return delegate_; }
+  GURL GetURL() const override;
+  GURL GetLastCommittedURL() const override { return frames_.main_frame().url; }
+  std::string GetTitle() const override;
+  SecurityState GetSecurityState() const override;
+  bool IsLoading() const override;
+  bool IsLoadingMainFrame() const override;
+  bool IsWaitingForResponse() const override;
+  void Stop() override;
+  bool IsCrashed() const override { return is_crashed_; }
+  void SetRequestsBlocked(bool blocked) override;
+  void SetUserAgentOverride(std::string user_agent) override;
+  const std::string& GetUserAgentOverride() const override { return user_agent_override_; }
+  void OnWebPreferencesChanged() override;
+  void SetAcceptLanguages(const std::string& languages) override;
+  void SetZoomLevel(double level) override;
+  const WebPreferences& GetWebPreferences() const override { return preferences_; }
+  double GetZoomLevel() const override;
+  void SetPageScaleFactor(double factor) override;
+  void WatchDraggableRegions() override;
+  void ExitFullscreen() override;
+  void Focus() override;
+  void Blur() override;
+  bool HasFocus() const override;
+
+ private:
+  void ConnectSignals();
+  void UpdateRenderProcess();
+  void RenderProcessChanged(int process_id);
+  void RenderProcessGone();
+  void FullScreenRequested(QWebEngineFullScreenRequest request);
+  void SendUserAgent(DevToolsTarget& target) const;
+
+  EngineProfile& profile_;
+  WebContentsDelegate* delegate_ = nullptr;
+  bool is_being_destroyed_ = false;
+  bool is_crashed_ = false;
+  int render_process_id_ = 0;
+  std::string user_agent_override_;
+  WebPreferences preferences_;
+  bool is_ready_ = false;
+  std::vector<base::Task> awaiting_ready_;
+
+  QtPage qt_page_;
+  FrameTree frames_;
+  std::unique_ptr<PageView> view_;
+  std::unique_ptr<PageHistory> history_;
+  std::unique_ptr<NavigationTracker> navigations_;
+  std::unique_ptr<ResourceTracker> resources_;
+  std::unique_ptr<DocumentWatcher> document_watcher_;
+  std::unique_ptr<DevToolsTarget> target_;
+  base::Lifetime lifetime_;
+};
+
+}  // namespace content

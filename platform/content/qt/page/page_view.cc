@@ -1,0 +1,147 @@
+#include "platform/content/qt/page/page_view.h"
+
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWebEngineContextMenuRequest>
+
+#include "platform/content/qt/conversions.h"
+#include "platform/content/qt/page/engine_page.h"
+#include "platform/ui/qt/key_conversions.h"
+
+namespace content {
+namespace {
+
+constexpr std::chrono::seconds kHangDelay(5);
+// What a page that is in no window lays itself out for.
+constexpr QSize kInitialSize(800, 600);
+
+// Qt keeps these getters for its own menu, but an explicit instantiation may name private members.
+using MenuRequest = QWebEngineContextMenuRequest;
+void ReadPrivateFields(const MenuRequest& request, ContextMenuParams& params);
+
+template <auto kFrameUrl, auto kHasImageContent, auto kTitleText>
+struct PrivateFields {
+  friend void ReadPrivateFields(const MenuRequest& request, ContextMenuParams& params) {
+    params.frame_url = ToGURL((request.*kFrameUrl)());
+    params.has_image_contents =
+        params.media_type == ContextMenuParams::MediaType::kImage && (request.*kHasImageContent)();
+    params.title_text = (request.*kTitleText)().toStdString();
+  }
+};
+template struct PrivateFields<&MenuRequest::referrerUrl, &MenuRequest::hasImageContent,
+                              &MenuRequest::titleText>;
+
+// Of a key that has text, Qt reports only what became of the text. But the engine swallows that of
+// Escape and Backspace, and lets a text field take the letter of Alt+F.
+bool HasStrayText(const QKeyEvent& event, const QWidget& receiver) {
+  if (event.text().isEmpty()) return false;
+  if (event.key() == Qt::Key_Escape || event.key() == Qt::Key_Backspace) return true;
+  const bool is_in_text_field = receiver.testAttribute(Qt::WA_InputMethodEnabled) ||
+                                receiver.inputMethodHints().testFlag(Qt::ImhHiddenText);
+  return is_in_text_field && event.modifiers() & (Qt::AltModifier | Qt::MetaModifier);
+}
+
+bool ResendWithoutStrayText(const QKeyEvent& event, QWidget& receiver) {
+  if (!HasStrayText(event, receiver)) return false;
+  QKeyEvent bare(event.type(), event.key(), event.modifiers(), event.nativeScanCode(),
+                 event.nativeVirtualKey(), event.nativeModifiers(), {}, event.isAutoRepeat());
+  QCoreApplication::sendEvent(&receiver, &bare);
+  return true;
+}
+
+}  // namespace
+
+PageView::PageView(EnginePage& page) : page_(page), web_view_(this) {
+  web_view_.installEventFilter(this);
+  web_view_.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&web_view_, &QWidget::customContextMenuRequested, [this] { ReportContextMenu(); });
+  web_view_.setPage(&page.qt_page());
+  web_view_.resize(kInitialSize);
+  web_view_.hide();
+  resize(kInitialSize);
+  setFocusProxy(&web_view_);
+}
+
+void PageView::Reveal() {
+  web_view_.show();
+  // It was given the focus while it could not take it.
+  if (web_view_.focusWidget()) web_view_.setFocus();
+}
+
+bool PageView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress &&
+      ResendWithoutStrayText(*static_cast<QKeyEvent*>(event), *static_cast<QWidget*>(watched)))
+    return true;
+  switch (event->type()) {
+    case QEvent::ChildAdded:
+      // Input goes to a child of the view; each renderer has its own.
+      if (watched == &web_view_)
+        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+      break;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+      last_press_ = event->type() == QEvent::KeyPress ? ContextMenuParams::SourceType::kKeyboard
+                                                      : ContextMenuParams::SourceType::kMouse;
+      [[fallthrough]];
+    case QEvent::Wheel:
+      StartHangMonitor();
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void PageView::RendererGone() {
+  StopHangMonitor();
+  if (!window()->focusWidget() || isAncestorOf(window()->focusWidget())) setFocus();
+}
+
+void PageView::ReportUnhandledKey(const QKeyEvent& event) {
+  page_.TellDelegate(
+      [key = ui::ToKeyEvent(event)](auto& delegate) { delegate.HandleKeyboardEvent(key); });
+}
+
+void PageView::ReportContextMenu() {
+  const MenuRequest* const request = web_view_.lastContextMenuRequest();
+  if (!request) return;
+  ContextMenuParams params{
+      .position = {request->position().x(), request->position().y()},
+      .link_url = ToGURL(request->linkUrl()),
+      .link_text = request->linkText().toStdString(),
+      .page_url = page_.GetLastCommittedURL(),
+      .src_url = ToGURL(request->mediaUrl()),
+      .media_type = static_cast<ContextMenuParams::MediaType>(request->mediaType()),
+      .media_flags = static_cast<int>(request->mediaFlags()),
+      .is_editable = request->isContentEditable(),
+      .edit_flags = static_cast<int>(request->editFlags()),
+      .selection_text = request->selectedText().toStdString(),
+      .misspelled_word = request->misspelledWord().toStdString(),
+      .source_type = last_press_,
+  };
+  ReadPrivateFields(*request, params);
+  for (const QString& word : request->spellCheckerSuggestions())
+    params.dictionary_suggestions.push_back(word.toStdString());
+  page_.TellDelegate([params](auto& delegate) { delegate.HandleContextMenu(params); });
+}
+
+void PageView::StartHangMonitor() {
+  if (hang_timer_.IsRunning() || is_hung_ || page_.IsCrashed()) return;
+  hang_timer_.Start(kHangDelay, [this] {
+    // During a navigation the engine keeps our question from the renderer.
+    if (page_.IsWaitingForResponse()) return;
+    is_hung_ = true;
+    page_.TellDelegate(&WebContentsDelegate::RendererUnresponsive);
+  });
+  page_.session().Send("Runtime.getIsolateId", {}, [view = QPointer(this)](auto&) {
+    if (view) view->StopHangMonitor();
+  });
+}
+
+void PageView::StopHangMonitor() {
+  hang_timer_.Stop();
+  if (std::exchange(is_hung_, false)) page_.TellDelegate(&WebContentsDelegate::RendererResponsive);
+}
+
+}  // namespace content
