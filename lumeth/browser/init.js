@@ -1,7 +1,6 @@
 // The start script: makes the native modules reachable, then runs the application.
 'use strict';
 
-const fs = require('fs');
 const Module = require('module');
 const path = require('path');
 
@@ -29,7 +28,7 @@ function findApplication() {
 
 // Applies the application's package.json and answers the path of its main script.
 function readManifest(root) {
-  const manifest = JSON.parse(fs.readFileSync(path.join(root, 'package.json'), 'utf8'));
+  const manifest = require(path.join(root, 'package.json'));
   if (typeof manifest?.name === 'string') app.setName(manifest.name);
   if (typeof manifest?.version === 'string') app.setVersion(manifest.version);
   return require.resolve(path.resolve(root, manifest?.main ?? 'index.js'));
@@ -41,8 +40,7 @@ try {
   main = readManifest(root);
 } catch (error) {
   const [reason] = error.message.split('\n');
-  const where = error instanceof SyntaxError ? 'package.json: ' : '';
-  console.error(`Cannot load the application at ${root}: ${where}${reason}`);
+  console.error(`Cannot load the application at ${root}: ${reason}`);
   process.exit(1);
 }
 Module.runMain(main);

@@ -1,13 +1,13 @@
-// require('lumeth'): every file in api/ under its own name, loaded on first use.
+// require('lumeth'): the files in api/ under their own names, each loaded on first use.
 'use strict';
 
-const fs = require('fs');
-const path = require('path');
+const NAMES = [
+  'app', 'BrowserWindow', 'clipboard', 'dialog', 'DownloadItem', 'ipc', 'Menu', 'nativeImage',
+  'protocol', 'screen', 'session', 'shell', 'Tray', 'v8Util', 'webContents',
+];
 
-const folder = path.join(__dirname, 'api');
-for (const file of fs.readdirSync(folder)) {
-  Object.defineProperty(exports, path.basename(file, '.js'), {
-    enumerable: true,
-    get: () => require(path.join(folder, file)),
-  });
+for (const name of NAMES) {
+  let loaded;
+  const get = () => (loaded ??= require(`./api/${name}.js`));
+  Object.defineProperty(exports, name, { enumerable: true, get });
 }

@@ -50,11 +50,11 @@ void TargetRegistry::Attach(QWebEnginePage& page, DevToolsTarget& target) {
     page.runJavaScript({});  // Makes the engine's page without navigating.
   };
   // Targets that are there before auto-attach begins are announced in any order. So only the very
-  // first does not wait for that, and its renderer starts while the channel comes up.
+  // first does not wait for that, and its renderer starts while the channel and its window come up.
   if (std::exchange(has_had_page_, true))
     engine_.AfterRoundTrip(create);
   else
-    base::UiThread().PostTask(create);
+    create();
 }
 
 void TargetRegistry::TopLevelTargetAttached(const base::Value& event) {
