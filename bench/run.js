@@ -4,7 +4,7 @@ const { getDisplay } = require('../tests/e2e/support/display');
 const { startServer } = require('./server');
 const { median, workloads } = require('./workloads');
 
-const ROUNDS = { start: 15, modules: 15, scripts: 7, messages: 7, default: 3 };
+const ROUNDS = { start: 31, modules: 15, scripts: 7, messages: 7, scaling: 5, default: 3 };
 
 async function measure(name, server) {
   const rounds = [];

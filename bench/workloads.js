@@ -9,7 +9,8 @@ const { setTimeout: delay } = require('timers/promises');
 const { outFolder, startRuntime, writeFiles } = require('../tests/e2e/support/harness');
 const { cpuSeconds, pssMegabytes, processTree } = require('../tests/e2e/support/processes');
 
-const SETTLE_MS = 3000;
+// Both sides' V8 give memory back, and have done so, within this time of falling idle.
+const SETTLE_MS = 10_000;
 
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
