@@ -7,6 +7,7 @@
 #include "ostrel/common/resources_path.h"
 #include "platform/base/command_line.h"
 #include "platform/base/task_runner.h"
+#include "platform/os/memory_info.h"
 
 namespace ostrel {
 namespace {
@@ -123,6 +124,9 @@ void NodeBindings::EnterScript(const std::function<void()>& call) {
 }
 
 void NodeBindings::RunMessageLoop() {
+  // Those of libnode take 8 MB.
+  base::UiThread().PostTask(
+      [] { os::ReleaseLinkingTables(reinterpret_cast<void*>(&node::InitializeContext)); });
   embed_thread_ = std::thread(&NodeBindings::EmbedThreadRunner, this);
   base::UiThread().PostTask(run_pass_);
 }

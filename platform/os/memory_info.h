@@ -23,4 +23,8 @@ struct SystemMemoryInfo {
 ProcessMemoryInfo GetProcessMemoryInfo();
 std::optional<SystemMemoryInfo> GetSystemMemoryInfo();
 
+// Takes the symbol and relocation tables of the library that holds `address` out of the working
+// set. They were read to link it, and come back by themselves should they be needed again.
+void ReleaseLinkingTables(const void* address);
+
 }  // namespace os

@@ -1,5 +1,9 @@
 #include "platform/os/memory_info.h"
 
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -39,6 +43,17 @@ std::optional<SystemMemoryInfo> GetSystemMemoryInfo() {
   if (!table["MemTotal"]) return std::nullopt;
   return SystemMemoryInfo{*table["MemTotal"], table["MemAvailable"].value_or(0),
                           table["SwapTotal"].value_or(0), table["SwapFree"].value_or(0)};
+}
+
+void ReleaseLinkingTables(const void* address) {
+  Dl_info library;
+  if (!dladdr(address, &library)) return;
+  const auto* const header = static_cast<const ElfW(Ehdr)*>(library.dli_fbase);
+  const auto* const first = reinterpret_cast<const ElfW(Phdr)*>(
+      static_cast<const char*>(library.dli_fbase) + header->e_phoff);
+  // The linker gives them the first segment. Being read-only, it has nothing to lose.
+  if (first->p_type == PT_LOAD && first->p_flags == PF_R)
+    madvise(library.dli_fbase, first->p_memsz, MADV_DONTNEED);
 }
 
 }  // namespace os
