@@ -28,7 +28,10 @@ function findApplication() {
 
 // Applies the application's package.json and answers the path of its main script.
 function readManifest(root) {
-  const manifest = require(path.join(root, 'package.json'));
+  // Requiring `fs` would load Node's streams, and requiring the file would hide why it is missing.
+  const file = new Module();
+  file.load(path.join(root, 'package.json'));
+  const manifest = file.exports;
   if (typeof manifest?.name === 'string') app.setName(manifest.name);
   if (typeof manifest?.version === 'string') app.setVersion(manifest.version);
   return require.resolve(path.resolve(root, manifest?.main ?? 'index.js'));

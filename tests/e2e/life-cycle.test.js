@@ -127,7 +127,7 @@ test("Node's ends stop all scripts at once, yet keep cookies and storage", async
 
 test('a missing or broken application says so and ends with 1', async () => {
   for (const [root, message] of [
-    ['/nowhere', /^Cannot load the application at \/nowhere: Cannot find .*package.json.*\n$/],
+    ['/nowhere', /^Cannot load the application at \/nowhere: ENOENT.*\n$/],
     [writeFiles({ 'package.json': '{' }), /^Cannot load the application at .*package.json.*\n$/],
     [writeFiles({ 'package.json': '{"main": "gone"}' }), /^Cannot load .*Cannot find module.*\n$/],
     [writeFiles({ 'package.json': '{}', 'index.js': 'let let' }), /index.js:1[^]*SyntaxError/],
