@@ -13,6 +13,12 @@ const { processTree, pssMegabytes } = require('../e2e/support/processes');
 const STAGES = 5;
 const AT_ONCE = 5;
 
+// Not counting the engine's databases in `dataFolder`, whose files come and go as they compact.
+function countDescriptors(dataFolder) {
+  const links = fs.readdirSync('/proc/self/fd').map((fd) => `/proc/self/fd/${fd}`);
+  return links.filter((link) => fs.existsSync(link) && !fs.readlinkSync(link).startsWith(dataFolder)).length;
+}
+
 const soak = defineTask(async ({ app, BrowserWindow, session, webContents }, count) => {
   const origin = await serve({
     '/': `<iframe src="/frame"></iframe><script>fetch('/never'); fetch('/held')</script>`,
@@ -44,7 +50,7 @@ const soak = defineTask(async ({ app, BrowserWindow, session, webContents }, cou
     return {
       wrappers: wrappers.filter((wrapper) => wrapper.deref()).length,
       pages: webContents.getAllWebContents().length,
-      descriptors: fs.readdirSync('/proc/self/fd').length,
+      descriptors: countDescriptors(app.getPath('userData')),
       threads: fs.readdirSync('/proc/self/task').length,
       processes: processes.length,
       megabytes: Math.round(pssMegabytes(processes)),
@@ -62,7 +68,7 @@ async function main([count = 500]) {
   const [first, middle, last] = [stages[0], stages[STAGES >> 1], stages.at(-1)];
   assert.deepEqual([last.wrappers, last.pages], [0, 0]);
   assert.ok(last.processes <= first.processes, 'Processes were left behind');
-  assert.ok(last.descriptors <= first.descriptors + 5, 'Descriptors were left behind');
+  assert.ok(last.descriptors <= first.descriptors, 'Descriptors were left behind');
   // A sanitizer keeps what was freed.
   if (!process.env.ASAN_OPTIONS) assert.ok(last.megabytes <= middle.megabytes * 1.05, 'Memory grows');
 }
