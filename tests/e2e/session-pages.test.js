@@ -96,11 +96,12 @@ appTest('clearStorageData clears what it is asked to, and no more', async (lumet
     [{ origin: 'file:///' }, 'cli', 'cli'],
     [{ origin: new URL(url) }, 'cli', 'cli'],
     [{ storages: [] }, 'cli', 'cli'],
-    [{ storages: ['cookies', 'unknown'] }, 'li', 'li'],
+    [{ storages: ['cookies', 'appcache'] }, 'li', 'li'],
     [{ quotas: ['syncable'] }, 'i', 'i'],
     [{ origin: url, storages: ['indexdb', 'localstorage'] }, 'c', 'cli'],
     [{ origin: other }, 'cli', ''],
     [{}, '', ''],
+    [null, '', ''],
   ]) {
     for (const page of pages) await evaluate(page, fill);
     await call(pages[0].session, 'clearStorageData', options);
@@ -112,6 +113,25 @@ appTest('clearStorageData clears what it is asked to, and no more', async (lumet
     assert.deepEqual(left, [...expected, 'cli'], JSON.stringify(options));
   }
   await call(pages[0].session, 'clearStorageData');
+});
+
+appTest('clearStorageData refuses options that it cannot read, and clears nothing', async (lumeth) => {
+  const page = await open(lumeth, 'persist:a', await serve({ '/': '' }));
+  await evaluate(page, `document.cookie = 'a=1'; localStorage.a = 1`);
+  for (const [args, message] of [
+    [['cookies'], /options .* must be an object/],
+    [[['cookies'], () => {}], /options .* must be an object/],
+    [[{ storages: 'cookies' }], /"storages" must be an array of these names: appcache, cookies/],
+    [[{ storages: ['cookies', 5] }], /"storages"/],
+    [[{ storages: ['cookies', 'unknown'] }, () => {}], /"storages"/],
+    [[{ quotas: 'temporary' }], /"quotas" must be an array of these names: temporary, persistent/],
+    [[{ quotas: ['Temporary'] }], /"quotas"/],
+  ]) {
+    assert.throws(() => page.session.clearStorageData(...args), { name: 'TypeError', message });
+  }
+  await call(page.session, 'clearStorageData', { storages: [] });
+  await load(page, page.getURL());
+  assert.equal(await evaluate(page, `document.cookie + localStorage.a`), 'a=11');
 });
 
 const visitsASite = defineTask(async (lumeth, clears) => {

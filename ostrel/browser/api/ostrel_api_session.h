@@ -47,8 +47,7 @@ class Session : public TrackableObject<Session> {
   // In ostrel_api_session_storage.cc.
   void GetCacheSize(std::function<void(int64_t)> done);
   void ClearCache(std::function<void(int)> done);
-  void ClearStorageData(std::optional<vexbind::Dictionary> options,
-                        std::optional<std::function<void()>> done);
+  void ClearStorageData(vexbind::Arguments& args);
   void FlushStorageData();
   void ClearHistory(std::optional<std::function<void()>> done);
   void SetDownloadPath(const std::filesystem::path& path);

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <span>
 
 #include "chromium_src/chrome/common/pref_names.h"
 #include "ostrel/browser/api/ostrel_api_session.h"
+#include "platform/base/strings.h"
 #include "platform/base/task_runner.h"
 #include "platform/content/storage_partition.h"
 #include "platform/net/net_errors.h"
@@ -14,13 +16,14 @@ using content::StorageType;
 using Names = std::optional<std::vector<std::string>>;
 
 struct StorageKind {
-  StorageType type;
+  std::optional<StorageType> type;
   const char* name;  // Null for one that only goes with everything else.
   bool has_quota;
 };
 
-// The engine no longer has an "appcache".
+// The engine no longer has an "appcache", but scripts may still name it.
 constexpr StorageKind kStorageKinds[] = {
+    {std::nullopt, "appcache", false},
     {StorageType::kCookies, "cookies", false},
     {StorageType::kFileSystems, "filesystem", true},
     {StorageType::kIndexedDB, "indexdb", true},
@@ -30,6 +33,32 @@ constexpr StorageKind kStorageKinds[] = {
     {StorageType::kServiceWorkers, "serviceworkers", true},
     {StorageType::kCacheStorage, nullptr, true},
 };
+
+constexpr std::string_view kQuotaNames[] = {"temporary", "persistent", "syncable"};
+
+std::vector<std::string_view> StorageNames() {
+  std::vector<std::string_view> names;
+  for (const StorageKind& kind : kStorageKinds) {
+    if (kind.name) names.push_back(kind.name);
+  }
+  return names;
+}
+
+// Null and undefined give no list. Anything else that is not a list of known names throws, rather
+// than come to mean every name.
+Names ReadNames(const vexbind::Dictionary& options, const char* key,
+                std::span<const std::string_view> known) {
+  const auto value = options.Get<v8::Local<v8::Value>>(key);
+  if (!value || (*value)->IsNullOrUndefined()) return std::nullopt;
+  Names names = vexbind::ConvertFromV8<Names::value_type>(options.isolate(), *value);
+  const auto is_known = [&](const std::string& name) { return std::ranges::count(known, name); };
+  if (!names || !std::ranges::all_of(*names, is_known)) {
+    std::vector<std::string> list(known.begin(), known.end());
+    throw vexbind::TypeError(base::StringPrintf("\"%s\" must be an array of these names: %s", key,
+                                                base::Join(list, ", ").c_str()));
+  }
+  return names;
+}
 
 // No list stands for every name.
 bool Includes(const Names& names, const char* name) {
@@ -41,7 +70,8 @@ std::set<StorageType> TypesToClear(const Names& storages, const Names& quotas) {
   const bool clear_quota = Includes(quotas, "temporary");
   std::set<StorageType> types;
   for (const StorageKind& kind : kStorageKinds) {
-    if (Includes(storages, kind.name) && (clear_quota || !kind.has_quota)) types.insert(kind.type);
+    if (kind.type && Includes(storages, kind.name) && (clear_quota || !kind.has_quota))
+      types.insert(*kind.type);
   }
   return types;
 }
@@ -60,11 +90,21 @@ void Session::ClearCache(std::function<void(int)> done) {
   StoragePartition::Get(browser_context_).ClearHttpCache(std::move(done));
 }
 
-void Session::ClearStorageData(std::optional<vexbind::Dictionary> given,
-                               std::optional<std::function<void()>> done) {
+void Session::ClearStorageData(vexbind::Arguments& args) {
+  // Options that cannot be read must not come to mean "everything".
+  std::optional<vexbind::Dictionary> given;
+  const v8::Local<v8::Value> first = args.PeekNext();
+  if (!first.IsEmpty() && !first->IsFunction()) {
+    if (first->IsArray() || !(first->IsObject() || first->IsNullOrUndefined()))
+      throw vexbind::TypeError("The options of clearStorageData must be an object");
+    given = args.GetNext<vexbind::Dictionary>();
+    if (!given) args.GetNext<v8::Local<v8::Value>>();  // Null or undefined: no options.
+  }
+  const auto done = args.GetNext<std::function<void()>>();
+
   const vexbind::Dictionary options = given.value_or(vexbind::Dictionary::CreateEmpty(isolate()));
-  const Names storages = options.Get<Names::value_type>("storages");
-  const Names quotas = options.Get<Names::value_type>("quotas");
+  const Names storages = ReadNames(options, "storages", StorageNames());
+  const Names quotas = ReadNames(options, "quotas", kQuotaNames);
 
   // An origin that cannot be read must not come to mean all origins.
   const auto named = options.Get<v8::Local<v8::Value>>("origin");
