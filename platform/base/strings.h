@@ -35,6 +35,7 @@ std::optional<std::string> Base64Decode(std::string_view text);
 
 // In lower case.
 std::string Sha1Hex(std::string_view bytes);
+std::string Sha256Hex(std::string_view bytes);
 
 // The integer that makes up the whole of `text`, if it fits.
 template <typename Integer>

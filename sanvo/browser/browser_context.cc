@@ -1,5 +1,6 @@
 #include "sanvo/browser/browser_context.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/base/path_service.h"
@@ -19,9 +20,24 @@ Key KeyOf(std::string_view partition, Storage storage) {
   return {base::ToLowerAscii(partition), storage};
 }
 
-bool NeedsEscape(unsigned char byte) {
+// Linux file systems take no longer name for one folder.
+constexpr size_t kMaxFolderName = 255;
+constexpr size_t kMaxPrefix = 128;
+
+enum class Steps { kKept, kEscaped };
+
+// One byte of a partition's name as its folder's name writes it.
+std::string Escape(unsigned char byte, Steps steps) {
   constexpr std::string_view kReserved = "\"#%:<>?[]\\^`{}|";
-  return byte <= ' ' || byte >= 127 || kReserved.find(byte) != kReserved.npos;
+  const bool reserved = byte <= ' ' || byte >= 127 || kReserved.find(byte) != kReserved.npos;
+  if (reserved || (steps == Steps::kEscaped && (byte == '.' || byte == '/')))
+    return base::StringPrintf("%%%02X", byte);
+  return std::string(1, byte);
+}
+
+bool FitsFileSystem(std::string_view folder) {
+  return std::ranges::all_of(base::Split(folder, "/"),
+                             [](const std::string& step) { return step.size() <= kMaxFolderName; });
 }
 
 bool StepsOnlyDown(std::string_view relative_path) {
@@ -39,15 +55,21 @@ std::filesystem::path PathOf(std::string_view partition, Storage storage) {
 }  // namespace
 
 std::string MakePartitionName(std::string_view partition) {
-  const bool escape_steps = !StepsOnlyDown(partition);
-  std::string name;
-  for (const unsigned char byte : base::ToLowerAscii(partition)) {
-    if (NeedsEscape(byte) || (escape_steps && (byte == '.' || byte == '/')))
-      name += base::StringPrintf("%%%02X", byte);
-    else
-      name += byte;
+  const std::string lower = base::ToLowerAscii(partition);
+  const Steps steps = StepsOnlyDown(lower) ? Steps::kKept : Steps::kEscaped;
+  std::string folder;
+  for (const unsigned char byte : lower) folder += Escape(byte, steps);
+  if (FitsFileSystem(folder)) return folder;
+
+  // Such a name never had a folder, so it may take a shorter one: the start of the name, and a
+  // hash of all of it. A "#" is always escaped above, so no name that fits comes out the same.
+  std::string shortened;
+  for (const unsigned char byte : lower) {
+    const std::string escaped = Escape(byte, Steps::kEscaped);
+    if (shortened.size() + escaped.size() > kMaxPrefix) break;
+    shortened += escaped;
   }
-  return name;
+  return shortened + "#" + base::Sha256Hex(lower);
 }
 
 BrowserContext* BrowserContext::Get(std::string_view partition, Storage storage) {

@@ -137,6 +137,31 @@ test('preferences survive every way to end', async () => {
   }
 });
 
+// Answers the name that each partition kept from the run before, and keeps its own.
+const keepsItsName = defineTask(({ session }, partitions) =>
+  partitions.map((partition) => {
+    const prefs = session.fromPartition(`persist:${partition}`).userPrefs;
+    prefs.registerStringPref('my.name', '', false);
+    const kept = prefs.getStringPref('my.name');
+    prefs.setStringPref('my.name', partition);
+    return kept;
+  }),
+);
+
+test('a partition with a long name keeps its preferences on disk', async () => {
+  const folder = scratch();
+  const partitions = ['中'.repeat(40), 'a'.repeat(255), `long/${'b'.repeat(300)}`];
+  // The longest name that always had a folder of its own keeps that folder.
+  const existing = path.join(folder, 'Partitions', 'a'.repeat(255));
+  fs.mkdirSync(existing, { recursive: true });
+  fs.writeFileSync(path.join(existing, 'UserPrefs'), '{"my": {"name": "old"}}');
+
+  assert.deepEqual(await keepsItsName.run({ ...inFolder(folder), input: partitions }), ['', 'old', '']);
+  assert.deepEqual(await keepsItsName.run({ ...inFolder(folder), input: partitions }), partitions);
+  for (const name of fs.readdirSync(path.join(folder, 'Partitions')))
+    assert.ok(Buffer.byteLength(name) <= 255, name);
+});
+
 test('a corrupt file is kept aside, beside an earlier one', async () => {
   const folder = scratch();
   for (const contents of ['{"my": {"ru', '[]']) {

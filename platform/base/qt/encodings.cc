@@ -26,4 +26,9 @@ std::string Sha1Hex(std::string_view bytes) {
   return QCryptographicHash::hash(view, QCryptographicHash::Sha1).toHex().toStdString();
 }
 
+std::string Sha256Hex(std::string_view bytes) {
+  const QByteArrayView view(bytes.data(), bytes.size());
+  return QCryptographicHash::hash(view, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
 }  // namespace base
