@@ -82,6 +82,17 @@ appTest('a preference keeps to its registered type', ({ session }) => {
     prefs[`set${type}Pref`](name, value);
     assert.deepStrictEqual(read(), value);
   }
+  // A preference file has no place for these, which would come back as the default.
+  for (const value of [NaN, Infinity, -Infinity]) {
+    for (const write of [
+      () => prefs.setDoublePref('my.Double', value),
+      () => prefs.registerDoublePref('my.Double', value, false),
+      () => prefs.setDefaultZoomLevel(value),
+    ]) {
+      assert.throws(write, { name: 'TypeError', message: 'A preference must be a finite number' });
+    }
+  }
+  assert.deepStrictEqual([prefs.getDoublePref('my.Double'), prefs.getDefaultZoomLevel()], [8, 0]);
   assert.throws(() => prefs.registerIntegerPref('n', 1.5, false), /at index 1/);
   assert.throws(() => prefs.registerBooleanPref('b', true), /Insufficient number of arguments/);
 });

@@ -1,8 +1,23 @@
 #include "ostrel/browser/api/ostrel_api_user_prefs.h"
 
+#include <cmath>
+
 #include "ostrel/common/vexbind_converters/value_converter.h"
 
 namespace ostrel::api {
+namespace {
+
+// Preferences are kept as JSON, which has no NaN or infinity: they would come back as null, and so
+// as the default.
+template <typename T>
+T Storable(T value) {
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value)) throw vexbind::TypeError("A preference must be a finite number");
+  }
+  return value;
+}
+
+}  // namespace
 
 void UserPrefs::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
   prototype.SetMethod("registerStringPref", &UserPrefs::Register<std::string>)
@@ -34,7 +49,7 @@ vexbind::Handle<UserPrefs> UserPrefs::Create(v8::Isolate* isolate,
 
 template <typename T>
 void UserPrefs::Register(const std::string& path, T default_value, bool overlay) {
-  browser_context_.pref_registry().Register(path, std::move(default_value));
+  browser_context_.pref_registry().Register(path, Storable(std::move(default_value)));
   if (overlay) browser_context_.AddOverlayPref(path);
 }
 
@@ -45,7 +60,7 @@ T UserPrefs::Get(const std::string& path) const {
 
 template <typename T>
 void UserPrefs::Set(const std::string& path, T value) {
-  browser_context_.user_prefs().Set(path, std::move(value));
+  browser_context_.user_prefs().Set(path, Storable(std::move(value)));
 }
 
 double UserPrefs::GetDefaultZoomLevel() const {
@@ -53,6 +68,7 @@ double UserPrefs::GetDefaultZoomLevel() const {
 }
 
 void UserPrefs::SetDefaultZoomLevel(double level) {
+  Storable(level);
   if (!browser_context_.IsOffTheRecord())
     browser_context_.GetZoomLevelPrefs().SetDefaultZoomLevel(level);
 }
