@@ -102,6 +102,38 @@ test('takes switches from the command line and the application, and starts quiet
   assert.deepStrictEqual([code, lines, stderr], [0, ['mapped function', '0'], '']);
 });
 
+const appendsNul = defineApp(({ app, webContents }) => {
+  for (const append of [
+    () => app.commandLine.appendSwitch('lang', 'en\0x'),
+    () => app.commandLine.appendSwitch('a\0b'),
+    () => app.commandLine.appendArgument('x\0y'),
+  ]) {
+    assert.throws(append, { name: 'TypeError', message: /cannot contain a NUL character$/ });
+  }
+  app.once('ready', async () => {
+    // Only a frame of another process goes on while its cross-site child spins.
+    const origin = await serve({
+      '/': ({ headers }, response) =>
+        response.end(`<script>spun = new Promise((resolve) => (onmessage = resolve))</script>
+          <iframe src="//${headers.host.replace('127.0.0.1', 'localhost')}/spin"></iframe>`),
+      '/spin': `<script>onload = () => setTimeout(() => {
+          parent.postMessage(1, '*');
+          setTimeout(() => { for (;;); });
+        })</script>`,
+    });
+    const page = webContents.create({});
+    await load(page, origin);
+    const later = 'new Promise((resolve) => setTimeout(resolve))';
+    console.log(await evaluate(page, `spun.then(() => ${later}).then(() => 'isolated')`));
+    app.exit(0);
+  });
+});
+
+test('refuses a NUL in a switch, and starts the engine with all the others', async () => {
+  const { code, lines } = await appendsNul.run();
+  assert.deepStrictEqual([code, lines], [0, ['isolated']]);
+});
+
 const breaksChannel = defineApp(({ app, webContents }) => {
   const before = socketsOf(process.pid);
   app.once('ready', async () => {

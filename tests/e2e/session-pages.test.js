@@ -115,7 +115,7 @@ appTest('clearStorageData clears what it is asked to, and no more', async (lumet
   await call(pages[0].session, 'clearStorageData');
 });
 
-appTest('clearStorageData refuses options that it cannot read, and clears nothing', async (lumeth) => {
+appTest('clearStorageData refuses what it cannot read, and then clears nothing', async (lumeth) => {
   const page = await open(lumeth, 'persist:a', await serve({ '/': '' }));
   await evaluate(page, `document.cookie = 'a=1'; localStorage.a = 1`);
   for (const [args, message] of [

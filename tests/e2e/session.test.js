@@ -167,8 +167,9 @@ test('a partition with a long name keeps its preferences on disk', async () => {
   fs.mkdirSync(existing, { recursive: true });
   fs.writeFileSync(path.join(existing, 'UserPrefs'), '{"my": {"name": "old"}}');
 
-  assert.deepEqual(await keepsItsName.run({ ...inFolder(folder), input: partitions }), ['', 'old', '']);
-  assert.deepEqual(await keepsItsName.run({ ...inFolder(folder), input: partitions }), partitions);
+  const run = () => keepsItsName.run({ ...inFolder(folder), input: partitions });
+  assert.deepEqual(await run(), ['', 'old', '']);
+  assert.deepEqual(await run(), partitions);
   for (const name of fs.readdirSync(path.join(folder, 'Partitions')))
     assert.ok(Buffer.byteLength(name) <= 255, name);
 });

@@ -48,8 +48,16 @@ std::optional<base::PathKey> GetPathKey(std::string_view name) {
   return std::nullopt;
 }
 
+// The engine takes its switches as one C string, where a NUL would drop all that follows.
+std::string_view WithoutNul(std::string_view text, const char* what) {
+  if (text.find('\0') != text.npos)
+    throw vexbind::TypeError(std::string(what) + " cannot contain a NUL character");
+  return text;
+}
+
 void AppendSwitch(std::string_view name, std::optional<std::string> value) {
-  base::CommandLine::ForCurrentProcess().AppendSwitch(name, value.value_or(""));
+  base::CommandLine::ForCurrentProcess().AppendSwitch(
+      WithoutNul(name, "A switch"), WithoutNul(value.value_or(""), "The value of a switch"));
   if (name != "ppapi-flash-path") return;
 
   std::vector<content::PepperPluginInfo> plugins;
@@ -57,8 +65,9 @@ void AppendSwitch(std::string_view name, std::optional<std::string> value) {
   for (const content::PepperPluginInfo& plugin : plugins) content::RegisterPepperPlugin(plugin);
 }
 
-void AppendArgument(std::string argument) {
-  base::CommandLine::ForCurrentProcess().AppendArgument(std::move(argument));
+void AppendArgument(std::string_view argument) {
+  base::CommandLine::ForCurrentProcess().AppendArgument(
+      std::string(WithoutNul(argument, "An argument")));
 }
 
 void Initialize(vexbind::Dictionary& exports) {
