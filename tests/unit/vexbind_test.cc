@@ -2,6 +2,7 @@
 
 #include "ostrel/common/vexbind_converters/value_converter.h"
 #include "script_test.h"
+#include "vexbind/nullable.h"
 #include "vexbind/wrappable.h"
 
 namespace vexbind {
@@ -38,6 +39,9 @@ class Other : public Wrappable<Other> {
   static void BuildPrototype(ObjectTemplateBuilder& prototype) { prototype.MakeDestroyable(); }
 };
 
+constexpr char kNotAFunction[] = "Not a function";
+constexpr char kNotACounter[] = "Not a counter";
+
 class VexbindTest : public ScriptTest {
  protected:
   VexbindTest() {
@@ -48,6 +52,12 @@ class VexbindTest : public ScriptTest {
         .Set("other", Other::Init(isolate(), std::make_unique<Other>()))
         .Set("once", std::function([](int value) { return value + 1; }))
         .SetMethod("take", [](Counter&) { return "taken"; })
+        .SetMethod("call", [](Nullable<std::function<int()>, kNotAFunction, Error> function,
+                              int then) { return function.value ? function.value() + then : then; })
+        .SetMethod("count",
+                   [](Nullable<Handle<Counter>, kNotACounter> counter) {
+                     return counter.value ? "counter" : "none";
+                   })
         .SetMethod("runTasks", [this] { tasks_->RunAll(); })
         .SetMethod("toJson", [](const base::Value& value) { return base::ToJson(value); })
         .SetMethod("fromJson", [](std::string_view text) { return base::ParseJson(text); });
@@ -71,6 +81,22 @@ TEST_F(VexbindTest, ConvertsArgumentsStrictly) {
       {"take(new (class extends Counter {}))", "taken"},
       {"take(other)", ConversionFailure(0, "#<Other>")},
       {"take(Object.create(new Counter))", ConversionFailure(0, "#<Counter>")},
+  });
+}
+
+TEST_F(VexbindTest, TakesNullForNone) {
+  ExpectResults({
+      {"call(() => 1, 2)", "3"},
+      {"call(null, 2)", "2"},
+      {"call(null)", "TypeError: Insufficient number of arguments."},
+      {"call()", "Error: Not a function"},
+      {"call(undefined, 2)", "Error: Not a function"},
+      {"call({}, 2)", "Error: Not a function"},
+      {"count(new Counter)", "counter"},
+      {"count(null)", "none"},
+      {"count(undefined)", "TypeError: Not a counter"},
+      {"count(other)", "TypeError: Not a counter"},
+      {"c = new Counter; c.destroy(); count(c)", "TypeError: Not a counter"},
   });
 }
 

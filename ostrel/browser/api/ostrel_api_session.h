@@ -8,6 +8,8 @@
 
 #include "halvek/browser/halvek_browser_context.h"
 #include "ostrel/browser/api/trackable_object.h"
+#include "ostrel/browser/net/ostrel_cert_verifier.h"
+#include "vexbind/nullable.h"
 
 namespace ostrel::api {
 
@@ -62,8 +64,12 @@ class Session : public TrackableObject<Session> {
   void SetEnableBrotli(bool enabled);
   void EnableNetworkEmulation(const vexbind::Dictionary& options);
   void DisableNetworkEmulation();
-  void SetCertVerifyProc(v8::Local<v8::Value> proc);
-  void SetPermissionRequestHandler(v8::Local<v8::Value> handler);
+  static constexpr char kNotAFunction[] = "Must pass null or function";
+  template <typename Function>
+  using NullableFunction = vexbind::Nullable<Function, kNotAFunction, vexbind::Error>;
+  void SetCertVerifyProc(NullableFunction<OstrelCertVerifier::VerifyProc> proc);
+  void SetPermissionRequestHandler(
+      NullableFunction<halvek::HalvekPermissionManager::RequestHandler> handler);
 
   halvek::HalvekBrowserContext& browser_context_;
   base::Subscription downloads_subscription_;

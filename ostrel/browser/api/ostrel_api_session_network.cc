@@ -35,13 +35,6 @@ struct Converter<net::ProxyConfig> {
 namespace ostrel::api {
 namespace {
 
-template <typename Function>
-Function ToFunctionOrNull(v8::Isolate* isolate, v8::Local<v8::Value> value) {
-  if (value->IsNull()) return nullptr;
-  if (auto function = vexbind::ConvertFromV8<Function>(isolate, value)) return *function;
-  throw vexbind::Error("Must pass null or function");
-}
-
 net::NetworkConditions ToNetworkConditions(const vexbind::Dictionary& options) {
   if (options.Get<bool>("offline").value_or(false)) return {.offline = true};
   const auto amount = [&](const char* key) {
@@ -104,14 +97,13 @@ void Session::DisableNetworkEmulation() {
   connection_settings().changed.Notify();
 }
 
-void Session::SetCertVerifyProc(v8::Local<v8::Value> proc) {
-  browser_context_.cert_verifier().SetVerifyProc(
-      ToFunctionOrNull<OstrelCertVerifier::VerifyProc>(isolate(), proc));
+void Session::SetCertVerifyProc(NullableFunction<OstrelCertVerifier::VerifyProc> proc) {
+  browser_context_.cert_verifier().SetVerifyProc(std::move(proc.value));
 }
 
-void Session::SetPermissionRequestHandler(v8::Local<v8::Value> handler) {
-  browser_context_.GetPermissionManager().SetPermissionRequestHandler(
-      ToFunctionOrNull<halvek::HalvekPermissionManager::RequestHandler>(isolate(), handler));
+void Session::SetPermissionRequestHandler(
+    NullableFunction<halvek::HalvekPermissionManager::RequestHandler> handler) {
+  browser_context_.GetPermissionManager().SetPermissionRequestHandler(std::move(handler.value));
 }
 
 }  // namespace ostrel::api

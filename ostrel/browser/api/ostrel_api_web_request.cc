@@ -24,15 +24,6 @@ URLPatterns ReadPatterns(const std::optional<vexbind::Dictionary>& filter) {
   return patterns;
 }
 
-// Null for null.
-template <typename Listener>
-Listener ReadListener(vexbind::Arguments& args) {
-  if (std::optional<Listener> listener = args.GetNext<Listener>()) return std::move(*listener);
-  const v8::Local<v8::Value> value = args.PeekNext();
-  if (value.IsEmpty() || !value->IsNull()) throw vexbind::Error("Must pass null or a Function");
-  return nullptr;
-}
-
 net::RequestInfo DescribeFetch(const GURL& url, const vexbind::Dictionary& options) {
   const std::string method = options.Get<std::string>("method").value_or("");
   net::RequestInfo info{
@@ -83,15 +74,17 @@ vexbind::Handle<WebRequest> WebRequest::Create(v8::Isolate* isolate,
 }
 
 template <WebRequest::ResponseEvent kEvent>
-void WebRequest::SetResponseListener(Filter filter, vexbind::Arguments& args) {
-  browser_context_.network_delegate().SetResponseListener(
-      kEvent, ReadPatterns(filter), ReadListener<OstrelNetworkDelegate::ResponseListener>(args));
+void WebRequest::SetResponseListener(Filter filter,
+                                     Listener<OstrelNetworkDelegate::ResponseListener> listener) {
+  browser_context_.network_delegate().SetResponseListener(kEvent, ReadPatterns(filter),
+                                                          std::move(listener.value));
 }
 
 template <WebRequest::SimpleEvent kEvent>
-void WebRequest::SetSimpleListener(Filter filter, vexbind::Arguments& args) {
-  browser_context_.network_delegate().SetSimpleListener(
-      kEvent, ReadPatterns(filter), ReadListener<OstrelNetworkDelegate::SimpleListener>(args));
+void WebRequest::SetSimpleListener(Filter filter,
+                                   Listener<OstrelNetworkDelegate::SimpleListener> listener) {
+  browser_context_.network_delegate().SetSimpleListener(kEvent, ReadPatterns(filter),
+                                                        std::move(listener.value));
 }
 
 void WebRequest::HandleBehaviorChanged() { content::ClearRendererCaches(); }

@@ -8,6 +8,7 @@
 #include "ostrel/browser/net/ostrel_network_delegate.h"
 #include "ostrel/browser/ostrel_browser_context.h"
 #include "platform/net/url_fetcher.h"
+#include "vexbind/nullable.h"
 
 namespace ostrel::api {
 
@@ -27,6 +28,9 @@ class WebRequest : public TrackableObject<WebRequest> {
   using ResponseEvent = OstrelNetworkDelegate::ResponseEventKind;
   using SimpleEvent = OstrelNetworkDelegate::SimpleEventKind;
   using Filter = std::optional<vexbind::Dictionary>;
+  static constexpr char kNotAListener[] = "Must pass null or a Function";
+  template <typename Function>
+  using Listener = vexbind::Nullable<Function, kNotAListener, vexbind::Error>;
   using FetchCallback = std::function<void(base::Value error, vexbind::Dictionary response,
                                            v8::Local<v8::Value> body)>;
 
@@ -34,9 +38,10 @@ class WebRequest : public TrackableObject<WebRequest> {
   void WillDestroy() override { fetchers_.clear(); }
 
   template <ResponseEvent kEvent>
-  void SetResponseListener(Filter filter, vexbind::Arguments& args);
+  void SetResponseListener(Filter filter,
+                           Listener<OstrelNetworkDelegate::ResponseListener> listener);
   template <SimpleEvent kEvent>
-  void SetSimpleListener(Filter filter, vexbind::Arguments& args);
+  void SetSimpleListener(Filter filter, Listener<OstrelNetworkDelegate::SimpleListener> listener);
   void HandleBehaviorChanged();
 
   void Fetch(std::optional<GURL> url, std::optional<vexbind::Dictionary> options,

@@ -5,6 +5,7 @@
 #include "ostrel/common/vexbind_converters/gfx_converter.h"
 #include "ostrel/common/vexbind_converters/image_converter.h"
 #include "platform/base/logging.h"
+#include "vexbind/nullable.h"
 
 template <>
 struct vexbind::Converter<ostrel::TaskbarHost::ThumbarButton> {
@@ -107,12 +108,13 @@ void SetContentProtection(Native&, bool enable) {
   if (enable) LOG(WARNING) << "Content protection is unavailable: any X client can read a window";
 }
 
+constexpr char kInvalidMenu[] = "Invalid Menu";
+
 // The window's wrapper keeps the menu alive.
-void SetMenu(vexbind::This<Window> self, v8::Isolate* isolate, v8::Local<v8::Value> value) {
-  Menu* const menu = vexbind::ConvertFromV8<Menu*>(isolate, value).value_or(nullptr);
-  if (!menu && !value->IsNull()) throw vexbind::TypeError("Invalid Menu");
-  vexbind::Dictionary(isolate, self->GetWrapper()).SetHidden("menu", value);
-  self->window().SetMenu(menu ? &menu->model() : nullptr);
+void SetMenu(vexbind::This<Window> self, v8::Isolate* isolate,
+             vexbind::Nullable<vexbind::Handle<Menu>, kInvalidMenu> menu) {
+  vexbind::Dictionary(isolate, self->GetWrapper()).SetHidden("menu", menu.value);
+  self->window().SetMenu(menu.value ? &menu.value->model() : nullptr);
 }
 
 void AddMenuMethods(vexbind::ObjectTemplateBuilder& prototype) {
