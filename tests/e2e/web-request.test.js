@@ -70,7 +70,7 @@ appTest('a request passes every stage under one id', async (lumeth) => {
   assert.deepStrictEqual([events[4].redirectURL, events[4].ip], [`${origin}/echo`, '127.0.0.1']);
   const { statusLine, statusCode, fromCache, responseHeaders } = events.at(-1);
   assert.deepStrictEqual([statusLine, statusCode, fromCache], ['HTTP/1.1 200 OK', 200, false]);
-  assert.deepStrictEqual(responseHeaders['X-Twice'], ['a', 'b']);
+  assert.deepStrictEqual(responseHeaders['x-twice'], ['a', 'b']);
 
   await xhr(contents, '/broken');
   const broken = await ended('/cut');
@@ -314,6 +314,25 @@ appTest('filters choose requests, and listeners are replaced and removed', async
   }
   for (const args of [[], [{}], [undefined], ['text', cancel]]) {
     assert.throws(() => webRequest.onSendHeaders(...args), /Must pass null or a Function/);
+  }
+});
+
+appTest('listeners, fetch and pages see the response headers alike', async (lumeth) => {
+  const lines = ['X-Case', 'a', 'x-CASE', 'b', 'X-Other', 'c'];
+  const origin = await serve({ '/': (_, response) => response.writeHead(200, lines).end() });
+  const { contents, session, webRequest } = openPage(lumeth);
+  const seen = {};
+  webRequest.onHeadersReceived(({ responseHeaders }, callback) => {
+    seen.onHeadersReceived ??= responseHeaders;
+    callback({});
+  });
+  webRequest.onCompleted(({ responseHeaders }) => (seen.onCompleted ??= responseHeaders));
+  contents.on('did-get-response-details', (...args) => (seen.page ??= args.at(-2)));
+  await load(contents, origin);
+  seen.fetch = (await fetchIn(session, origin)).response.headers;
+  for (const [who, headers] of Object.entries(seen)) {
+    const ours = Object.entries(headers).filter(([name]) => /^x-/i.test(name));
+    assert.deepStrictEqual(ours, [['x-case', ['a', 'b']], ['x-other', ['c']]], who);
   }
 });
 

@@ -47,8 +47,7 @@ void AddRequestHeaders(Details& details, const net::URLRequest& request) {
 
 void AddResponseHeaders(Details& details, const net::URLRequest& request) {
   const net::HttpResponseHeaders& response = *request.response().headers;
-  base::Value& headers = details["responseHeaders"] = Details();
-  for (const auto& [name, value] : response.lines()) headers[name].push_back(value);
+  details["responseHeaders"] = ToHeaderLists(response);
   details["statusLine"] = response.GetStatusLine();
   details["statusCode"] = response.response_code();
 }

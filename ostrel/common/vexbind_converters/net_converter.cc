@@ -24,6 +24,13 @@ net::HttpRequestHeaders ToRequestHeaders(const base::DictionaryValue& entries) {
   return headers;
 }
 
+base::DictionaryValue ToHeaderLists(const net::HttpResponseHeaders& headers) {
+  base::DictionaryValue lists;
+  for (const auto& [name, value] : headers.lines())
+    lists[base::ToLowerAscii(name)].push_back(value);
+  return lists;
+}
+
 }  // namespace ostrel
 
 namespace vexbind {
@@ -37,10 +44,7 @@ std::optional<net::HttpRequestHeaders> Converter<net::HttpRequestHeaders>::FromV
 
 v8::Local<v8::Value> Converter<net::HttpResponseHeaders>::ToV8(
     v8::Isolate* isolate, const net::HttpResponseHeaders& headers) {
-  base::DictionaryValue entries;
-  for (const auto& [name, value] : headers.lines())
-    entries[base::ToLowerAscii(name)].push_back(value);
-  return ConvertToV8(isolate, entries);
+  return ConvertToV8(isolate, ostrel::ToHeaderLists(headers));
 }
 
 v8::Local<v8::Value> Converter<net::AuthChallengeInfo>::ToV8(

@@ -15,6 +15,10 @@ void FillRequestDetails(base::DictionaryValue& details, const net::RequestInfo& 
 // Takes the entries whose values are strings and that make a valid header.
 net::HttpRequestHeaders ToRequestHeaders(const base::DictionaryValue& entries);
 
+// {"lower-case-name": [value, …]}, the values in the order of their lines. Names differ in case
+// from server to server and never in meaning.
+base::DictionaryValue ToHeaderLists(const net::HttpResponseHeaders& headers);
+
 }  // namespace ostrel
 
 namespace vexbind {
@@ -25,7 +29,7 @@ struct Converter<net::HttpRequestHeaders> {
                                                        v8::Local<v8::Value> value);
 };
 
-// {"lower-case-name": [value, …]}
+// As ToHeaderLists.
 template <>
 struct Converter<net::HttpResponseHeaders> {
   static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, const net::HttpResponseHeaders& headers);
