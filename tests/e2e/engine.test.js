@@ -102,9 +102,10 @@ test('takes switches from the command line and the application, and starts quiet
   assert.deepStrictEqual([code, lines, stderr], [0, ['mapped function', '0'], '']);
 });
 
-const appendsNul = defineApp(({ app, webContents }) => {
+const appendsNul = defineApp(({ app, protocol, webContents }) => {
   for (const append of [
     () => app.commandLine.appendSwitch('lang', 'en\0x'),
+    () => protocol.registerStandardSchemes(['site', 'a\0b']),
     () => app.commandLine.appendSwitch('a\0b'),
     () => app.commandLine.appendArgument('x\0y'),
   ]) {

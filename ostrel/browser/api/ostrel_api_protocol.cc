@@ -32,6 +32,11 @@ class CustomProtocolHandler : public net::ProtocolHandler {
 void RegisterStandardSchemes(std::vector<std::string> schemes) {
   if (Browser::Get().is_ready())
     throw vexbind::Error("protocol.registerStandardSchemes should be called before app is ready");
+  // They become one of the engine's switches, which a NUL would cut short.
+  for (const std::string& scheme : schemes) {
+    if (scheme.find('\0') != std::string::npos)
+      throw vexbind::TypeError("A scheme cannot contain a NUL character");
+  }
   for (const std::string& scheme : schemes) content::AddStandardScheme(scheme);
   base::CommandLine::ForCurrentProcess().AppendSwitch("standard-schemes", base::Join(schemes, ","));
   g_standard_schemes = std::move(schemes);

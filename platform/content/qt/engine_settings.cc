@@ -74,6 +74,11 @@ std::string EngineSwitches() {
   for (const auto& [name, value] : command_line.switches()) {
     if (std::ranges::count(kWithheldSwitches, name)) continue;
     std::string argument = "--" + name + (value.empty() ? "" : "=" + value);
+    // The engine reads the text as a C string, so a NUL would drop every switch after it.
+    if (argument.find('\0') != std::string::npos) {
+      LOG(ERROR) << "The engine is not given a switch with a NUL: --" << name.c_str();
+      continue;
+    }
     std::erase(argument, '"');  // Qt knows no way to escape one.
     text += '"' + argument + "\" ";
   }
