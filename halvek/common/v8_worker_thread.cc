@@ -5,6 +5,7 @@
 
 #include <future>
 #include <map>
+#include <utility>
 
 #include "halvek/common/worker_bindings.h"
 #include "ostrel/common/javascript_environment.h"
@@ -81,6 +82,7 @@ V8WorkerThread::V8WorkerThread(std::string module_name, std::weak_ptr<WorkerOwne
     : module_name_(std::move(module_name)),
       owner_(std::move(owner)),
       loop_(std::move(loop)),
+      allocator_(std::make_shared<WorkerArrayBufferAllocator>([this] { RunOutOfMemory(); })),
       memory_pressure_(base::MemoryPressureListeners().Add(
           [this] { PostTask([this] { isolate_->LowMemoryNotification(); }); })) {}
 
@@ -89,13 +91,13 @@ void V8WorkerThread::ThreadMain() {
   base::TaskRunner::SetCurrent(loop_);
   {
     ostrel::JavascriptEnvironment environment(std::make_unique<ostrel::IsolateHolder>(
-        ostrel::NodeBindings::platform(), loop_->uv_loop()));
+        ostrel::NodeBindings::platform(), loop_->uv_loop(), nullptr, allocator_));
     Init(environment);
     Run(environment);
     CleanUp();
   }
   loop_->Close();
-  base::UiThread().PostTask([this] { OnThreadEnded(); });
+  base::UiThread().PostTask([this] { Retire(ThreadState::kEnded); });
 }
 
 void V8WorkerThread::Init(ostrel::JavascriptEnvironment& environment) {
@@ -108,6 +110,12 @@ void V8WorkerThread::Init(ostrel::JavascriptEnvironment& environment) {
   isolate_ = environment.isolate();
   isolate_->SetMicrotasksPolicy(v8::MicrotasksPolicy::kExplicit);
   isolate_->AddNearHeapLimitCallback(&OnNearHeapLimit, this);
+  isolate_->SetOOMErrorHandler(&OnFatalOutOfMemory);
+
+  v8::HeapStatistics heap;
+  isolate_->GetHeapStatistics(&heap);
+  allocator_->set_limit(heap.heap_size_limit());
+  isolate_->AddGCEpilogueCallback(&OnGarbageCollected, allocator_.get());
 }
 
 void V8WorkerThread::Run(ostrel::JavascriptEnvironment& environment) {
@@ -147,16 +155,41 @@ void V8WorkerThread::CleanUp() {
   std::exchange(isolate_, nullptr)->CancelTerminateExecution();
 }
 
-// V8 would end the process. The higher limit gives the script room to unwind.
+// V8 would end the process. The first time, the higher limit gives the script room to unwind. A
+// call that never looks for termination, such as one builtin filling the heap, gets no more and
+// ends in OnFatalOutOfMemory.
 size_t V8WorkerThread::OnNearHeapLimit(void* data, size_t limit, size_t initial_limit) {
   auto& worker = *static_cast<V8WorkerThread*>(data);
-  if (!worker.quitting_) {
-    worker.PostToOwner([](WorkerOwner& owner, int id) {
+  worker.RunOutOfMemory();
+  if (std::exchange(worker.heap_raised_, true)) return limit;
+  return limit + initial_limit / 4;
+}
+
+// V8 ends the process once this returns. The isolate cannot be disposed of beneath the call that
+// filled it, so the thread stays here for good, with its heap; the worker is over all the same.
+void V8WorkerThread::OnFatalOutOfMemory(const char* /*location*/, bool /*is_heap_oom*/) {
+  V8WorkerThread& worker = *current();
+  worker.RunOutOfMemory();
+  // V8 may still post the isolate's tasks to the loop.
+  const std::shared_ptr<WorkerLoop> loop = worker.loop_;
+  base::UiThread().PostTask([&worker] { worker.Retire(ThreadState::kParked); });
+  for (;;) pause();
+}
+
+void V8WorkerThread::OnGarbageCollected(v8::Isolate* isolate, v8::GCType /*type*/,
+                                        v8::GCCallbackFlags /*flags*/, void* allocator) {
+  v8::HeapStatistics heap;
+  isolate->GetHeapStatistics(&heap);
+  static_cast<WorkerArrayBufferAllocator*>(allocator)->OnGarbageCollected(heap.used_heap_size());
+}
+
+void V8WorkerThread::RunOutOfMemory() {
+  if (!std::exchange(out_of_memory_, true) && !quitting_) {
+    PostToOwner([](WorkerOwner& owner, int id) {
       owner.OnWorkerError(id, "The worker ran out of memory", std::nullopt);
     });
   }
-  worker.Terminate();
-  return limit + initial_limit;
+  Terminate();
 }
 
 void V8WorkerThread::WatchForStall() {
@@ -181,8 +214,11 @@ void V8WorkerThread::Deliver(const Report& report) {
   if (WorkerOwner* const owner = owner_.lock().get()) report(*owner, id_);
 }
 
-void V8WorkerThread::OnThreadEnded() {
-  thread_.join();
+void V8WorkerThread::Retire(ThreadState thread) {
+  if (thread == ThreadState::kEnded)
+    thread_.join();
+  else
+    thread_.detach();
   stall_timer_.Stop();
   const auto self = g_workers.extract(id_);
   if (WorkerOwner* const owner = owner_.lock().get()) owner->OnWorkerStop(id_);

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "halvek/common/worker_array_buffer_allocator.h"
 #include "halvek/common/worker_loop.h"
 #include "halvek/common/worker_owner.h"
 #include "platform/base/callback_list.h"
@@ -53,8 +54,12 @@ class V8WorkerThread {
 
   // Waits while the owner is far behind, so that no worker can swamp the UI thread.
   void PostToOwner(Report report);
+  // The errors that follow from it are not the script's.
+  bool out_of_memory() const { return out_of_memory_; }
 
  private:
+  enum class ThreadState { kEnded, kParked };
+
   V8WorkerThread(std::string module_name, std::weak_ptr<WorkerOwner> owner,
                  std::shared_ptr<WorkerLoop> loop);
 
@@ -65,14 +70,20 @@ class V8WorkerThread {
   void CleanUp();
 
   static size_t OnNearHeapLimit(void* worker, size_t limit, size_t initial_limit);
+  static void OnFatalOutOfMemory(const char* location, bool is_heap_oom);
+  static void OnGarbageCollected(v8::Isolate* isolate, v8::GCType type, v8::GCCallbackFlags flags,
+                                 void* allocator);
+  // Reports the first time, and ends the worker.
+  void RunOutOfMemory();
   void WatchForStall();
   void Terminate();
   void Deliver(const Report& report);
-  void OnThreadEnded();
+  void Retire(ThreadState thread);
 
   const std::string module_name_;
   const std::weak_ptr<WorkerOwner> owner_;
   const std::shared_ptr<WorkerLoop> loop_;
+  const std::shared_ptr<WorkerArrayBufferAllocator> allocator_;
 
   // The UI thread's.
   int id_ = -1;
@@ -82,6 +93,9 @@ class V8WorkerThread {
 
   std::atomic<bool> quitting_ = false;
   std::atomic<uint64_t> tasks_begun_ = 0;
+  // The worker's.
+  bool heap_raised_ = false;
+  bool out_of_memory_ = false;
 
   std::mutex mutex_;
   std::condition_variable may_report_;

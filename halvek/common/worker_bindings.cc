@@ -36,6 +36,7 @@ void ReportError(v8::Isolate* isolate, v8::Local<v8::Value> error) {
 
 // Only the log can tell where a syntax error lies, or what a thrown string said.
 void OnUncaughtException(v8::Local<v8::Message> message, v8::Local<v8::Value> exception) {
+  if (V8WorkerThread::current()->out_of_memory()) return;
   v8::Isolate* const isolate = message->GetIsolate();
   LOG(ERROR) << extensions::ToText(isolate, message->GetScriptResourceName()) << ':'
              << message->GetLineNumber(isolate->GetCurrentContext()).FromMaybe(0) << ": "

@@ -4,10 +4,13 @@ namespace ostrel {
 
 // Not node::NewIsolate, whose hooks need a Node environment.
 IsolateHolder::IsolateHolder(node::MultiIsolatePlatform& platform, uv_loop_t& loop,
-                             const std::function<void(v8::Local<v8::Context>)>& prepare)
+                             const std::function<void(v8::Local<v8::Context>)>& prepare,
+                             std::shared_ptr<v8::ArrayBuffer::Allocator> allocator)
     : platform_(platform) {
   v8::Isolate::CreateParams params;
-  params.array_buffer_allocator_shared.reset(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
+  params.array_buffer_allocator_shared = std::move(allocator);
+  if (!params.array_buffer_allocator_shared)
+    params.array_buffer_allocator_shared.reset(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
   params.constraints.ConfigureDefaults(uv_get_total_memory(), 0);
   platform_.RegisterIsolate(isolate_, &loop);
   v8::Isolate::Initialize(isolate_, params);

@@ -5,15 +5,18 @@
 #include <v8.h>
 
 #include <functional>
+#include <memory>
 
 namespace ostrel {
 
 // Owns an isolate with one context, and belongs to no thread.
 class IsolateHolder {
  public:
-  // V8 posts its own tasks to `loop`. `prepare` runs with the new context entered.
+  // V8 posts its own tasks to `loop`. `prepare` runs with the new context entered. Array buffers
+  // take V8's default allocator unless `allocator` is given.
   IsolateHolder(node::MultiIsolatePlatform& platform, uv_loop_t& loop,
-                const std::function<void(v8::Local<v8::Context>)>& prepare = nullptr);
+                const std::function<void(v8::Local<v8::Context>)>& prepare = nullptr,
+                std::shared_ptr<v8::ArrayBuffer::Allocator> allocator = nullptr);
   ~IsolateHolder();
 
   v8::Isolate* isolate() const { return isolate_; }

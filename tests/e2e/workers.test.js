@@ -166,15 +166,32 @@ workerTest('a worker that never returns can be stopped', async (app) => {
   await Promise.all(ids.map((id) => eventsOf(app, id)));
 });
 
-const exhaustsMemory = defineTask(async ({ app }) => {
-  const id = app.startWorker('run');
-  app.postMessage(id, 'for (const kept = []; ; ) kept.push(Array(1000).fill(0))');
-  return eventsOf(app, id);
+// Each in a worker of its own, one after the other; then a worker still answers.
+const exhaustsMemory = defineTask(async ({ app }, scripts) => {
+  const ends = {};
+  for (const script of scripts) {
+    const id = app.startWorker('run');
+    app.postMessage(id, script);
+    ends[script] = await eventsOf(app, id);
+  }
+  return { ends, echo: await converse(app, 'echo', ['still here']) };
 });
 
-test('a worker that runs out of memory ends alone', async () => {
-  const args = [...sourceRoot().args, '--js-flags=--max-old-space-size=64'];
-  assert.deepEqual(await exhaustsMemory.run({ args }), [['start'], ['onerror', 'The worker ran out of memory'], ['stop']]);
+test('a worker that runs out of memory ends alone, however it fills it', async () => {
+  const scripts = [
+    'for (const kept = []; ; ) kept.push(Array(1000).fill(0))',
+    // One builtin call, which never looks for termination.
+    'new Array(1e9).fill(0)',
+    // Memory outside the heap.
+    'for (const kept = []; ; ) kept.push(new Float64Array(1 << 20))',
+    'for (const kept = []; ; ) try { kept.push(new ArrayBuffer(1 << 24)) } catch {}',
+  ];
+  const args = [...sourceRoot().args, '--js-flags=--max-old-space-size=256'];
+  const end = [['start'], ['onerror', 'The worker ran out of memory'], ['stop']];
+  assert.deepEqual(await exhaustsMemory.run({ args, input: scripts }), {
+    ends: Object.fromEntries(scripts.map((script) => [script, end])),
+    echo: ['still here'],
+  });
 });
 
 const quitsWithBusyWorkers = defineApp(({ app }) => {
