@@ -23,9 +23,14 @@ v8::Local<v8::String> ToV8String(v8::Isolate* isolate, std::string_view text) {
       .ToLocalChecked();
 }
 
+// A lone surrogate becomes U+FFFD, as pages and the binding library convert it.
 std::string ToText(v8::Isolate* isolate, v8::Local<v8::Value> value) {
-  const v8::String::Utf8Value text(isolate, value);
-  return *text ? std::string(*text, text.length()) : std::string();
+  v8::Local<v8::String> string;
+  if (value.IsEmpty() || !value->ToString(isolate->GetCurrentContext()).ToLocal(&string)) return {};
+  std::string text(string->Utf8Length(isolate), '\0');
+  string->WriteUtf8(isolate, text.data(), static_cast<int>(text.size()), nullptr,
+                    v8::String::NO_NULL_TERMINATION | v8::String::REPLACE_INVALID_UTF8);
+  return text;
 }
 
 }  // namespace extensions

@@ -78,3 +78,17 @@ appTest('a URL object answers for its parts', () => {
   assert.deepEqual(['example.com', 'ample.com', ''].map((domain) => url.domainIs(domain)), [true, false, false]);
   assert.throws(() => url.spec.call({}));
 });
+
+appTest('a lone surrogate becomes U+FFFD in a URL, as in pages', () => {
+  const { new: parse } = quarn.url;
+  const base = parse('http://h/');
+  for (const [text, expected] of [
+    ['http://h/\uD800', 'http://h/%EF%BF%BD'],
+    ['http://h/a\uDC00b?\uDBFF', 'http://h/a%EF%BF%BDb?%EF%BF%BD'],
+    ['http://h/\uD83D\uDE00\uD83D', 'http://h/%F0%9F%98%80%EF%BF%BD'],
+  ]) {
+    assert.equal(new URL(text).href, expected);
+    assert.deepEqual([parse(text).spec(), base.resolve(text).spec(), quarn.url.parse(text).href],
+      [expected, expected, expected], text);
+  }
+});
