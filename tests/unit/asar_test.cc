@@ -67,13 +67,16 @@ TEST_F(ArchiveTest, RefusesHostileEntries) {
       "huge": {"size": 2147483648, "offset": "0"}, "long": {"size": 2147483647, "offset": "0"},
       "past": {"size": 1, "offset": "3"}, "wraps": {"size": 1, "offset": "18446744073709551615"},
       "text": "x", "loop": {"link": "loop"}, "fork": {"link": "fork/fork"},
-      "..": {"files": {"secret": {"size": 1, "unpacked": true}}}, "out": {"link": "../secret"}}})",
+      "..": {"files": {"secret": {"size": 1, "unpacked": true}}}, "out": {"link": "../secret"},
+      "back": {"link": "text/../number"}}})",
                                    "abc"));
   for (const char* inner : {"number", "negative", "huge", "long", "past", "wraps", "text", "loop",
-                            "loop/x", "fork", "../secret", "out"}) {
+                            "loop/x", "fork", "../secret", "out", "back"}) {
     EXPECT_FALSE(archive->ReadFile(inner)) << inner;
     EXPECT_FALSE(archive->CopyFileOut(inner)) << inner;
   }
+  for (const char* inner : {"loop", "fork", "out", "out/x", "back"})
+    EXPECT_FALSE(archive->Realpath(inner)) << inner;
 }
 
 TEST_F(ArchiveTest, CopiesOutOncePrivatelyAndCleansUp) {

@@ -78,10 +78,9 @@ std::optional<std::vector<std::string>> Archive::Readdir(const std::filesystem::
 }
 
 std::optional<std::filesystem::path> Archive::Realpath(const std::filesystem::path& inner) const {
-  const auto entry = Find(inner, LastLink::kKeep);
+  const auto entry = Find(inner, LastLink::kFollow);
   if (!entry) return std::nullopt;
-  return base::Find<std::string>(*entry->node, "link")
-      .value_or(entry->through_link ? entry->path : inner);
+  return entry->path;
 }
 
 std::optional<std::string> Archive::ReadFile(const std::filesystem::path& inner) const {
@@ -147,7 +146,9 @@ std::optional<Archive::Entry> Archive::Walk(std::string_view inner, LastLink las
   const auto follow = [&](Entry entry) -> std::optional<Entry> {
     const auto target = base::Find<std::string>(*entry.node, "link");
     if (!target) return entry;
-    if (--links_left < 0) return std::nullopt;
+    // A target is a path from the archive's root, where ".." would lead out of it.
+    if (--links_left < 0 || std::ranges::count(base::Split(*target, "/\\"), "..") > 0)
+      return std::nullopt;
     auto reached = Walk(*target, LastLink::kFollow, links_left);
     if (reached) reached->through_link = true;
     return reached;
