@@ -7,7 +7,7 @@ const path = require('path');
 const { text } = require('stream/consumers');
 const { pathToFileURL } = require('url');
 const { promisify } = require('util');
-const { pack } = require('./support/archives');
+const { archiveHeader, pack } = require('./support/archives');
 const { appTest, outFolder, runRuntime, scratch, test, writeFiles } = require('./support/harness');
 
 function packSample() {
@@ -41,6 +41,8 @@ for (const [style, call] of Object.entries(stylesOfFs)) {
 
     assert.ok((await call('stat', root)).isDirectory());
     assert.equal((await call('stat', file)).size, 6);
+    const big = await call('stat', file, { bigint: true });
+    assert.deepEqual([big.size, big.mtimeNs % 1_000_000n, big.isFile()], [6n, 0n, true]);
     assert.ok((await call('lstat', `${root}/link`)).isSymbolicLink());
     assert.equal(await call('realpath', `${root}/link`), file);
     assert.deepEqual(await call('readdir', root, { recursive: true }),
@@ -71,6 +73,46 @@ for (const [style, call] of Object.entries(stylesOfFs)) {
     }
   });
 }
+
+appTest('a link is followed only within its archive', async () => {
+  const folder = scratch();
+  const root = `${folder}/links.asar`;
+  const index = { files: { 'a.js': { size: 1, offset: '0' }, dir: { files: {} } } };
+  const targets = ['../outside.js', 'dir/../../outside.js', 'dir/../a.js', '..', 'dir/..'];
+  targets.forEach((target, i) => (index.files[`link${i}`] = { link: target }));
+  const originalFs = require('original-fs');
+  originalFs.writeFileSync(root, Buffer.concat([archiveHeader(index), Buffer.from('1')]));
+  originalFs.writeFileSync(`${folder}/outside.js`, 'module.exports = "outside"');
+  originalFs.writeFileSync(`${folder}/a.js`, 'module.exports = "outside"');
+
+  for (const [i, target] of targets.entries()) {
+    const link = `${root}/link${i}`;
+    const outcomes = [
+      () => fs.readFileSync(link, 'utf8'),
+      () => fs.realpathSync(link),
+      () => fs.promises.realpath(link),
+      () => require(link),
+    ];
+    for (const outcome of outcomes)
+      await assert.rejects(async () => outcome(), { code: /ENOENT|MODULE_NOT_FOUND/ }, target);
+  }
+});
+
+appTest('an entry of 2 GB reads whole', async () => {
+  const size = 2 ** 31 - 1;
+  const root = `${scratch()}/big.asar`;
+  const header = archiveHeader({ files: { big: { size, offset: '0' } } });
+  const originalFs = require('original-fs');
+  originalFs.writeFileSync(root, Buffer.concat([header, Buffer.from('a')]));
+  originalFs.truncateSync(root, header.length + size);
+  const fd = originalFs.openSync(root, 'r+');
+  originalFs.writeSync(fd, 'z', header.length + size - 1);
+  originalFs.closeSync(fd);
+  for (const read of [fs.readFileSync, fs.promises.readFile]) {
+    const bytes = await read(`${root}/big`);
+    assert.deepEqual([bytes.length, bytes[0], bytes.at(-1)], [size, 'a'.charCodeAt(), 'z'.charCodeAt()]);
+  }
+});
 
 appTest('streams and child processes get a real file', async () => {
   const root = packSample();

@@ -5,7 +5,7 @@
 const { Buffer } = require('buffer');
 const fs = require('fs');
 const path = require('path');
-const { Dirent, stringToFlags } = require('internal/fs/utils');
+const { BigIntStats, Dirent, stringToFlags } = require('internal/fs/utils');
 const { fileURLToPath, isURL } = require('internal/url');
 const { promisify } = require('internal/util');
 const { createArchive } = process._linkedBinding('ostrel_common_asar');
@@ -104,8 +104,11 @@ let nextInode = 0;
 function lstat(entry, options) {
   if (options?.throwIfNoEntry === false && entry.archive && !entry.query('stat')) return undefined;
   const { size, isFile, isDirectory, isLink } = entry.demand('stat');
-  const stats = new fs.Stats(1, FILE_MODE, 1, process.getuid(), process.getgid(), 0, 4096,
-    ++nextInode, size, Math.ceil(size / 512), fixedTime, fixedTime, fixedTime, fixedTime);
+  const fields = [1, FILE_MODE, 1, process.getuid(), process.getgid(), 0, 4096, ++nextInode, size,
+    Math.ceil(size / 512)];
+  const stats = options?.bigint
+    ? new BigIntStats(...fields.map(BigInt), ...Array(4).fill(BigInt(fixedTime) * 1_000_000n))
+    : new fs.Stats(...fields, ...Array(4).fill(fixedTime));
   return Object.assign(stats, {
     isFile: () => isFile,
     isDirectory: () => isDirectory,
@@ -157,30 +160,39 @@ function encodeName(name, options) {
   return getEncoding(options) === 'buffer' ? Buffer.from(name) : name;
 }
 
-// Answers the arguments for reading a packed file, and a function that makes the result of them.
-function prepareRead(entry, { size, offset }, encoding) {
+// A packed file takes as many reads as the system needs: one gives at most about 2 GB.
+function readPackedSync(entry, { size, offset }, encoding) {
   logAccess(entry, offset);
   const bytes = Buffer.allocUnsafe(size);
-  const finish = (count) => {
-    if (count !== size) throw entry.invalidArchive();
-    return decode(bytes, encoding);
-  };
-  return [[entry.archive.getFd(), bytes, 0, size, offset], finish];
+  for (let done = 0, count; done < size; done += count) {
+    count = plain.readSync(entry.archive.getFd(), bytes, done, size - done, offset + done);
+    if (count === 0) throw entry.invalidArchive();
+  }
+  return decode(bytes, encoding);
+}
+
+async function readPacked(entry, { size, offset }, encoding) {
+  logAccess(entry, offset);
+  const bytes = Buffer.allocUnsafe(size);
+  const read = promisify(plain.read);
+  for (let done = 0, count; done < size; done += count) {
+    ({ bytesRead: count } = await read(entry.archive.getFd(), bytes, done, size - done, offset + done));
+    if (count === 0) throw entry.invalidArchive();
+  }
+  return decode(bytes, encoding);
 }
 
 function readFileSync(entry, options) {
   const encoding = getEncoding(options);
   const info = entry.demand('getFileInfo');
   if (info.unpacked) return plain.readFileSync(entry.demand('copyFileOut'), options);
-  const [range, finish] = prepareRead(entry, info, encoding);
-  return finish(plain.readSync(...range));
+  return readPackedSync(entry, info, encoding);
 }
 
 async function readPackedOrNot(entry, options, encoding) {
   const info = entry.demand('getFileInfo');
   if (info.unpacked) return promisify(plain.readFile)(entry.demand('copyFileOut'), options);
-  const [range, finish] = prepareRead(entry, info, encoding);
-  return finish((await promisify(plain.read)(...range)).bytesRead);
+  return readPacked(entry, info, encoding);
 }
 
 // Bad options throw at once, as they do outside archives.

@@ -11,4 +11,18 @@ function pack(folder, { out = path.join(scratch(), 'app.asar'), unpack = [] } = 
   return out;
 }
 
-module.exports = { pack };
+// The bytes that begin an archive with this index, which the packer would not write; the files'
+// bytes follow them.
+function archiveHeader(index) {
+  const text = Buffer.from(JSON.stringify(index));
+  const record = Buffer.alloc(8 + Math.ceil(text.length / 4) * 4);
+  record.writeUInt32LE(record.length - 4, 0);
+  record.writeUInt32LE(text.length, 4);
+  text.copy(record, 8);
+  const size = Buffer.alloc(8);
+  size.writeUInt32LE(4, 0);
+  size.writeUInt32LE(record.length, 4);
+  return Buffer.concat([size, record]);
+}
+
+module.exports = { archiveHeader, pack };
