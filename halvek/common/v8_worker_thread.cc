@@ -184,7 +184,7 @@ void V8WorkerThread::OnGarbageCollected(v8::Isolate* isolate, v8::GCType /*type*
 }
 
 void V8WorkerThread::RunOutOfMemory() {
-  if (!std::exchange(out_of_memory_, true) && !quitting_) {
+  if (!out_of_memory_.exchange(true) && !quitting_) {
     PostToOwner([](WorkerOwner& owner, int id) {
       owner.OnWorkerError(id, "The worker ran out of memory", std::nullopt);
     });

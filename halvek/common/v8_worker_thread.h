@@ -93,9 +93,8 @@ class V8WorkerThread {
 
   std::atomic<bool> quitting_ = false;
   std::atomic<uint64_t> tasks_begun_ = 0;
-  // The worker's.
-  bool heap_raised_ = false;
-  bool out_of_memory_ = false;
+  std::atomic<bool> out_of_memory_ = false;
+  bool heap_raised_ = false;  // The worker's.
 
   std::mutex mutex_;
   std::condition_variable may_report_;
