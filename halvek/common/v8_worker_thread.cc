@@ -3,8 +3,10 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <future>
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "halvek/common/worker_bindings.h"
@@ -20,6 +22,10 @@ namespace {
 constexpr std::chrono::seconds kGracePeriod(1);
 constexpr int kMaxReportsInFlight = 256;
 constexpr size_t kMaxThreadNameLength = 15;
+// Where V8 gives up on an allocation, rather than in a garbage collection.
+constexpr std::string_view kAllocationFailures[] = {"CALL_AND_RETRY_LAST", "Reached heap limit",
+                                                    "invalid array length", "invalid table size",
+                                                    "v8::ArrayBuffer::New"};
 
 std::map<int, std::unique_ptr<V8WorkerThread>> g_workers;
 thread_local V8WorkerThread* g_current = nullptr;
@@ -107,6 +113,7 @@ void V8WorkerThread::Init(ostrel::JavascriptEnvironment& environment) {
                                                 std::make_unique<WorkerBindings>(context, *this));
 
   std::lock_guard lock(mutex_);
+  environment_ = &environment;
   isolate_ = environment.isolate();
   isolate_->SetMicrotasksPolicy(v8::MicrotasksPolicy::kExplicit);
   isolate_->AddNearHeapLimitCallback(&OnNearHeapLimit, this);
@@ -115,7 +122,8 @@ void V8WorkerThread::Init(ostrel::JavascriptEnvironment& environment) {
   v8::HeapStatistics heap;
   isolate_->GetHeapStatistics(&heap);
   allocator_->set_limit(heap.heap_size_limit());
-  isolate_->AddGCEpilogueCallback(&OnGarbageCollected, allocator_.get());
+  isolate_->AddGCPrologueCallback(&OnCollectingGarbage, this);
+  isolate_->AddGCEpilogueCallback(&OnGarbageCollected, this);
 }
 
 void V8WorkerThread::Run(ostrel::JavascriptEnvironment& environment) {
@@ -157,30 +165,48 @@ void V8WorkerThread::CleanUp() {
 
 // V8 would end the process. The first time, the higher limit gives the script room to unwind. A
 // call that never looks for termination, such as one builtin filling the heap, gets no more and
-// ends in OnFatalOutOfMemory.
+// ends in OnFatalOutOfMemory, though never in the middle of a collection, where the isolate could
+// not be disposed of.
 size_t V8WorkerThread::OnNearHeapLimit(void* data, size_t limit, size_t initial_limit) {
   auto& worker = *static_cast<V8WorkerThread*>(data);
   worker.RunOutOfMemory();
+  if (worker.collecting_garbage_) return limit + initial_limit / 16;
   if (std::exchange(worker.heap_raised_, true)) return limit;
   return limit + initial_limit / 4;
 }
 
-// V8 ends the process once this returns. The isolate cannot be disposed of beneath the call that
-// filled it, so the thread stays here for good, with its heap; the worker is over all the same.
-void V8WorkerThread::OnFatalOutOfMemory(const char* /*location*/, bool /*is_heap_oom*/) {
+// V8 ends the process once this returns, and the calls beneath cannot be unwound: the thread stays
+// here for good, and the worker is over. Where V8 gave up on an allocation, the isolate can be
+// disposed of; elsewhere a garbage collection may be half done, and the heap stays too.
+void V8WorkerThread::OnFatalOutOfMemory(const char* location, bool /*is_heap_oom*/) {
   V8WorkerThread& worker = *current();
   worker.RunOutOfMemory();
-  // V8 may still post the isolate's tasks to the loop.
+  {
+    std::lock_guard lock(worker.mutex_);
+    worker.isolate_ = nullptr;
+  }
+  // The platform may go on posting the isolate's tasks to the loop until it is disposed of.
   const std::shared_ptr<WorkerLoop> loop = worker.loop_;
+  if (std::ranges::count(kAllocationFailures, std::string_view(location)) > 0) {
+    worker.environment_->Abandon();
+    loop->Close();
+  }
   base::UiThread().PostTask([&worker] { worker.Retire(ThreadState::kParked); });
   for (;;) pause();
 }
 
+void V8WorkerThread::OnCollectingGarbage(v8::Isolate* /*isolate*/, v8::GCType /*type*/,
+                                         v8::GCCallbackFlags /*flags*/, void* data) {
+  static_cast<V8WorkerThread*>(data)->collecting_garbage_ = true;
+}
+
 void V8WorkerThread::OnGarbageCollected(v8::Isolate* isolate, v8::GCType /*type*/,
-                                        v8::GCCallbackFlags /*flags*/, void* allocator) {
+                                        v8::GCCallbackFlags /*flags*/, void* data) {
+  auto& worker = *static_cast<V8WorkerThread*>(data);
+  worker.collecting_garbage_ = false;
   v8::HeapStatistics heap;
   isolate->GetHeapStatistics(&heap);
-  static_cast<WorkerArrayBufferAllocator*>(allocator)->OnGarbageCollected(heap.used_heap_size());
+  worker.allocator_->OnGarbageCollected(heap.used_heap_size());
 }
 
 void V8WorkerThread::RunOutOfMemory() {

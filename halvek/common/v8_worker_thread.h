@@ -71,8 +71,10 @@ class V8WorkerThread {
 
   static size_t OnNearHeapLimit(void* worker, size_t limit, size_t initial_limit);
   static void OnFatalOutOfMemory(const char* location, bool is_heap_oom);
+  static void OnCollectingGarbage(v8::Isolate* isolate, v8::GCType type, v8::GCCallbackFlags flags,
+                                  void* worker);
   static void OnGarbageCollected(v8::Isolate* isolate, v8::GCType type, v8::GCCallbackFlags flags,
-                                 void* allocator);
+                                 void* worker);
   // Reports the first time, and ends the worker.
   void RunOutOfMemory();
   void WatchForStall();
@@ -94,7 +96,10 @@ class V8WorkerThread {
   std::atomic<bool> quitting_ = false;
   std::atomic<uint64_t> tasks_begun_ = 0;
   std::atomic<bool> out_of_memory_ = false;
-  bool heap_raised_ = false;  // The worker's.
+  // The worker's.
+  ostrel::JavascriptEnvironment* environment_ = nullptr;
+  bool heap_raised_ = false;
+  bool collecting_garbage_ = false;
 
   std::mutex mutex_;
   std::condition_variable may_report_;

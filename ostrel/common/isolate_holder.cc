@@ -23,6 +23,12 @@ IsolateHolder::IsolateHolder(node::MultiIsolatePlatform& platform, uv_loop_t& lo
   if (prepare) prepare(context());
 }
 
+void IsolateHolder::Abandon() {
+  context_.Reset();
+  platform_.UnregisterIsolate(isolate_);
+  isolate_->Dispose();
+}
+
 IsolateHolder::~IsolateHolder() {
   context_.Reset();
   platform_.UnregisterIsolate(isolate_);

@@ -20,6 +20,11 @@ class IsolateHolder {
   ~IsolateHolder();
 
   v8::Isolate* isolate() const { return isolate_; }
+
+  // Disposes of the isolate at once, for a thread that is inside it but never returns to the calls
+  // beneath. V8 must be between allocations, not collecting garbage, and the isolate not entered.
+  // The holder must not be destroyed afterwards.
+  void Abandon();
   v8::Local<v8::Context> context() const { return context_.Get(isolate_); }
 
  private:

@@ -57,6 +57,11 @@ JavascriptEnvironment::~JavascriptEnvironment() {
   context()->Exit();
 }
 
+void JavascriptEnvironment::Abandon() {
+  isolate()->Exit();
+  holder_->Abandon();
+}
+
 void JavascriptEnvironment::SetUpModuleSystem() {
   extensions::ScriptContext& script = script_context_.emplace(context(), source_map_);
   script.module_system().RegisterNativeHandler(

@@ -25,6 +25,10 @@ class JavascriptEnvironment {
   const halvek::ModuleSourceMap& source_map() const { return source_map_; }
   extensions::ScriptContext& script_context() { return *script_context_; }
 
+  // Leaves the isolate and abandons it (see IsolateHolder::Abandon). The environment must not be
+  // destroyed afterwards.
+  void Abandon();
+
  private:
   void SetUpModuleSystem();
 
