@@ -149,9 +149,7 @@ std::optional<Archive::Entry> Archive::Walk(std::string_view inner, LastLink las
     // A target is a path from the archive's root, where ".." would lead out of it.
     if (--links_left < 0 || std::ranges::count(base::Split(*target, "/\\"), "..") > 0)
       return std::nullopt;
-    auto reached = Walk(*target, LastLink::kFollow, links_left);
-    if (reached) reached->through_link = true;
-    return reached;
+    return Walk(*target, LastLink::kFollow, links_left);
   };
 
   Entry entry{&header_};
@@ -161,7 +159,7 @@ std::optional<Archive::Entry> Archive::Walk(std::string_view inner, LastLink las
     if (!folder) return std::nullopt;
     const base::Value& child = base::At(base::At(*folder->node, "files"), name);
     if (!child.is_object()) return std::nullopt;
-    entry = {&child, std::move(folder->path /= name), folder->through_link};
+    entry = {&child, std::move(folder->path /= name)};
   }
   return last_link == LastLink::kFollow ? follow(std::move(entry)) : entry;
 }

@@ -58,7 +58,6 @@ class Archive {
   struct Entry {
     const base::Value* node;
     std::filesystem::path path;  // With no link in it.
-    bool through_link = false;
   };
 
   std::optional<std::string> ReadHeaderText();
