@@ -8,6 +8,7 @@ namespace halvek {
 namespace {
 
 const std::string kCommonJs = "quarn/module_system/commonjs";
+constexpr size_t kMaxSourceSize = size_t{64} << 20;
 
 // Nothing for a name that would lead out of the roots.
 std::optional<std::string> RelativePathOf(const std::string& name) {
@@ -68,7 +69,8 @@ std::optional<std::string> ModuleSourceMap::FindSource(const std::string& relati
                                               folder / (relative_path + ".js")};
   for (const std::filesystem::path& root : roots_) {
     for (const std::filesystem::path& candidate : candidates) {
-      if (auto text = asar::ReadFileToString(root / candidate)) return text;
+      if (auto text = asar::ReadFileToString(root / candidate, kMaxSourceSize).contents)
+        return text;
     }
   }
   return std::nullopt;

@@ -13,14 +13,15 @@ namespace {
 
 // Modules that appear on the page's `chrome` object, and those that they are built on.
 constexpr const char* kNamespaces[] = {"contentSettings", "ipcRenderer", "remote", "webFrame"};
+constexpr size_t kMaxSourceSize = size_t{16} << 20;
 constexpr const char* kHelpers[] = {"callbacks-registry", "event_emitter", "ipc_utils",
                                     "messages",           "natives",       "shared_memory"};
 
 std::string ReadSource(const std::string& name) {
   const auto path = GetResourcesPath() / "lumeth.asar" / "renderer" / (name + ".js");
-  std::optional<std::string> source = asar::ReadFileToString(path);
-  if (!source) LOG(ERROR) << "Could not read " << path;
-  return std::move(source).value_or("");
+  base::ReadFileResult read = asar::ReadFileToString(path, kMaxSourceSize);
+  if (!read.contents) LOG(ERROR) << "Could not read " << path << ": " << read.error;
+  return std::move(read.contents).value_or("");
 }
 
 std::vector<std::string> DeclaredFunctions(std::string_view name_space) {

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <system_error>
 
 #include "platform/base/path_service.h"
 
@@ -46,17 +48,30 @@ void RemoveTree(const std::filesystem::path& path) {
   std::filesystem::remove_all(path, ignored);
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  const ScopedFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file) return std::nullopt;
+ReadFileResult ReadFile(const std::filesystem::path& path, size_t max_size) {
+  const auto fail = [](std::string error) { return ReadFileResult{.error = std::move(error)}; };
+  const auto system_error = [&] { return fail(std::generic_category().message(errno)); };
+  const auto too_large = [&] {
+    return fail("is larger than " + std::to_string(max_size) + " bytes");
+  };
 
+  // Without O_NONBLOCK, opening a pipe would wait for a writer.
+  const ScopedFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat status;
+  if (!file || fstat(file.get(), &status) != 0) return system_error();
+  if (!S_ISREG(status.st_mode)) return fail("is not a regular file");
+  if (static_cast<uint64_t>(status.st_size) > max_size) return too_large();
+
+  // The size is only a hint: files under /proc report none, and a file may grow meanwhile.
   std::string contents;
+  contents.reserve(status.st_size);
   char chunk[64 * 1024];
   while (const ssize_t size = TEMP_FAILURE_RETRY(read(file.get(), chunk, sizeof chunk))) {
-    if (size < 0) return std::nullopt;
+    if (size < 0) return system_error();
+    if (static_cast<size_t>(size) > max_size - contents.size()) return too_large();
     contents.append(chunk, size);
   }
-  return contents;
+  return {.contents = std::move(contents)};
 }
 
 std::optional<std::string> ReadAt(int fd, uint64_t offset, size_t size) {

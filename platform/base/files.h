@@ -41,7 +41,15 @@ std::optional<std::filesystem::path> CreateTemporaryDirectory(std::string_view p
 // Removes a file, or a folder with all that is in it, as far as it can.
 void RemoveTree(const std::filesystem::path& path);
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path);
+// The bytes of a file, or why there are none.
+struct ReadFileResult {
+  std::optional<std::string> contents;
+  std::string error;  // Follows the path in a message: "/a: is not a regular file".
+};
+
+// Reads a regular file of at most `max_size` bytes. A pipe, a device or a folder is refused at
+// once, so no writer is waited for and no endless source fills memory.
+ReadFileResult ReadFile(const std::filesystem::path& path, size_t max_size);
 
 // Exactly `size` bytes from `offset`. Leaves the descriptor's position alone.
 std::optional<std::string> ReadAt(int fd, uint64_t offset, size_t size);

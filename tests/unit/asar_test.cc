@@ -35,11 +35,12 @@ TEST_F(ArchiveTest, FindsEntriesThroughSeparatorsAndLinks) {
                                    "..abc"));
   for (const char* inner :
        {"dir/a.b.js", "/dir//a.b.js", "dir\\a.b.js", "to-dir/a.b.js", "to-file"})
-    EXPECT_EQ(archive->ReadFile(inner), "abc") << inner;
+    EXPECT_EQ(archive->ReadFile(inner, 3), "abc") << inner;
   for (const char* inner : {"", "dir", "dir/./a.b.js", "dir/a.b.js/x", "missing"})
     EXPECT_FALSE(archive->GetFileInfo(inner)) << inner;
 
-  EXPECT_EQ(archive->ReadFile("dir/z"), "");
+  EXPECT_EQ(archive->ReadFile("dir/z", 0), "");
+  EXPECT_FALSE(archive->ReadFile("dir/a.b.js", 2));
   EXPECT_EQ(archive->Readdir("to-dir"), (std::vector<std::string>{"a.b.js", "z"}));
   EXPECT_TRUE(archive->Stat("")->is_directory);
   EXPECT_TRUE(archive->Stat("to-file")->is_link);
@@ -72,7 +73,7 @@ TEST_F(ArchiveTest, RefusesHostileEntries) {
                                    "abc"));
   for (const char* inner : {"number", "negative", "huge", "long", "past", "wraps", "text", "loop",
                             "loop/x", "fork", "../secret", "out", "back"}) {
-    EXPECT_FALSE(archive->ReadFile(inner)) << inner;
+    EXPECT_FALSE(archive->ReadFile(inner, SIZE_MAX)) << inner;
     EXPECT_FALSE(archive->CopyFileOut(inner)) << inner;
   }
   for (const char* inner : {"loop", "fork", "out", "out/x", "back"})
@@ -88,7 +89,7 @@ TEST_F(ArchiveTest, CopiesOutOncePrivatelyAndCleansUp) {
   const std::filesystem::path copy = *archive->CopyFileOut("a.sh");
   EXPECT_EQ(archive->CopyFileOut("a.sh"), copy);
   EXPECT_EQ(copy.extension(), ".sh");
-  EXPECT_EQ(base::ReadFile(copy), "abc");
+  EXPECT_EQ(base::ReadFile(copy, 3).contents, "abc");
   for (const std::filesystem::path& path : {copy, copy.parent_path()})
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_all);
   archive.reset();
@@ -97,9 +98,9 @@ TEST_F(ArchiveTest, CopiesOutOncePrivatelyAndCleansUp) {
 }
 
 TEST_F(ArchiveTest, TriesAMissingArchiveAgain) {
-  EXPECT_FALSE(ReadFileToString(path_ / "a"));
+  EXPECT_FALSE(ReadFileToString(path_ / "a", 1).contents);
   Open(Encode(R"({"files": {"a": {"size": 1, "offset": "0"}}})", "!"));
-  EXPECT_EQ(ReadFileToString(path_ / "a"), "!");
+  EXPECT_EQ(ReadFileToString(path_ / "a", 1).contents, "!");
 }
 
 TEST(ArchivePathTest, SplitsAtTheDeepestArchive) {

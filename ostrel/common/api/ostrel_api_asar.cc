@@ -34,6 +34,8 @@ struct Converter<asar::Archive::Stats> {
 namespace ostrel::api {
 namespace {
 
+constexpr size_t kMaxScriptSize = size_t{16} << 20;
+
 // An open archive. A query that fails answers false, as all do after "destroy".
 class Archive : public vexbind::Wrappable<Archive> {
  public:
@@ -80,7 +82,7 @@ class Archive : public vexbind::Wrappable<Archive> {
 v8::Local<v8::Value> RunSupportScript(v8::Isolate* isolate, std::string_view name,
                                       std::span<v8::Local<v8::Value>> arguments) {
   const std::filesystem::path path = GetResourcesPath() / "lumeth.asar/common/asar" / name;
-  const auto text = asar::ReadFileToString(path);
+  const auto text = asar::ReadFileToString(path, kMaxScriptSize).contents;
   if (!text) throw vexbind::Error("Cannot read " + path.string());
 
   const v8::Local<v8::Context> context = isolate->GetCurrentContext();

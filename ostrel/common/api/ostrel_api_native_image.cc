@@ -12,6 +12,9 @@
 namespace ostrel::api {
 namespace {
 
+// Far more than any icon or picture needs, and still a size that decodes in good time.
+constexpr size_t kMaxFileSize = size_t{64} << 20;
+
 constexpr std::pair<const char*, float> kScaleSuffixes[] = {
     {"@2x", 2},      {"@3x", 3},        {"@1x", 1},        {"@4x", 4},
     {"@5x", 5},      {"@1.25x", 1.25f}, {"@1.33x", 1.33f}, {"@1.4x", 1.4f},
@@ -25,7 +28,8 @@ float GetScaleFactor(std::string_view lower_case_stem) {
 }
 
 void AddFile(gfx::Image& image, const std::filesystem::path& path, float scale) {
-  if (const auto bytes = asar::ReadFileToString(path)) image.AddRepresentation(*bytes, scale);
+  const auto bytes = asar::ReadFileToString(path, kMaxFileSize).contents;
+  if (bytes) image.AddRepresentation(*bytes, scale);
 }
 
 gfx::Image LoadEveryScale(const std::filesystem::path& path) {
@@ -108,7 +112,8 @@ vexbind::Handle<NativeImage> NativeImage::CreateFromPath(v8::Isolate* isolate,
   if (!base::EqualsIgnoringCase(file.extension().string(), ".ico")) {
     return Create(isolate, LoadEveryScale(file));
   }
-  return Create(isolate, gfx::Image::FromIconFile(asar::ReadFileToString(file).value_or("")));
+  const auto bytes = asar::ReadFileToString(file, kMaxFileSize).contents;
+  return Create(isolate, gfx::Image::FromIconFile(bytes.value_or("")));
 }
 
 // The wrapper is tiny, so the collector would not hurry unless it knew of the pixels.

@@ -83,12 +83,13 @@ std::optional<std::filesystem::path> Archive::Realpath(const std::filesystem::pa
   return entry->path;
 }
 
-std::optional<std::string> Archive::ReadFile(const std::filesystem::path& inner) const {
+std::optional<std::string> Archive::ReadFile(const std::filesystem::path& inner,
+                                             size_t max_size) const {
   const auto info = GetFileInfo(inner);
-  if (!info) return std::nullopt;
+  if (!info || info->size > max_size) return std::nullopt;
   if (!info->unpacked) return ReadRange(info->offset, info->size);
   const auto real_path = UnpackedPath(inner);
-  return real_path ? base::ReadFile(*real_path) : std::nullopt;
+  return real_path ? base::ReadFile(*real_path, max_size).contents : std::nullopt;
 }
 
 std::optional<std::filesystem::path> Archive::CopyFileOut(const std::filesystem::path& inner) {

@@ -43,7 +43,9 @@ class Archive {
   std::optional<std::vector<std::string>> Readdir(const std::filesystem::path& inner) const;
   // The target of a link, the real place of an entry below a link, or else `inner` itself.
   std::optional<std::filesystem::path> Realpath(const std::filesystem::path& inner) const;
-  std::optional<std::string> ReadFile(const std::filesystem::path& inner) const;
+  // Null for an entry of more than `max_size` bytes, and for one that is unpacked and no regular
+  // file.
+  std::optional<std::string> ReadFile(const std::filesystem::path& inner, size_t max_size) const;
 
   // A real file with the entry's bytes. A copy lasts as long as this object.
   std::optional<std::filesystem::path> CopyFileOut(const std::filesystem::path& inner);

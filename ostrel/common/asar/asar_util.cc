@@ -31,11 +31,15 @@ std::shared_ptr<Archive> GetOrCreateAsarArchive(const std::filesystem::path& pat
   return archives[path] = std::move(archive);
 }
 
-std::optional<std::string> ReadFileToString(const std::filesystem::path& path) {
+base::ReadFileResult ReadFileToString(const std::filesystem::path& path, size_t max_size) {
   const auto split = GetAsarArchivePath(path);
-  if (!split) return base::ReadFile(path);
+  if (!split) return base::ReadFile(path, max_size);
   const auto archive = GetOrCreateAsarArchive(split->archive);
-  return archive ? archive->ReadFile(split->inner) : std::nullopt;
+  if (!archive) return {.error = "lies in no archive that can be read"};
+  std::optional<std::string> contents = archive->ReadFile(split->inner, max_size);
+  if (!contents)
+    return {.error = "is no file of at most " + std::to_string(max_size) + " bytes in the archive"};
+  return {.contents = std::move(contents)};
 }
 
 }  // namespace asar

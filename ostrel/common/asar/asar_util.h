@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ostrel/common/asar/archive.h"
+#include "platform/base/files.h"
 
 // Usable from any thread.
 namespace asar {
@@ -22,7 +23,7 @@ std::optional<ArchivePath> GetAsarArchivePath(const std::filesystem::path& full_
 // Null for a missing or broken archive. One that opens stays open until the process ends.
 std::shared_ptr<Archive> GetOrCreateAsarArchive(const std::filesystem::path& path);
 
-// Reads a whole file, whether it lies in an archive or not.
-std::optional<std::string> ReadFileToString(const std::filesystem::path& path);
+// Reads a whole regular file of at most `max_size` bytes, whether it lies in an archive or not.
+base::ReadFileResult ReadFileToString(const std::filesystem::path& path, size_t max_size);
 
 }  // namespace asar

@@ -9,6 +9,7 @@ namespace base {
 namespace {
 
 constexpr std::chrono::milliseconds kCommitDelay{250};
+constexpr size_t kMaxFileSize = size_t{256} << 20;
 
 bool MoveAside(const std::filesystem::path& file) {
   std::filesystem::path aside = file.string() + ".bad";
@@ -38,7 +39,7 @@ JsonPrefStore::~JsonPrefStore() {
 }
 
 std::optional<DictionaryValue> JsonPrefStore::Read(const std::filesystem::path& file) {
-  std::optional<Value> tree = ParseJson(ReadFile(file).value_or(""));
+  std::optional<Value> tree = ParseJson(ReadFile(file, kMaxFileSize).contents.value_or(""));
   if (!tree || !tree->is_object()) return std::nullopt;
   return std::move(tree->get_ref<DictionaryValue&>());
 }

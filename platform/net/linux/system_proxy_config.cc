@@ -16,6 +16,8 @@ namespace {
 using Matching = ProxyBypassRules::Matching;
 using Scheme = ProxyServer::Scheme;
 
+constexpr size_t kMaxSettingsSize = 1 << 20;
+
 constexpr char kAutoDetectUrl[] = "http://wpad/wpad.dat";
 
 ProxyList ListOf(std::string_view uri, Scheme default_scheme = Scheme::kHttp) {
@@ -129,7 +131,8 @@ class KdeConfig : public EnvironmentConfig {
 
  private:
   std::map<std::string, std::string> ReadSettings() const {
-    const std::string text = base::ReadFile(folder_.toStdString() + "/kioslaverc").value_or("");
+    const std::string text = base::ReadFile(folder_.toStdString() + "/kioslaverc", kMaxSettingsSize)
+                                 .contents.value_or("");
     std::map<std::string, std::string> settings;
     bool in_section = false;
     for (const std::string& line : base::SplitList(text, "\n")) {

@@ -15,7 +15,10 @@ namespace {
 // A file of lines such as "VmRSS:   1024 kB".
 class ProcTable {
  public:
-  explicit ProcTable(const char* path) : text_('\n' + base::ReadFile(path).value_or("")) {}
+  static constexpr size_t kMaxSize = 1 << 20;
+
+  explicit ProcTable(const char* path)
+      : text_('\n' + base::ReadFile(path, kMaxSize).contents.value_or("")) {}
 
   std::optional<int64_t> operator[](const std::string& name) const {
     const std::string label = '\n' + name + ':';

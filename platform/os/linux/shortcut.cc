@@ -13,13 +13,14 @@ namespace {
 
 constexpr char kIconIndexKey[] = "X-Icon-Index";
 constexpr char kAppIdKey[] = "StartupWMClass";
+constexpr size_t kMaxEntrySize = 1 << 20;
 
 // The main group of a desktop entry. Other groups, keys and comments are carried along.
 class DesktopEntry {
  public:
   bool Load(const std::filesystem::path& path) {
     const auto flags = GKeyFileFlags(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS);
-    const std::optional<std::string> text = base::ReadFile(path);
+    const std::optional<std::string> text = base::ReadFile(path, kMaxEntrySize).contents;
     return text &&
            g_key_file_load_from_data(file_.get(), text->data(), text->size(), flags, nullptr);
   }

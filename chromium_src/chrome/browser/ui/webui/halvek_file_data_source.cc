@@ -8,14 +8,18 @@
 
 namespace {
 
+// The whole file is held in memory while it is served.
+constexpr size_t kMaxFileSize = size_t{256} << 20;
+
 std::optional<std::filesystem::path> ToFilePath(const std::string& path) {
   return base::FileURLToFilePath(GURL("file:///" + path));
 }
 
 std::string ReadOrEmpty(const std::filesystem::path& file) {
-  std::optional<std::string> contents = asar::ReadFileToString(file);
-  if (!contents) LOG(WARNING) << "A privileged page could not read " << file;
-  return std::move(contents).value_or("");
+  base::ReadFileResult read = asar::ReadFileToString(file, kMaxFileSize);
+  if (!read.contents)
+    LOG(WARNING) << "A privileged page could not read " << file << ": " << read.error;
+  return std::move(read.contents).value_or("");
 }
 
 }  // namespace

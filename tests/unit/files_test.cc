@@ -1,0 +1,49 @@
+#include "platform/base/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace base {
+namespace {
+
+class ReadFileTest : public testing::Test {
+ protected:
+  ~ReadFileTest() override { RemoveTree(folder_); }
+
+  const std::filesystem::path folder_ = *CreateTemporaryDirectory("halvek-test-");
+};
+
+// None of these may wait for a writer or read without end.
+TEST_F(ReadFileTest, ReadsRegularFilesWithinTheirCapOnly) {
+  WriteFileAtomically(folder_ / "four", "abcd");
+  WriteFileAtomically(folder_ / "empty", "");
+  ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder_ / "zeros");
+
+  const struct {
+    std::filesystem::path path;
+    size_t max_size;
+    std::optional<std::string> contents;
+    std::string error;
+  } cases[] = {
+      {folder_ / "four", 4, "abcd", ""},
+      {folder_ / "four", 3, std::nullopt, "is larger than 3 bytes"},
+      {folder_ / "empty", 0, "", ""},
+      {folder_ / "pipe", 1 << 20, std::nullopt, "is not a regular file"},
+      {folder_ / "zeros", SIZE_MAX, std::nullopt, "is not a regular file"},
+      {"/dev/null", 1 << 20, std::nullopt, "is not a regular file"},
+      {folder_, 1 << 20, std::nullopt, "is not a regular file"},
+      {folder_ / "missing", 1 << 20, std::nullopt, "No such file or directory"},
+      // A size of 0 that is not true: the cap still holds.
+      {"/proc/self/status", 4, std::nullopt, "is larger than 4 bytes"},
+  };
+  for (const auto& [path, max_size, contents, error] : cases) {
+    const ReadFileResult read = ReadFile(path, max_size);
+    EXPECT_EQ(read.contents, contents) << path;
+    EXPECT_EQ(read.error, error) << path;
+  }
+  EXPECT_NE(ReadFile("/proc/self/status", 1 << 20).contents->find("VmRSS:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace base
