@@ -10,6 +10,7 @@
 #include "platform/base/memory_pressure.h"
 #include "platform/base/message_loop.h"
 #include "platform/base/path_service.h"
+#include "platform/os/memory_info.h"
 
 namespace ostrel {
 namespace {
@@ -60,7 +61,9 @@ void OstrelBrowserMainParts::PreMainMessageLoopRun() {
   RunApplicationScript();
 
   memory_pressure_ = base::MemoryPressureListeners().Add([this] {
-    if (!browser_.is_shutting_down()) js_env_->isolate()->LowMemoryNotification();
+    if (browser_.is_shutting_down()) return;
+    js_env_->isolate()->LowMemoryNotification();
+    os::ReleaseFreeMemory();
   });
   if (const auto user_data = base::PathService::Get(base::PathKey::kUserData))
     base::CreatePrivateDirectory(*user_data);

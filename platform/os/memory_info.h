@@ -27,4 +27,8 @@ std::optional<SystemMemoryInfo> GetSystemMemoryInfo();
 // set. They were read to link it, and come back by themselves should they be needed again.
 void ReleaseLinkingTables(const void* address);
 
+// Gives the system back the pages that the allocator holds free. Many small objects that are gone
+// leave it holding much.
+void ReleaseFreeMemory();
+
 }  // namespace os

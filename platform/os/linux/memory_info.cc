@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdlib>
@@ -58,5 +59,7 @@ void ReleaseLinkingTables(const void* address) {
   if (first->p_type == PT_LOAD && first->p_flags == PF_R)
     madvise(library.dli_fbase, first->p_memsz, MADV_DONTNEED);
 }
+
+void ReleaseFreeMemory() { malloc_trim(0); }
 
 }  // namespace os
