@@ -178,6 +178,50 @@ appTest('an accelerator fires unless the page prevented the key', async () => {
   assert.deepEqual(labels, ['disabled', 'plus', 'last']);
 });
 
+appTest('menus nest as deep as a script makes them, and give their memory back', async ({ app, Menu }) => {
+  v8.setFlagsFromString('--expose-gc');
+  const collect = vm.runInNewContext('gc');
+  const { window } = await openWindow();
+  const resident = () => (collect(), app.sendMemoryPressureAlert(), process.memoryUsage().rss);
+  const before = resident();
+
+  const DEPTH = 100_000;
+  const nest = {
+    'from the top': (leaf) => {
+      const top = new Menu();
+      let menu = top;
+      for (let level = 0; level < DEPTH; level++) {
+        const submenu = new Menu();
+        menu.insertSubMenu(0, 0, '', submenu);
+        menu = submenu;
+      }
+      menu.insertSubMenu(0, 0, '', leaf);
+      return top;
+    },
+    'from the bottom': (leaf) => {
+      let menu = leaf;
+      for (let level = 0; level < DEPTH; level++) {
+        const parent = new Menu();
+        parent.insertSubMenu(0, 0, '', menu);
+        menu = parent;
+      }
+      return menu;
+    },
+  };
+  for (const [order, build] of Object.entries(nest)) {
+    const leaf = buildMenu([{ label: order, accelerator: 'F6' }]);
+    const top = build(leaf);
+    assert.throws(() => leaf.insertSubMenu(0, 1, 'loop', top), /argument at index 3/, order);
+    window.setMenu(top);
+    assert.equal(await commandOf(leaf, () => press('F6')), order);
+    window.setMenu(null);
+    top.destroy();
+    await until(() => leaf.isDestroyed());
+  }
+  window.destroy();
+  await until(() => resident() < 1.1 * before);
+});
+
 appTest('keys reach the menu from a text field, and from a page that has crashed', async () => {
   const { window } = await openWindow();
   const page = window.webContents;

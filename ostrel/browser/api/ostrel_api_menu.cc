@@ -1,6 +1,8 @@
 #include "ostrel/browser/api/ostrel_api_menu.h"
 
 #include <algorithm>
+#include <ranges>
+#include <vector>
 
 #include "ostrel/browser/api/ostrel_api_window.h"
 #include "ostrel/browser/ui/views/menu_model_adapter.h"
@@ -77,14 +79,25 @@ void Menu::WillDestroy() {
 }
 
 void Menu::MenuDestroyed() {
-  if (std::exchange(destroy_announced_, true)) return;
-  for (const Item& item : model_.items()) {
-    OstrelMenuModel* const submenu = item.submenu.lock().get();
-    if (submenu) static_cast<Menu&>(submenu->delegate()).MenuDestroyed();
+  // A loop rather than recursion, for menus nest as deep as a script likes.
+  std::vector<Menu*> pending{this};
+  std::vector<Menu*> announced;
+  while (!pending.empty()) {
+    Menu* const menu = pending.back();
+    pending.pop_back();
+    if (std::exchange(menu->destroy_announced_, true)) continue;
+    announced.push_back(menu);
+    for (const Item& item : menu->model_.items()) {
+      OstrelMenuModel* const submenu = item.submenu.lock().get();
+      if (submenu) pending.push_back(&static_cast<Menu&>(submenu->delegate()));
+    }
   }
-  base::UiThread().PostTask([this, model = model_.GetWeakPtr()] {
-    if (!model.expired()) Destroy();
-  });
+  // Submenus first.
+  for (Menu* const menu : std::views::reverse(announced)) {
+    base::UiThread().PostTask([menu, model = menu->model_.GetWeakPtr()] {
+      if (!model.expired()) menu->Destroy();
+    });
+  }
 }
 
 Menu::Item& Menu::ItemAt(int index) {
@@ -94,7 +107,7 @@ Menu::Item& Menu::ItemAt(int index) {
 
 void Menu::Insert(int index, Item item) {
   if (index < 0 || index > GetItemCount()) throw vexbind::Error("Invalid menu item index");
-  model_.items().insert(model_.items().begin() + index, std::move(item));
+  model_.Insert(index, std::move(item));
 }
 
 void Menu::InsertItem(int index, int command_id, std::string label) {
@@ -126,7 +139,7 @@ void Menu::InsertSubMenu(int index, int command_id, std::string label, vexbind::
 }
 
 void Menu::Clear() {
-  model_.items().clear();
+  model_.Clear();
   vexbind::Dictionary(isolate(), GetWrapper()).SetHidden(kSubmenusKey, nullptr);
 }
 

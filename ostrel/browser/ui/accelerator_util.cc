@@ -1,6 +1,8 @@
 #include "ostrel/browser/ui/accelerator_util.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 #include "ostrel/common/keyboard_util.h"
 #include "platform/base/logging.h"
@@ -53,14 +55,31 @@ std::optional<ui::Accelerator> StringToAccelerator(std::string_view shortcut) {
   return accelerator;
 }
 
+// A loop rather than recursion, for menus nest as deep as a script likes. A submenu that appears
+// in several places is read once.
 void BuildAcceleratorMap(AcceleratorMap& map, OstrelMenuModel& model) {
-  const std::weak_ptr weak_model = model.GetWeakPtr();
-  for (const OstrelMenuModel::Item& item : std::vector(model.items())) {
+  struct Level {
+    std::weak_ptr<OstrelMenuModel> model;
+    std::vector<OstrelMenuModel::Item> items;  // The delegate may change the model's own.
+    size_t next = 0;
+  };
+  std::unordered_set<const OstrelMenuModel*> seen{&model};
+  std::vector<Level> levels{{model.GetWeakPtr(), model.items()}};
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    OstrelMenuModel* const current = level.model.lock().get();
+    if (!current || level.next == level.items.size()) {
+      levels.pop_back();
+      continue;
+    }
+    const OstrelMenuModel::Item item = level.items[level.next++];
     if (item.type == OstrelMenuModel::Type::kSubmenu) {
-      if (auto* const submenu = item.submenu.lock().get()) BuildAcceleratorMap(map, *submenu);
+      OstrelMenuModel* const submenu = item.submenu.lock().get();
+      if (submenu && seen.insert(submenu).second)
+        levels.push_back({item.submenu, submenu->items()});
     } else if (item.type != OstrelMenuModel::Type::kSeparator) {
-      const auto accelerator = model.delegate().GetAcceleratorForCommandId(item.command_id);
-      if (accelerator) map[*accelerator] = {weak_model, item.command_id};
+      const auto accelerator = current->delegate().GetAcceleratorForCommandId(item.command_id);
+      if (accelerator) map[*accelerator] = {level.model, item.command_id};
     }
   }
 }

@@ -46,8 +46,12 @@ class OstrelMenuModel {
   explicit OstrelMenuModel(Delegate& delegate) : delegate_(delegate) {}
 
   Delegate& delegate() const { return delegate_; }
+  // Insert and Clear change which items there are.
   std::vector<Item>& items() { return items_; }
   const std::vector<Item>& items() const { return items_; }
+
+  void Insert(size_t index, Item item);
+  void Clear();
 
   void SetRole(int command_id, std::string role) { roles_[command_id] = std::move(role); }
 
@@ -65,6 +69,8 @@ class OstrelMenuModel {
  private:
   Delegate& delegate_;
   std::vector<Item> items_;
+  // The menus that have this one as a submenu, once for each such item.
+  std::vector<std::weak_ptr<OstrelMenuModel>> parents_;
   std::map<int, std::string> roles_;
   base::Lifetime lifetime_;
 };
