@@ -84,6 +84,11 @@ void URLRequest::FollowRedirect(RequestInfo next) {
   Start();
 }
 
+bool URLRequest::TakeRedirectFrom(const URLRequest& relaying) {
+  redirects_left_ = relaying.redirects_left_ - 1;
+  return redirects_left_ >= 0;
+}
+
 void URLRequest::Read() {
   if (job_) job_->Read();
 }

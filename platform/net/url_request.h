@@ -28,6 +28,8 @@ HttpResponseHeaders MakeInternalRedirect(const GURL& location);
 // Delegate and in the job that speaks HTTP for them.
 class URLRequest {
  public:
+  static constexpr int kMaxRedirects = 20;
+
   // Whoever wants the response. Each call comes from a task of its own and may destroy the request.
   class Delegate {
    public:
@@ -63,6 +65,10 @@ class URLRequest {
 
   void set_delegate(Delegate& delegate) { delegate_ = &delegate; }
 
+  // A request that another one makes on its behalf, such as a protocol handler's relay, counts as
+  // one of its redirects. False when none are left, and then the request must not start.
+  [[nodiscard]] bool TakeRedirectFrom(const URLRequest& relaying);
+
   uint64_t identifier() const { return identifier_; }
   const RequestInfo& info() const { return info_; }
   const GURL& url() const { return info_.url; }
@@ -93,7 +99,7 @@ class URLRequest {
   RequestInfo info_;
   ResponseInfo response_;
   GURL allowed_redirect_;
-  int redirects_left_ = 20;
+  int redirects_left_ = kMaxRedirects;
   // As the network delegate was shown them, once this hop has started an HTTP transaction.
   std::optional<HttpRequestHeaders> transaction_headers_;
   std::unique_ptr<URLRequestJob> job_;

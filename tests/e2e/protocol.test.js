@@ -5,6 +5,7 @@ const { once } = require('events');
 const { defineApp, appTest, test } = require('./support/harness');
 const { evaluate, load, serve } = require('./support/pages');
 const { echo, fetchIn, loadFailure, openPage, xhr } = require('./support/requests');
+const { until } = require('./support/x11');
 
 const call = (protocol, method, ...args) =>
   new Promise((resolve) => protocol[method](...args, (result) => resolve(result?.message ?? result)));
@@ -78,6 +79,30 @@ appTest('each kind of handler reads its answers', async ({ session }) => {
   ]) {
     assert.equal((await relay(description)).error.errorCode, code);
   }
+});
+
+appTest('a relay counts as a redirect, so a handler cannot nest without end', async (lumeth) => {
+  const origin = await serve({ '/': '<p>reached' });
+  const resident = () => (lumeth.app.sendMemoryPressureAlert(), process.memoryUsage().rss);
+  const { contents, protocol, session } = openPage(lumeth);
+  await load(contents, origin);
+  const before = resident();
+  // "rel:N" relays N more times before it reaches the server; "rel:b" never does.
+  protocol.registerHttpProtocol('rel', ({ url }, respond) => {
+    const left = Number(url.slice(4));
+    respond({ url: left > 0 ? `rel:${left - 1}` : Number.isNaN(left) ? 'rel:b' : origin });
+  });
+  for (const [url, failure] of [
+    ['rel:19', undefined],
+    ['rel:20', -310],
+    ['rel:b', -310],
+  ]) {
+    assert.equal(await loadFailure(contents, url), failure, url);
+    if (!failure) assert.equal(await textOf(contents), 'reached');
+    assert.equal((await fetchIn(session, url)).error?.errorCode, failure, url);
+  }
+  contents.destroy();
+  await until(() => resident() < 1.1 * before);
 });
 
 appTest('custom schemes serve pages, or fail them with the exact error', async (lumeth) => {

@@ -38,8 +38,14 @@ void URLRequestFetchJob::StartWithAnswer(const base::Value& answer) {
   if (answer.contains("session") && answer["session"].is_null())
     own_context_ = CreateBlankContext();
   net::URLRequest::Delegate& delegate = *this;
-  fetch_ = std::make_unique<net::URLRequest>(own_context_ ? *own_context_ : request().context(),
-                                             std::move(info), delegate);
+  auto fetch = std::make_unique<net::URLRequest>(own_context_ ? *own_context_ : request().context(),
+                                                 std::move(info), delegate);
+  // Else a handler that relays to its own scheme would nest requests without end.
+  if (!fetch->TakeRedirectFrom(request())) {
+    fetch->Abandon();
+    return NotifyDone(net::ERR_TOO_MANY_REDIRECTS);
+  }
+  fetch_ = std::move(fetch);
   fetch_->Start();
 }
 
