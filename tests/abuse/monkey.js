@@ -3,6 +3,7 @@
 // is not, and neither is a hang.
 'use strict';
 
+const { execFileSync } = require('child_process');
 const EventEmitter = require('events');
 const fs = require('fs');
 const path = require('path');
@@ -104,7 +105,8 @@ class Monkey {
       () => oneIn(2),
       () => pick(this.words),
       () => pick(['', '\0', 'a\r\nb', '\ud800', '../x', 'persist:a', 'Ctrl+A', '#123', 'x'.repeat(5000)]),
-      () => pick([...this.urls, process.cwd(), path.resolve('file')]),
+      // A pipe that nobody writes, and a device without end.
+      () => pick([...this.urls, process.cwd(), path.resolve('file'), path.resolve('pipe'), '/dev/zero']),
       () => pick([Buffer.alloc(0), Buffer.alloc(64, 1), new Date(NaN), {}, []]),
       () => ({ x: 10, y: 10, width: pick([0, 4, 200]), height: pick([-1, 4, 200]) }),
       () => this.object(),
@@ -223,6 +225,7 @@ const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, s
 async function main([calls = 100_000, seed = Date.now() % 1e6]) {
   console.log(`Seed ${seed}`);
   const home = scratch();
+  execFileSync('mkfifo', [path.join(home, 'pipe')]);
   const trace = path.join(writeFiles({ calls: '' }), 'calls');
   try {
     const input = { calls: Number(calls), seed: Number(seed), trace };
