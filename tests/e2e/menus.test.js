@@ -219,7 +219,8 @@ appTest('menus nest as deep as a script makes them, and give their memory back',
     await until(() => leaf.isDestroyed());
   }
   window.destroy();
-  await until(() => resident() < 1.1 * before);
+  // The sanitizer keeps freed memory aside.
+  if (!process.env.ASAN_OPTIONS) await until(() => resident() < 1.1 * before);
 });
 
 appTest('keys reach the menu from a text field, and from a page that has crashed', async () => {

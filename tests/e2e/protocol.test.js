@@ -102,7 +102,8 @@ appTest('a relay counts as a redirect, so a handler cannot nest without end', as
     assert.equal((await fetchIn(session, url)).error?.errorCode, failure, url);
   }
   contents.destroy();
-  await until(() => resident() < 1.1 * before);
+  // The sanitizer keeps freed memory aside.
+  if (!process.env.ASAN_OPTIONS) await until(() => resident() < 1.1 * before);
 });
 
 appTest('custom schemes serve pages, or fail them with the exact error', async (lumeth) => {
