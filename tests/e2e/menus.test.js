@@ -218,6 +218,13 @@ appTest('menus nest as deep as a script makes them, and give their memory back',
     top.destroy();
     await until(() => leaf.isDestroyed());
   }
+  // Once cleared, a menu is no longer above its former submenus.
+  const [upper, lower] = [new Menu(), new Menu()];
+  upper.insertSubMenu(0, 0, '', lower);
+  assert.throws(() => lower.insertSubMenu(0, 0, '', upper), /argument at index 3/);
+  upper.clear();
+  upper.insertSubMenu(0, 0, '', new Menu());
+  lower.insertSubMenu(0, 0, '', upper);
   window.destroy();
   // The sanitizer keeps freed memory aside.
   if (!process.env.ASAN_OPTIONS) await until(() => resident() < 1.1 * before);
