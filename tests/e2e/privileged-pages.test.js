@@ -214,7 +214,29 @@ appTest('neither a server nor a web page can lead to a privileged page', async (
   await load(contents, `${origin}/leave?halvek-reply://host/token`);
 });
 
-appTest("a server cannot answer a privileged page's request with a local file", async () => {
+// Each step changes what the engine is told to pause, for the page's session among others.
+function changesOfPatterns({ session, webContents }, origin) {
+  const { protocol, webRequest } = session.fromPartition('');
+  return [
+  ['at first', () => {}],
+  ['a scheme', () => new Promise((done) => protocol.registerStringProtocol('notes', () => {}, done))],
+  ['a listener', () => webRequest.onBeforeRequest((_, answer) => answer({}))],
+  ['no listener', () => webRequest.onBeforeRequest(null)],
+  [
+    'a navigator handler',
+    async () => {
+      const page = webContents.create({});
+      await load(page, `${origin}/own.js`);
+      const registered = once(page.session, 'register-navigator-handler');
+      await evaluate(page, `navigator.registerProtocolHandler('web+notes', '/own.js?%s')`);
+      await registered;
+      page.destroy();
+    },
+  ],
+  ];
+}
+
+appTest("a server cannot answer a privileged page's request with a local file", async (lumeth) => {
   const origin = await serve({
     '/redirect': (request, response) => {
       const Location = decodeURIComponent(request.url.split('?')[1]);
@@ -222,19 +244,66 @@ appTest("a server cannot answer a privileged page's request with a local file", 
     },
     '/own.js': (request, response) => response.setHeader('Access-Control-Allow-Origin', '*').end(),
   });
-  const { folder, run } = await openPrivileged({ 'secret.js': '' });
-  const tryUrl = async (src) => [
-    await fetch(src).then(() => true, () => false),
-    await new Promise((resolve) => {
-      const events = { onload: () => resolve(true), onerror: () => resolve(false) };
-      document.body.append(Object.assign(document.createElement('script'), { src, ...events }));
-    }),
-  ];
-  assert.deepEqual(await run(tryUrl, `${origin}/redirect?/own.js`), [true, true]);
-  for (const alias of ['chrome-extension://halvek', 'Chrome-%09Extension://HALVEK']) {
-    const src = `${origin}/redirect?${alias}${folder}/secret.js`;
-    assert.deepEqual(await run(tryUrl, src), [false, false]);
+  const { folder, run } = await openPrivileged({ 'secret.js': 'window.breached = true' });
+  // Whether a fetch, a script, a style sheet and an image got what the URL leads to.
+  const tryUrl = (src) => {
+    const element = (tag, properties) =>
+      new Promise((resolve) => {
+        const events = { onload: () => resolve(true), onerror: () => resolve(false) };
+        document.body.append(Object.assign(document.createElement(tag), properties, events));
+      });
+    return Promise.all([
+      fetch(src).then(() => true, () => false),
+      element('script', { src }),
+      element('link', { rel: 'stylesheet', href: src }),
+      element('img', { src }),
+    ]);
+  };
+  for (const [change, make] of changesOfPatterns(lumeth, origin)) {
+    await make();
+    // The engine reconnects the page's renderer a little after a change of schemes.
+    let own;
+    for (let tries = 0; own?.slice(0, 3).join() !== 'true,true,true' && tries < 50; tries++)
+      own = await run(tryUrl, `${origin}/redirect?/own.js`);
+    assert.deepEqual(own.slice(0, 3), [true, true, true], change);
+    for (const alias of ['chrome-extension://halvek', 'Chrome-%09Extension://HALVEK']) {
+      const src = `${origin}/redirect?${alias}${folder}/secret.js`;
+      assert.deepEqual(await run(tryUrl, src), [false, false, false, false], change);
+    }
+    assert.equal(await run(() => window.breached ?? false), false, change);
   }
+});
+
+appTest('a refused redirect fails only its own request', async ({ BrowserWindow }) => {
+  let release;
+  const held = new Promise((resolve) => (release = resolve));
+  const origin = await serve({
+    '/redirect': (request, response) =>
+      response.writeHead(302, { Location: decodeURIComponent(request.url.split('?')[1]) }).end(),
+    '/held': async (request, response) => {
+      await held;
+      response.writeHead(200, { 'Access-Control-Allow-Origin': '*' }).end('done');
+    },
+  });
+  const { contents, folder, run, url } = await openPrivileged({ 'secret.html': 'secret' });
+  const secret = `chrome-extension://halvek${folder}/secret.html`;
+  const loading = run((src) => fetch(src).then((response) => response.text()), `${origin}/held`);
+  await run(
+    (src) =>
+      new Promise((onload) =>
+        document.body.append(Object.assign(document.createElement('iframe'), { src, onload })),
+      ),
+    `${origin}/redirect?${secret}`,
+  );
+  release();
+  assert.equal(await loading, 'done');
+
+  // The application's own load goes no further either, and a second page is not disturbed.
+  const other = new BrowserWindow({ show: false });
+  const failed = once(other.webContents, 'did-fail-load');
+  other.loadURL(`${origin}/redirect?${secret}`);
+  assert.equal((await failed)[2], 'ERR_FILE_NOT_FOUND');
+  assert.equal(contents.getURL(), url);
 });
 
 appTest('a web page that gets hold of the binding is still not heard', async ({ ipc }) => {

@@ -6,6 +6,7 @@
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine.h"
 #include "platform/content/qt/engine_profile.h"
+#include "platform/content/qt/network/fetch_patterns.h"
 #include "platform/content/qt/network/scheme_handler.h"
 #include "platform/content/qt/network/web_socket_interceptor.h"
 #include "platform/content/qt/page/engine_page.h"
@@ -110,12 +111,9 @@ void RequestInterceptor::UpdateProfile(EngineProfile& profile) {
   UpdatePatterns();
 }
 
-// With each change of schemes, Qt cuts the profile's documents and workers off from the network.
-// A target that is told what to pause, even if that is nothing, gets new connections.
 void RequestInterceptor::ReconnectRenderers(const EngineProfile& profile) {
   for (const auto& [target, its_profile] : targets_) {
-    if (its_profile == &profile)
-      target->session().Send("Fetch.enable", {{"patterns", base::ListValue()}});
+    if (its_profile == &profile) FetchPatterns::Of(*target).Resend();
   }
 }
 

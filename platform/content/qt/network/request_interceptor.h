@@ -17,8 +17,9 @@ namespace content {
 
 // Brings the requests of pages, frames and workers to their profile's net::URLRequestContext.
 //
-// It is the only user of the protocol's Fetch domain, which pauses requests in all profiles at
-// once, and has the engine pause just those that some context has a use for. Each becomes an
+// It alone uses the Fetch domain of the browser's session, which pauses requests in all profiles at
+// once, and has the engine pause just those that some context has a use for. Those of the targets'
+// sessions belong to their FetchPatterns. Each becomes an
 // InterceptedRequest, whose further progress the Network domain of its target reports. Navigations
 // to custom schemes are never paused: they come through the profile's SchemeHandler. Nor are
 // WebSockets, which come through its WebSocketInterceptor.

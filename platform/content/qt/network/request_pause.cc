@@ -78,7 +78,7 @@ void RequestPause::Fail(int error) {
 }
 
 void RequestPause::GetResponseBody(std::function<void(std::optional<std::string>)> done) const {
-  Engine::Get().browser_session().Send(
+  session().Send(
       "Fetch.getResponseBody", {{"requestId", id_}}, [done](const DevToolsSession::Reply& reply) {
         const auto body = base::Find<std::string>(reply.result, "body");
         const bool is_encoded = base::Find<bool>(reply.result, "base64Encoded").value_or(false);
@@ -89,7 +89,11 @@ void RequestPause::GetResponseBody(std::function<void(std::optional<std::string>
 void RequestPause::Release(std::string_view method, base::Value params) {
   if (!std::exchange(is_held_, false)) return;
   params["requestId"] = id_;
-  Engine::Get().browser_session().Send(method, std::move(params));
+  session().Send(method, std::move(params));
+}
+
+DevToolsSession& RequestPause::session() const {
+  return session_ ? *session_ : Engine::Get().browser_session();
 }
 
 bool IsResponsePause(const base::Value& params) {

@@ -11,6 +11,8 @@
 
 namespace content {
 
+class DevToolsSession;
+
 // The engine's hold on a request, before it is sent or when its response has come. The methods
 // that release it do nothing when it is not held.
 class RequestPause {
@@ -20,7 +22,11 @@ class RequestPause {
 
   enum class Response { kLetPass, kHold };
 
+  // Held by the browser's session, or else by the `session` of one target, which must outlive it.
   explicit RequestPause(std::string id) { Hold(std::move(id)); }
+  RequestPause(DevToolsSession& session, std::string id) : session_(&session) {
+    Hold(std::move(id));
+  }
   RequestPause(const RequestPause&) = delete;
   // A request that nobody has decided on must not go ahead.
   ~RequestPause();
@@ -44,7 +50,9 @@ class RequestPause {
 
  private:
   void Release(std::string_view method, base::Value params);
+  DevToolsSession& session() const;
 
+  DevToolsSession* const session_ = nullptr;
   std::string id_;
   bool is_held_ = false;
 };

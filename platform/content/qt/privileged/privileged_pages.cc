@@ -5,7 +5,10 @@
 #include "platform/base/strings.h"
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine_profile.h"
+#include "platform/content/qt/network/fetch_patterns.h"
+#include "platform/content/qt/network/request_pause.h"
 #include "platform/content/qt/page/engine_page.h"
+#include "platform/net/net_errors.h"
 
 namespace content {
 namespace {
@@ -27,7 +30,9 @@ bool RedirectsToPrivilegedFile(const base::Value& pause) {
 PrivilegedPages::PrivilegedPages() { SyncReplies::RegisterScheme(); }
 
 void PrivilegedPages::ProfileCreated(EngineProfile& profile) {
-  profile.qt_profile().installUrlSchemeHandler(PrivilegedSchemeHandler::kScheme, &files_);
+  profile.qt_profile().installUrlSchemeHandler(
+      PrivilegedSchemeHandler::kScheme,
+      &profile.SetUserData(std::make_unique<PrivilegedSchemeHandler>(profile)));
   profile.qt_profile().installUrlSchemeHandler(SyncReplies::kScheme, &replies_);
 }
 
@@ -37,27 +42,22 @@ void PrivilegedPages::ProfileCreated(EngineProfile& profile) {
 void PrivilegedPages::TargetAttached(DevToolsTarget& target) {
   if (!target.has_frames()) return;
   target.On("Network.requestWillBeSent", [page = target.page()](const base::Value& event) {
-    if (IsRedirectToPrivilegedPage(event)) page->qt_page().triggerAction(QtPage::Stop);
+    if (!IsRedirectToPrivilegedPage(event)) return;
+    PrivilegedSchemeHandler::Of(page->profile())
+        .RefuseRedirect(UrlAt(base::At(event, "request"), "url"));
   });
 }
 
 // The scheme handler cannot tell such a request from the page's own either, and the renderer's
-// word of the redirect may come too late. So the page's responses from the web pass by us.
+// word of the redirect may come too late. So every response that the page gets from elsewhere
+// passes by us, whatever its kind.
 void PrivilegedPages::GuardSubresources(EnginePage& page) {
-  base::Value patterns = base::Value::array();
-  for (const char* type : {"Font", "Image", "Media", "Script", "Stylesheet", "XHR"})
-    patterns.push_back(
-        {{"urlPattern", "http*"}, {"resourceType", type}, {"requestStage", "Response"}});
-
-  DevToolsSession& session = page.session();
-  session.Send("Fetch.enable", {{"patterns", std::move(patterns)}});
-  page.target().On("Fetch.requestPaused", [&session](const base::Value& pause) {
-    const std::string id = TextAt(pause, "requestId");
-    if (RedirectsToPrivilegedFile(pause))
-      session.Send("Fetch.failRequest", {{"requestId", id}, {"errorReason", "AccessDenied"}});
-    else
-      session.Send("Fetch.continueRequest", {{"requestId", id}});
-  });
+  using Pattern = FetchPatterns::Pattern;
+  FetchPatterns::Of(page.target())
+      .Set(FetchPatterns::User::kPrivilegedGuard, {{.stage = Pattern::Stage::kResponse}},
+           [](const base::Value& paused, RequestPause& pause) {
+             if (RedirectsToPrivilegedFile(paused)) pause.Fail(net::ERR_ACCESS_DENIED);
+           });
 }
 
 }  // namespace content

@@ -21,7 +21,6 @@ class PrivilegedPages : public EngineFeature {
   void TargetAttached(DevToolsTarget& target) override;
 
  private:
-  PrivilegedSchemeHandler files_;
   SyncReplies replies_;
 };
 

@@ -3,8 +3,12 @@
 #include <QBuffer>
 #include <QPointer>
 #include <QWebEngineUrlRequestJob>
+#include <algorithm>
 
 #include "platform/content/qt/engine.h"
+#include "platform/content/qt/engine_profile.h"
+#include "platform/content/qt/page/engine_page.h"
+#include "platform/content/qt/page/page_history.h"
 #include "platform/content/qt/privileged/privileged_url.h"
 #include "platform/content/web_ui_controller_factory.h"
 
@@ -12,11 +16,6 @@ namespace content {
 namespace {
 
 WebUIControllerFactory* g_factory = nullptr;
-
-// Only the application's own loads have no initiator. That of an opaque origin is "null".
-bool IsTrusted(const QUrl& initiator) {
-  return initiator.isEmpty() || IsPrivilegedAlias(initiator.toEncoded().data());
-}
 
 void Refuse(QWebEngineUrlRequestJob& job) {
   if (job.initiator().isEmpty()) return job.fail(QWebEngineUrlRequestJob::UrlNotFound);
@@ -30,14 +29,41 @@ void WebUIControllerFactory::RegisterFactory(WebUIControllerFactory& factory) {
   g_factory = &factory;
 }
 
+PrivilegedSchemeHandler& PrivilegedSchemeHandler::Of(EngineProfile& profile) {
+  return *profile.GetUserData<PrivilegedSchemeHandler>();
+}
+
+void PrivilegedSchemeHandler::RefuseRedirect(const GURL& url) {
+  refused_redirects_.insert(url.GetWithoutRef().spec());
+}
+
+// A load without an initiator may also be a server's redirect, or a link or file that was
+// dropped on a page. Only a privileged page's own, or one that the application is waiting for,
+// is trusted; an opaque origin's initiator is "null".
+bool PrivilegedSchemeHandler::IsAwaitedByApplication(const GURL& url) const {
+  const GURL wanted = GURL(FromEngineUrl(url.spec())).GetWithoutRef();
+  return std::ranges::any_of(profile_.pages(), [&](const EnginePage* page) {
+    const NavigationEntry* const entry = page->history().GetPendingEntry();
+    return entry && entry->url.GetWithoutRef() == wanted;
+  });
+}
+
 void PrivilegedSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
-  const GURL url(FromEngineUrl(job->requestUrl().toEncoded().data()));
+  const GURL engine_url(job->requestUrl().toEncoded().toStdString());
+  const GURL url(FromEngineUrl(engine_url.spec()));
   URLDataSource* const source = g_factory ? g_factory->GetDataSourceForURL(url) : nullptr;
-  if (!source || !IsTrusted(job->initiator())) return Refuse(*job);
+  const QUrl initiator = job->initiator();
+  const bool is_trusted = initiator.isEmpty() ? IsAwaitedByApplication(engine_url)
+                                              : IsPrivilegedAlias(initiator.toEncoded().data());
+  if (!source || !is_trusted) return Refuse(*job);
 
   const std::string path = url.PathForRequest().substr(1);
-  // By then PrivilegedPages has stopped a navigation that was redirected here.
-  Engine::Get().AfterRoundTrip([source, path, job = QPointer(job)] {
+  // By then PrivilegedPages has told of a navigation that was redirected here.
+  Engine::Get().AfterRoundTrip([self = QPointer(this), source, path, job = QPointer(job),
+                                is_navigation = initiator.isEmpty(),
+                                key = engine_url.GetWithoutRef().spec()] {
+    if (!self || !job) return;
+    if (is_navigation && self->refused_redirects_.extract(key)) return Refuse(*job);
     source->StartDataRequest(path, [job, type = source->GetMimeType(path)](std::string data) {
       if (!job) return;
       auto* body = new QBuffer(job);
