@@ -306,7 +306,7 @@ appTest('a refused redirect fails only its own request', async ({ BrowserWindow 
   assert.equal(contents.getURL(), url);
 });
 
-appTest('a web page that gets hold of the binding is still not heard', async ({ ipc }) => {
+appTest('neither a web page nor a blank, srcdoc or blob frame is heard', async ({ ipc }) => {
   const { contents, frame } = await setUpSiege();
   const heard = [];
   ipc.on('from', (event, sender) => heard.push(sender));
@@ -325,17 +325,34 @@ appTest('a web page that gets hold of the binding is still not heard', async ({ 
     once(contents, 'did-stop-loading'),
     frame({ sandbox: 'allow-scripts', srcdoc }),
   ]);
+  // These have the privileged origin, but hold no privileged page.
+  const strangers = ['blank', 'srcdoc', 'blob'];
+  await evaluate(
+    contents,
+    `Promise.all([{}, { srcdoc: '<p>' }, { src: URL.createObjectURL(new Blob(['<p>'])) }].map(
+      (properties) => new Promise((onload) => document.body.append(
+        Object.assign(document.createElement('iframe'), properties, { onload }))),
+    ))`,
+  );
+  const bindings = `[1, 2, 3].map((i) => [frames[i].location.protocol, typeof frames[i].__halvekPost])`;
+  assert.deepEqual(await evaluate(contents, bindings), [
+    ['about:', 'undefined'],
+    ['about:', 'undefined'],
+    ['blob:', 'undefined'],
+  ]);
+
+  await evaluate(contents, `[1, 2, 3].forEach((i) => delete frames[i].__halvekPost)`);
   await command(contents, 'Runtime.addBinding', { name: '__halvekPost' });
   await evaluate(
     contents,
     `new Promise((done) => { onmessage = () => done(); frames[0].postMessage('', '*') })`,
   );
-  // A blank frame has the privileged origin, and no bridge until it claims a key.
-  await evaluate(contents, `void document.body.append(document.createElement('iframe'))`);
-  await command(contents, 'Runtime.removeBinding', { name: '__halvekPost' });
-  await command(contents, 'Runtime.addBinding', { name: '__halvekPost' });
-  await evaluate(contents, `frames[1].${claim('privileged')}`);
+  await evaluate(contents, strangers.map((key, i) => `frames[${i + 1}].${claim(key)}`).join(''));
 
-  await Promise.all([once(ipc, 'from'), evaluate(contents, speakAs('stranger') + speakAs('privileged'))]);
+  const speech = ['stranger', ...strangers].map(speakAs).join('');
+  await Promise.all([
+    once(ipc, 'from'),
+    evaluate(contents, `${speech} chrome.ipcRenderer.send('from', 'privileged')`),
+  ]);
   assert.deepEqual(heard, ['privileged']);
 });

@@ -21,8 +21,16 @@ const std::string_view EngineScriptContext::kBindingName = "__halvekPost";
 
 const std::string_view EngineScriptContext::kDocumentStartScript = R"js((() => {
   const privileged = origin === 'chrome-extension://halvek';
-  // A blank frame hands its global object on to the first document that it loads.
-  if (privileged && location.protocol !== 'chrome-extension:') return;
+  // A blank frame hands its global object on to the first document that it loads, and only a
+  // privileged document of its own may take the binding from there: neither the blank one, nor
+  // one from srcdoc or a blob.
+  if (privileged && location.protocol !== 'chrome-extension:') {
+    const post = globalThis.__halvekPost;
+    if (typeof post !== 'function') return;
+    delete globalThis.__halvekPost;
+    const get = () => (location.protocol === 'chrome-extension:' ? post : undefined);
+    return void Object.defineProperty(globalThis, '__halvekPost', { get, configurable: true });
+  }
 
   const post = globalThis.__halvekPost;
   delete globalThis.__halvekPost;
@@ -92,9 +100,13 @@ void EngineScriptContext::Start(const base::Value& envelope) {
   reply(delegate_->GetStartScript());
 }
 
-// The first envelope is empty, and says that the page listens.
+// The first envelope is empty, and says that the page listens. Any later one from another process
+// cannot be the context's, whatever key it has.
 void EngineScriptContext::Receive(base::Value envelope, int64_t process_id) {
-  if (process_id_) return delegate_->OnMessage(std::move(envelope["message"]), MakeReply(envelope));
+  if (process_id_) {
+    if (process_id != *process_id_) return;
+    return delegate_->OnMessage(std::move(envelope["message"]), MakeReply(envelope));
+  }
   process_id_ = process_id;
   for (const base::Value& message : std::exchange(awaiting_channel_, {})) PostMessage(message);
 }

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "platform/content/qt/conversions.h"
+#include "platform/content/qt/engine.h"
 #include "platform/content/qt/page/engine_page.h"
+#include "platform/content/qt/page/frame_tree.h"
 #include "platform/content/qt/privileged/privileged_pages.h"
 #include "platform/content/qt/privileged/privileged_url.h"
 
@@ -90,10 +92,16 @@ void ScriptBridge::FrameDetached(const base::Value& event) {
   if (found != contexts_.end()) Release(found->first);
 }
 
+// A blank, srcdoc or blob document has the privileged origin, but is no privileged page.
+bool ScriptBridge::ShowsPrivilegedDocument(const EngineScriptContext& context) const {
+  const EngineFrame* const frame = Engine::Get().FindFrame(context.frame_id());
+  return frame && &frame->page == &page_ && IsPrivilegedAlias(ToEngineUrl(frame->url.spec()));
+}
+
 void ScriptBridge::BindingCalled(const base::Value& call) {
   const auto found = contexts_.find(base::Find<int>(call, "executionContextId").value_or(0));
   const auto* const payload = base::At(call, "payload").get_ptr<const std::string*>();
-  if (found == contexts_.end() || !payload) return;
+  if (found == contexts_.end() || !payload || !ShowsPrivilegedDocument(*found->second)) return;
   const std::shared_ptr<EngineScriptContext> context = found->second;
   context->Start(base::ParseJson(*payload).value_or(nullptr));
 }

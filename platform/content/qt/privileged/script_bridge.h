@@ -35,6 +35,7 @@ class ScriptBridge : public WebContentsObserver {
   void ContextCreated(const base::Value& event);
   void ContextDestroyed(const base::Value& event);
   void FrameDetached(const base::Value& event);
+  bool ShowsPrivilegedDocument(const EngineScriptContext& context) const;
   void BindingCalled(const base::Value& call);
   void ChannelMessageArrived(base::Value envelope, int64_t process_id);
   void Release(int id);
