@@ -2,8 +2,6 @@
 
 const assert = require('assert/strict');
 const { once } = require('events');
-const fs = require('fs');
-const path = require('path');
 const { appTest } = require('./support/harness');
 const { evaluate, load, serve } = require('./support/pages');
 const { openPrivileged } = require('./support/privileged');
@@ -161,39 +159,29 @@ appTest('the bridge comes after a page that hung or crashed', async ({ BrowserWi
   }
 });
 
-// The name of every event that the wrapper's sources emit.
-function ownEvents() {
-  const folder = path.resolve(__dirname, '../../ostrel/browser/api');
-  return fs
-    .readdirSync(folder)
-    .filter((name) => name.startsWith('ostrel_api_web_contents'))
-    .flatMap((name) => [
-      ...fs.readFileSync(path.join(folder, name), 'utf8').matchAll(/Emit\("(.+?)"/g),
-    ])
-    .map(([, event]) => event)
-    .filter((event) => event !== 'ipc-message');
-}
-
 appTest('a page cannot pass a message off as an event of its wrapper', async () => {
   const { contents, run } = await openPrivileged();
-  const names = [...ownEvents(), 'error', 'custom'];
-  assert.ok(names.includes('destroyed') && names.includes('crashed'));
+  const names = ['did-finish-load', 'crashed', 'destroyed', 'error', 'newListener', 'custom'];
   const heard = [];
   for (const name of [...names, 'ipc-message-host']) {
     contents.on(name, (event, args) => args?.[0] === 'mine' && heard.push(name));
   }
-  await run((names) => {
+  const answers = await run((names) => {
     // The modules choose the channel, so this has to tamper with them.
+    const answers = [];
     for (const name of names) {
       Array.prototype.toJSON = function () {
-        return this[0] === 'ipc-message' ? [name, this[1]] : this;
+        return /^ipc-message/.test(this[0]) ? [name, this[1]] : this;
       };
       ipcRenderer.send('mine');
+      answers.push(ipcRenderer.sendSync('mine'));
       delete Array.prototype.toJSON;
     }
     ipcRenderer.sendToHost('mine');
+    return answers;
   }, names);
-  assert.deepEqual(heard, ['custom', 'ipc-message-host']);
+  assert.deepEqual(heard, ['ipc-message-host']);
+  assert.deepEqual(answers, names.map(() => null));
 });
 
 appTest('shared memory crosses in both directions', async ({ ipc }) => {

@@ -13,22 +13,15 @@
 namespace ostrel::api {
 namespace {
 
-// What the application takes for the runtime's word. A page must not be able to say it.
-// clang-format off
-constexpr std::string_view kOwnEvents[] = {
-    "activate", "close", "console-message", "context-menu", "crashed", "cursor-changed",
-    "destroyed", "did-change-theme-color", "did-fail-load", "did-fail-provisional-load",
-    "did-finish-load", "did-finish-navigation", "did-get-redirect-request",
-    "did-get-response-details", "did-navigate", "did-navigate-in-page", "did-start-loading",
-    "did-start-navigation", "did-stop-loading", "document-available", "document-onload",
-    "dom-ready", "enter-html-full-screen", "error", "leave-html-full-screen",
-    "load-progress-changed", "load-start", "media-paused", "media-started-playing", "move",
-    "navigation-entry-commited", "newListener", "page-favicon-updated", "page-title-updated",
-    "register-navigator-handler", "removeListener", "render-view-created", "render-view-deleted",
-    "render-view-ready", "repost-form-warning", "responsive", "security-style-changed",
-    "unregister-navigator-handler", "unresponsive", "update-target-url", "will-destroy",
+// The channels of the runtime's own page scripts. A page may choose no other: whatever it chose
+// would arrive as an event of its wrapper, which the application takes for the runtime's word.
+constexpr std::string_view kPageChannels[] = {
+    "ipc-message",
+    "ipc-message-sync",
+    "ipc-message-host",
+    "LUMETH_BROWSER_REMOTE",
+    "LUMETH_BROWSER_CONTEXT_RELEASE",
 };
-// clang-format on
 
 }  // namespace
 
@@ -53,7 +46,8 @@ bool WebContents::SendIPCSharedMemory(std::string channel, halvek::SharedMemoryW
 
 void WebContents::OnRendererMessage(const std::string& channel, const base::ListValue& arguments,
                                     PageChannel::Reply reply) {
-  if (std::ranges::find(kOwnEvents, channel) == std::end(kOwnEvents))
+  // A refused synchronous message is answered when `reply` goes.
+  if (std::ranges::find(kPageChannels, channel) != std::end(kPageChannels))
     EmitWithSender(channel, std::move(reply), arguments);
 }
 
