@@ -5,8 +5,8 @@ const fs = require('fs');
 const path = require('path');
 const { visit } = require('./support/connections');
 const { appTest, writeFiles } = require('./support/harness');
-const { evaluate, serve } = require('./support/pages');
-const { until } = require('./support/x11');
+const { command, evaluate, load, serve } = require('./support/pages');
+const { click, until, untilColor } = require('./support/x11');
 
 const FAKE_DEVICES = { args: ['--use-fake-device-for-media-stream'] };
 
@@ -114,4 +114,48 @@ appTest('pages may close and the application quit while they ask', FAKE_DEVICES,
     await ask();
     answer(true);
   }
+});
+
+appTest('only a user in a frame of the top origin hands a URL to another program', async (lumeth) => {
+  const folder = writeFiles({ 'xdg-open': '#!/bin/sh\necho "$1" >> "$0.log"\n' });
+  fs.chmodSync(path.join(folder, 'xdg-open'), 0o755);
+  process.env.PATH = `${folder}:${process.env.PATH}`;
+  const log = path.join(folder, 'xdg-open.log');
+  const frame = (name, color) => `<body style="margin:0;height:100vh;background:${color}"
+    onclick="location = 'ssh://${name}-click'; parent.postMessage('${name}', '*')">
+    <script>location = 'ssh://${name}-load'</script>`;
+  // The same server is another site under the name "localhost".
+  const page = (origin) => `<body style="margin:0">
+    <iframe src="${origin}/same" style="display:block;border:0;width:200px;height:100px"></iframe>
+    <iframe src="${origin.replace('127.0.0.1', 'localhost')}/cross"
+      style="display:block;border:0;width:200px;height:100px"></iframe>`;
+  let origin;
+  origin = await serve({
+    '/page': (request, response) => response.end(page(origin)),
+    '/same': frame('same', '#00ff00'),
+    '/cross': frame('cross', '#0000ff'),
+  });
+
+  const window = new lumeth.BrowserWindow({ width: 400, height: 300 });
+  const contents = window.webContents;
+  window.notifyReady();
+  await load(contents, `${origin}/page`);
+  // A click in a frame counts for its ancestors too, so this comes first.
+  await command(contents, 'Runtime.evaluate', { expression: `location = 'ssh://top-script'` });
+  const { x, y } = window.getContentBounds();
+  for (const [name, top, color] of [
+    ['same', 0, '#00ff00'],
+    ['cross', 100, '#0000ff'],
+  ]) {
+    await untilColor(x + 50, y + top + 50, color);
+    const clicked = evaluate(
+      contents,
+      `new Promise((done) => onmessage = ({ data }) => data === '${name}' && done())`,
+    );
+    await click(x + 50, y + top + 50);
+    await clicked;
+  }
+  await evaluate(contents, `location = 'ssh://top-click'`);
+  const opened = await until(() => fs.existsSync(log) && /top-click/.test(fs.readFileSync(log, 'utf8')) && fs.readFileSync(log, 'utf8'));
+  assert.deepEqual(opened.trim().split('\n').sort(), ['ssh://same-click', 'ssh://top-click']);
 });

@@ -9,6 +9,7 @@ namespace content {
 class Permissions : public EngineFeature {
  public:
   void PageCreated(EnginePage& page) override;
+  void TargetAttached(DevToolsTarget& target) override;
 };
 
 }  // namespace content
