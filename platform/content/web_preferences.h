@@ -6,17 +6,18 @@
 
 namespace content {
 
-// The settings of one page. What is left empty stays as the engine has it.
+// The settings of one page, by default those of the engine's own browser rather than of its
+// toolkit. What is left empty stays as the engine has it.
 struct WebPreferences {
   bool javascript_enabled = true;
   bool images_enabled = true;
   bool dom_paste_enabled = false;
   bool javascript_can_access_clipboard = false;
   bool webgl_enabled = true;
-  bool allow_file_access_from_file_urls = true;
+  bool allow_file_access_from_file_urls = false;
   bool allow_universal_access_from_file_urls = false;
   bool allow_running_insecure_content = false;
-  bool hyperlink_auditing_enabled = false;
+  bool hyperlink_auditing_enabled = true;
 
   std::optional<std::string> standard_font_family;
   std::optional<std::string> serif_font_family;

@@ -5,7 +5,7 @@ const zlib = require('zlib');
 const { pack } = require('./support/archives');
 const { defineTask, test, writeFiles } = require('./support/harness');
 const { evaluate, load } = require('./support/pages');
-const { fetchIn, loadFailure, openPage, xhr } = require('./support/requests');
+const { fetchIn, loadFailure, xhr } = require('./support/requests');
 
 const SVG = '<svg xmlns="http://www.w3.org/2000/svg" width="7" height="7"/>';
 const BIG_SIZE = 70 * 1024 * 1024;
@@ -26,8 +26,9 @@ function makeArchive(extra) {
   return { folder: `file://${folder}`, archive: `file://${pack(folder, { unpack: ['loose.svg'] })}` };
 }
 
-const loadsPage = defineTask(async (lumeth, { folder, archive }) => {
-  const { contents } = openPage(lumeth);
+const loadsPage = defineTask(async ({ webContents }, { folder, archive }) => {
+  // Modules and XMLHttpRequest need access to other files.
+  const contents = webContents.create({ allowFileAccessFromFileUrls: true });
   await load(contents, `${archive}/index.html`);
   assert.deepStrictEqual(
     await evaluate(

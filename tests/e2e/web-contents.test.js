@@ -2,7 +2,7 @@
 
 const assert = require('assert');
 const { once } = require('events');
-const { appTest } = require('./support/harness');
+const { appTest, writeFiles } = require('./support/harness');
 const { command, evaluate, load, serve } = require('./support/pages');
 
 // What the named methods answer.
@@ -302,6 +302,21 @@ appTest('web preferences take effect in their own page only', async ({ session, 
   await load(mistyped, origin);
   assert.deepStrictEqual(await evaluate(page, read), ['', 0, '20px', '10px', 2]);
   assert.deepStrictEqual(await evaluate(mistyped, read), ['ran', 7, '16px', '13px', 1]);
+});
+
+appTest('a file page reads other files only when the application lets it', async ({ webContents }) => {
+  const folder = writeFiles({ 'page.html': '', 'other/secret.txt': 'secret' });
+  const read = `fetch('file://${folder}/other/secret.txt').then((r) => r.text(), () => 'refused')`;
+  for (const [preferences, expected] of [
+    [{}, 'refused'],
+    [{ allowFileAccessFromFileUrls: 'yes' }, 'refused'],
+    [{ allowFileAccessFromFileUrls: true }, 'secret'],
+  ]) {
+    const page = webContents.create(preferences);
+    await load(page, `file://${folder}/page.html`);
+    assert.equal(await evaluate(page, read), expected, JSON.stringify(preferences));
+    page.destroy();
+  }
 });
 
 appTest('the debugger', async ({ webContents }) => {
