@@ -212,6 +212,12 @@ appTest('neither a server nor a web page can lead to a privileged page', async (
   for (const src of lures) await Promise.all([once(contents, 'did-stop-loading'), frame({ src })]);
   for (const lure of lures) await load(contents, lure);
   await load(contents, `${origin}/leave?halvek-reply://host/token`);
+
+  // Nor does a load that has no initiator and that the application did not start, as a dropped
+  // link's may be.
+  const failed = once(contents, 'did-fail-load');
+  await command(contents, 'Page.navigate', { url: `${folders[1]}/secret.html` });
+  assert.equal((await failed)[2], 'ERR_FILE_NOT_FOUND');
 });
 
 // Each step changes what the engine is told to pause, for the page's session among others.
