@@ -33,8 +33,19 @@ PrivilegedSchemeHandler& PrivilegedSchemeHandler::Of(EngineProfile& profile) {
   return *profile.GetUserData<PrivilegedSchemeHandler>();
 }
 
+// The job, if there is one, normally comes within a round trip. Should it come later, it still
+// has to be a load that the application awaits.
 void PrivilegedSchemeHandler::RefuseRedirect(const GURL& url) {
-  refused_redirects_.insert(url.GetWithoutRef().spec());
+  const auto refusal = refused_redirects_.emplace(url.GetWithoutRef().spec(), ++last_refusal_);
+  Engine::Get().AfterRoundTrip([self = QPointer(this), key = refusal->first, id = refusal->second] {
+    Engine::Get().AfterRoundTrip([self, key, id] {
+      if (!self) return;
+      const auto [first, end] = self->refused_redirects_.equal_range(key);
+      const auto found =
+          std::find_if(first, end, [id](const auto& entry) { return entry.second == id; });
+      if (found != end) self->refused_redirects_.erase(found);
+    });
+  });
 }
 
 // A load without an initiator may also be a server's redirect, or a link or file that was
@@ -63,7 +74,11 @@ void PrivilegedSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
                                 is_navigation = initiator.isEmpty(),
                                 key = engine_url.GetWithoutRef().spec()] {
     if (!self || !job) return;
-    if (is_navigation && self->refused_redirects_.extract(key)) return Refuse(*job);
+    if (const auto refused = self->refused_redirects_.find(key);
+        is_navigation && refused != self->refused_redirects_.end()) {
+      self->refused_redirects_.erase(refused);
+      return Refuse(*job);
+    }
     source->StartDataRequest(path, [job, type = source->GetMimeType(path)](std::string data) {
       if (!job) return;
       auto* body = new QBuffer(job);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QWebEngineUrlSchemeHandler>
-#include <set>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,8 @@ class PrivilegedSchemeHandler : public QWebEngineUrlSchemeHandler {
 
   explicit PrivilegedSchemeHandler(EngineProfile& profile) : profile_(profile) {}
 
-  // Fails the navigation that a server's redirect is leading to `url`, and that one only.
+  // Fails the navigation that a server's redirect is leading to `url`, and that one only. Its job
+  // may never come, as when the engine refuses the redirect itself, so the refusal lapses soon.
   void RefuseRedirect(const GURL& url);
 
  private:
@@ -32,7 +34,9 @@ class PrivilegedSchemeHandler : public QWebEngineUrlSchemeHandler {
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
   EngineProfile& profile_;
-  std::multiset<std::string> refused_redirects_;
+  // By URL, with a number of their own.
+  std::multimap<std::string, uint64_t> refused_redirects_;
+  uint64_t last_refusal_ = 0;
 };
 
 }  // namespace content
