@@ -21,7 +21,15 @@ ui::Display DisplayOf(const NativeWindowViews& window) {
 
 void NativeWindowViews::Maximize() {
   if (!thick_frame_) {
-    FillArea(bounds_before_maximize_, DisplayOf(*this).work_area);
+    // Full screen goes on, and gives way to the work area when it ends.
+    if (bounds_before_full_screen_) {
+      if (!bounds_before_maximize_) {
+        bounds_before_maximize_ =
+            std::exchange(*bounds_before_full_screen_, DisplayOf(*this).work_area);
+      }
+    } else {
+      FillArea(bounds_before_maximize_, DisplayOf(*this).work_area);
+    }
     return;
   }
   if (!widget_->IsVisible()) {
@@ -36,12 +44,17 @@ void NativeWindowViews::Maximize() {
 void NativeWindowViews::Unmaximize() {
   if (thick_frame_) {
     Restore();
+  } else if (bounds_before_full_screen_) {
+    if (bounds_before_maximize_) {
+      bounds_before_full_screen_ = *std::exchange(bounds_before_maximize_, std::nullopt);
+    }
   } else {
     LeaveArea(bounds_before_maximize_);
   }
 }
 
 void NativeWindowViews::Minimize() {
+  SetBlocksParent(true);
   widget_->ShowInactive();
   widget_->SetMinimized(true);
 }

@@ -97,16 +97,23 @@ appTest('starts in the state that its options ask for', async ({ BrowserWindow }
 
 appTest('fills the screen by its bounds alone without a thick frame', async ({ BrowserWindow }) => {
   const window = new BrowserWindow({ ...BOUNDS, frame: false, thickFrame: false });
-  for (const [enter, leave] of [
-    [() => window.maximize(), () => window.unmaximize()],
-    [() => window.setFullScreen(true), () => window.setFullScreen(false)],
+  const maximize = () => window.maximize();
+  const unmaximize = () => window.unmaximize();
+  const enter = () => window.setFullScreen(true);
+  const leave = () => window.setFullScreen(false);
+  // The work area is the whole screen on this desktop.
+  for (const steps of [
+    [unmaximize, BOUNDS, maximize, SCREEN, maximize, SCREEN, unmaximize, BOUNDS],
+    [leave, BOUNDS, enter, SCREEN, enter, SCREEN, leave, BOUNDS],
+    [enter, SCREEN, maximize, SCREEN, leave, SCREEN, unmaximize, BOUNDS],
+    [maximize, SCREEN, enter, SCREEN, leave, SCREEN, unmaximize, BOUNDS],
+    [maximize, SCREEN, enter, SCREEN, unmaximize, SCREEN, leave, BOUNDS],
+    [enter, SCREEN, maximize, SCREEN, unmaximize, SCREEN, leave, BOUNDS],
   ]) {
-    leave();
-    enter();
-    enter();
-    await assertBounds(window, SCREEN);
-    leave();
-    await assertBounds(window, BOUNDS);
+    for (let index = 0; index < steps.length; index += 2) {
+      steps[index]();
+      await assertBounds(window, steps[index + 1]);
+    }
   }
 });
 
@@ -178,7 +185,14 @@ appTest("gives its page the keyboard, and follows the page's full screen", async
 appTest('is disabled while a modal child shows', async ({ BrowserWindow }) => {
   const html = '<script>onmousedown = (event) => (document.title += event.clientX)</script>Text';
   const parent = await openWindow({ ...BOUNDS, frame: false }, html);
-  const child = new BrowserWindow({ parent, modal: true, width: 100, height: 100 });
+  const child = new BrowserWindow({ parent, modal: true, width: 100, height: 100, show: false });
+  for (const show of [() => child.maximize(), () => (child.minimize(), child.restore())]) {
+    show();
+    assert.equal(parent.isEnabled(), false, `${show}`);
+    child.hide();
+    child.unmaximize();
+    assert.equal(parent.isEnabled(), true);
+  }
   child.show();
   assert.equal(parent.isEnabled(), false);
   await x11.click(BOUNDS.x + 20, BOUNDS.y + 20);
