@@ -133,6 +133,18 @@ appTest('dialogs belong to their window, and go with it', async ({ BrowserWindow
   await until(async () => (await findWindows('(Owned|Save)')).length === 0);
 });
 
+appTest('a parent is a live window or null', ({ BrowserWindow, dialog }) => {
+  const closed = new BrowserWindow({ show: false });
+  closed.destroy();
+  for (const wrong of [{}, 5, closed]) {
+    const box = () => dialog.showMessageBox(0, [], 0, 0, 0, 'Wrong', '', '', null, wrong, () => {});
+    assert.throws(box, { name: 'TypeError', message: /index 9/ });
+    for (const show of [dialog.showOpenDialog, dialog.showSaveDialog]) {
+      assert.throws(() => show({ title: 'Wrong', window: wrong }, () => {}), { name: 'TypeError', message: /index 0/ });
+    }
+  }
+});
+
 appTest('a blocking dialog is cancelled when its window goes', ({ BrowserWindow, dialog }) => {
   const window = new BrowserWindow({});
   window.webContents.on('did-finish-load', () => window.destroy());

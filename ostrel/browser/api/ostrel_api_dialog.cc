@@ -32,9 +32,11 @@ struct Converter<file_dialog::DialogSettings> {
         .default_path = options->Get<std::filesystem::path>("defaultPath").value_or(""),
         .filters = options->Get<Filters>("filters").value_or(Filters()),
         .properties = options->Get<int>("properties").value_or(0)};
-    // Last, as a getter above could destroy the window.
-    if (const auto window = options->Get<ostrel::api::Window*>("window")) {
-      settings.parent_window = &(*window)->window();
+    // Last, as a getter above could destroy the window. Only null or nothing means no parent.
+    if (const auto value = options->Get<v8::Local<v8::Value>>("window")) {
+      const auto window = ConvertFromV8<Handle<ostrel::api::Window>>(isolate, *value);
+      if (!window) return std::nullopt;
+      if (*window) settings.parent_window = &(*window)->window();
     }
     return settings;
   }
