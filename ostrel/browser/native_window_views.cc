@@ -151,8 +151,7 @@ void NativeWindowViews::SetTitle(const std::string& title) {
 }
 
 void NativeWindowViews::SetMenu(OstrelMenuModel* model) {
-  menu_.RegisterAccelerators(model);
-  if (!has_frame() || IsClosed()) return;
+  if (!menu_.RegisterAccelerators(model) || !has_frame() || IsClosed()) return;
 
   const bool keeps_content_size = use_content_size_ && model && !menu_.has_bar();
   const gfx::Size content_size = GetContentBounds().size();

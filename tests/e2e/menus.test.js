@@ -156,6 +156,29 @@ appTest('a menu that is about to show may pull anything away', async ({ Menu }) 
   }
 });
 
+appTest('a menu that is being set may set another in its place', async () => {
+  const { window, area } = await openWindow({ useContentSize: true });
+  for (const replacement of [null, buildMenu([{ label: 'Later', accelerator: 'F8' }])]) {
+    const menu = buildMenu([
+      {
+        label: 'Dropped',
+        get accelerator() {
+          window.setMenu(replacement);
+          return 'F7';
+        },
+      },
+    ]);
+    const labels = [];
+    menu.on('command', (label) => labels.push(label));
+    window.setMenu(menu);
+    assert.equal(window.isMenuBarVisible(), Boolean(replacement));
+    assert.deepEqual(window.getContentBounds(), { ...area, y: area.y + (replacement ? BAR_HEIGHT : 0) });
+    if (replacement) assert.equal(await commandOf(replacement, () => press('F7', 'F8')), 'Later');
+    assert.deepEqual(labels, []);
+    window.setMenu(null);
+  }
+});
+
 appTest('an accelerator fires unless the page prevented the key', async () => {
   const { window } = await openWindow({ frame: false });
   const menu = buildMenu([

@@ -4,10 +4,13 @@ namespace ostrel {
 
 using EventType = ui::InputEvent::Type;
 
-void WindowMenu::RegisterAccelerators(OstrelMenuModel* model) {
+bool WindowMenu::RegisterAccelerators(OstrelMenuModel* model) {
+  const int change = ++menu_changes_;
   accelerator_util::AcceleratorMap accelerators;
   if (model) accelerator_util::BuildAcceleratorMap(accelerators, *model);
+  if (change != menu_changes_) return false;
   accelerators_ = std::move(accelerators);
+  return true;
 }
 
 void WindowMenu::SetBarMenu(OstrelMenuModel* model) {

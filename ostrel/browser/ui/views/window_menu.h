@@ -18,8 +18,9 @@ class WindowMenu {
   WindowMenu(ui::Window& window, PlaceBar place_bar)
       : window_(window), place_bar_(std::move(place_bar)) {}
 
-  // Null removes the accelerators.
-  void RegisterAccelerators(OstrelMenuModel* model);
+  // Null removes the accelerators. The menu's delegate, asked for them, may set another menu;
+  // then that one stays, and this answers false.
+  [[nodiscard]] bool RegisterAccelerators(OstrelMenuModel* model);
 
   // A new bar is visible unless it hides automatically. Null removes the bar.
   void SetBarMenu(OstrelMenuModel* model);
@@ -45,6 +46,7 @@ class WindowMenu {
   bool visible_ = false;
   bool auto_hide_ = false;
   bool alt_pressed_ = false;  // And nothing else has happened since.
+  int menu_changes_ = 0;
 };
 
 }  // namespace ostrel
