@@ -42,10 +42,27 @@ appTest('a message box answers the button, or the cancel id', async ({ dialog })
   }
 });
 
-appTest('a box fits the screen, whatever its text', async ({ dialog }) => {
-  dialog.showMessageBox(0, [], 0, 0, 0, 'Big', 'w'.repeat(900), 'line\n'.repeat(150), null, null, () => {});
-  const { width, height } = await geometry(await focusWindow('Big'));
-  assert.ok(width < 1280 && height < 1024, `${width} x ${height}`);
+appTest('a box fits the screen, whatever its text and buttons', async ({ dialog }) => {
+  const labels = (count) => Array.from({ length: count }, (_, index) => `Choice ${index}`);
+  const cases = [
+    [[], 0, 'w'.repeat(900), 'line\n'.repeat(150)],
+    [[], 0, 'w'.repeat(2 ** 21), ''],
+    [[], 0, 'word '.repeat(2 ** 19), ''],
+    [['OK'], 0, 'Heading', 'w'.repeat(2 ** 21)],
+    [labels(40), 0, 'Links', ''],
+    [labels(15), NO_LINKS, 'Buttons', ''],
+    [labels(40), NO_LINKS, 'Buttons', ''],
+  ];
+  for (const [index, [buttons, options, message, detail]] of cases.entries()) {
+    const response = new Promise((resolve) => {
+      dialog.showMessageBox(0, buttons, 0, 7, options, `Big ${index}`, message, detail, null, null, resolve);
+    });
+    const { x, y, width, height } = await geometry(await focusWindow(`Big ${index}`));
+    const fits = x >= 0 && y >= 0 && x + width <= 1280 && y + height <= 1024;
+    assert.ok(fits, `${index}: ${width} x ${height} at ${x}, ${y}`);
+    await press('Escape');
+    assert.equal(await response, 7);
+  }
 });
 
 appTest('timers and promises run while two boxes are open', async ({ app, dialog }) => {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <algorithm>
 #include <map>
@@ -22,6 +23,27 @@ using Kind = MessageBox::Button::Kind;
 constexpr int kFirstButtonResult = QDialog::Accepted + 1;
 constexpr int kMinimumTextWidth = 280;
 constexpr int kSpacing = 12;
+// What the window manager's frame and panels may take of the screen.
+constexpr int kScreenMargin = 80;
+// A label can hold no more in its share of the screen, and is slow to measure with more.
+constexpr qsizetype kLongestLabelText = 8192;
+// The toolkit lays out a line in a time that grows with the square of its length.
+constexpr qsizetype kLongestLine = 4096;
+
+// Breaks lines after kLongestLine characters, at a blank if there is one near the end.
+QString BreakLongLines(const QString& text) {
+  QStringList lines;
+  for (QStringView line : QStringView(text).split(u'\n')) {
+    while (line.size() > kLongestLine) {
+      const qsizetype blank = line.first(kLongestLine).lastIndexOf(u' ');
+      const bool at_blank = blank > kLongestLine / 2;
+      lines.append(line.first(at_blank ? blank : kLongestLine).toString());
+      line = line.sliced(at_blank ? blank + 1 : kLongestLine);
+    }
+    lines.append(line.toString());
+  }
+  return lines.join(u'\n');
+}
 
 QDialogButtonBox::StandardButton ToStandardButton(Kind kind) {
   static const std::map<Kind, QDialogButtonBox::StandardButton> buttons = {
@@ -36,7 +58,8 @@ class MessageDialog final : public QDialog {
  public:
   explicit MessageDialog(const MessageBox& box) {
     setWindowTitle(QString::fromStdString(box.title));
-    auto* const grid = new QGridLayout(this);
+    auto* const contents = new QWidget(this);
+    auto* const grid = new QGridLayout(contents);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->setSpacing(kSpacing);
     grid->setColumnMinimumWidth(1, kMinimumTextWidth);
@@ -57,9 +80,31 @@ class MessageDialog final : public QDialog {
       button->setDefault(true);
       button->setFocus();
     }
+    if (button_row_->sizeHint().width() > Room().width()) {
+      button_row_->setOrientation(Qt::Vertical);
+    }
+    FitToScreen(contents);
   }
 
  private:
+  QSize Room() const { return screen()->availableSize() - QSize(kScreenMargin, kScreenMargin); }
+
+  // Contents that the screen cannot hold scroll.
+  void FitToScreen(QWidget* contents) {
+    auto* const layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins({});
+    const QSize wanted = contents->sizeHint();
+    if (wanted.boundedTo(Room()) == wanted) return layout->addWidget(contents);
+
+    auto* const scroller = new QScrollArea;
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidget(contents);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    scroller->setFixedSize((wanted + QSize(bar, bar)).boundedTo(Room()));
+    layout->addWidget(scroller);
+  }
+
   QIcon IconOf(const MessageBox& box) const {
     if (!box.icon.IsEmpty()) return gfx::ToQIcon(box.icon);
     switch (box.symbol) {
@@ -78,23 +123,28 @@ class MessageDialog final : public QDialog {
   void AddText(const std::string& text, QFont::Weight weight) {
     QFont text_font = font();
     text_font.setWeight(weight);
-    auto label = std::make_unique<QLabel>();
-    label->setTextFormat(Qt::PlainText);
-    label->setText(QString::fromStdString(text));
-    label->setWordWrap(true);
-    label->setFont(text_font);
-
-    const QSize wanted(label->minimumSizeHint().width(), label->heightForWidth(kMinimumTextWidth));
+    const QString qtext = QString::fromStdString(text);
     const QSize screen_size = screen()->availableSize();
     const QSize limit(screen_size.width() / 2, screen_size.height() / 3);
-    if (wanted.boundedTo(limit) == wanted) return body_->addWidget(label.release());
+    int wanted_height = limit.height();
+    if (qtext.size() <= kLongestLabelText) {
+      auto label = std::make_unique<QLabel>();
+      label->setTextFormat(Qt::PlainText);
+      label->setText(qtext);
+      label->setWordWrap(true);
+      label->setFont(text_font);
+      const QSize wanted(label->minimumSizeHint().width(),
+                         label->heightForWidth(kMinimumTextWidth));
+      if (wanted.boundedTo(limit) == wanted) return body_->addWidget(label.release());
+      wanted_height = wanted.height();
+    }
 
     // Or it would push the buttons off the screen.
-    auto* const scroller = new QPlainTextEdit(label->text());
+    auto* const scroller = new QPlainTextEdit(BreakLongLines(qtext));
     scroller->setReadOnly(true);
     scroller->setFont(text_font);
     scroller->setFixedSize(limit.width(),
-                           std::clamp(wanted.height(), limit.height() / 3, limit.height()));
+                           std::clamp(wanted_height, limit.height() / 3, limit.height()));
     body_->addWidget(scroller);
   }
 
