@@ -78,6 +78,37 @@ appTest('hears of the changes that the user makes', async () => {
   await assertBounds(window, BOUNDS);
 });
 
+appTest('keeps the user from the states that its style refuses', async () => {
+  const window = await openWindow(BOUNDS);
+  const id = x11.windowId(window);
+  const { x, y, width } = window.getContentBounds();
+  const wmctrl = (...args) => x11.run('wmctrl', ['-i', '-r', id, ...args]);
+  const log = record(window, STATE_EVENTS);
+  window.setMaximizable(false);
+  window.setMinimizable(false);
+  for (const act of [
+    () => x11.click(x + width - 27, y - 10),
+    () => wmctrl('-b', 'add,maximized_vert,maximized_horz'),
+    () => x11.xdotool('windowminimize', id),
+  ]) {
+    await act();
+    // The window hears of what the manager does in order.
+    await wmctrl('-b', 'add,above');
+    await x11.until(() => window.isAlwaysOnTop());
+    assert.deepEqual(await x11.states(window), ['ABOVE'], `${act}`);
+    assert.deepEqual(log, []);
+    window.setAlwaysOnTop(false);
+  }
+  await assertBounds(window, BOUNDS);
+
+  // Scripts may still.
+  window.maximize();
+  window.unmaximize();
+  window.setMinimizable(true);
+  await Promise.all([once(window, 'minimize'), x11.xdotool('windowminimize', id)]);
+  assert.deepEqual(log, ['maximize', 'unmaximize', 'minimize']);
+});
+
 appTest('starts in the state that its options ask for', async ({ BrowserWindow }) => {
   const options = { ...BOUNDS, fullscreen: true, resizable: false, alwaysOnTop: true, skipTaskbar: true };
   const window = new BrowserWindow(options);

@@ -1,5 +1,6 @@
 #include "platform/ui/linux/x11_window.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <optional>
 
@@ -121,6 +122,7 @@ X11Window::X11Window(xcb_window_t id, std::function<void()> on_change)
 X11Window::~X11Window() { X11EventSource::Get().RemoveClient(id_); }
 
 void X11Window::Map(const std::function<void()>& map) {
+  const QScopedValueRollback requesting(is_requesting_state_, true);
   WriteInitialStates(id_, states_);
   map();
   is_mapped_ = true;
@@ -151,6 +153,7 @@ void X11Window::SetGeometry(const gfx::Rect& geometry) {
 
 void X11Window::SetState(State state, bool on) {
   if (Has(state) == on) return;
+  const QScopedValueRollback requesting(is_requesting_state_, true);
   if (is_mapped_) {
     RequestState(id_, state, on);
   } else if (on) {
@@ -162,6 +165,9 @@ void X11Window::SetState(State state, bool on) {
 }
 
 void X11Window::SetStyle(const WindowStyle& style, bool decorated) {
+  refused_states_.clear();
+  if (!style.minimizable) refused_states_.insert(State::kMinimized);
+  if (!style.maximizable || !style.resizable) refused_states_.insert(State::kMaximized);
   x11::SetProperty(id_, "_MOTIF_WM_HINTS", x11::Atom("_MOTIF_WM_HINTS"),
                    MotifHints(style, decorated));
   // Shadows are the compositor's, and this is the only hint about them that one follows.
@@ -215,8 +221,21 @@ void X11Window::OnConfigure(const xcb_configure_notify_event_t& event, bool from
 }
 
 void X11Window::OnSettled() {
+  const std::set<State> before = states_;
   ReadBack();
+  if (!is_requesting_state_) UndoRefusedStates(before);
   base::UiThread().PostTask(lifetime_.Guard(on_change_));
+}
+
+// Some managers, openbox among them, offer every state whatever the hints say.
+void X11Window::UndoRefusedStates(const std::set<State>& before) {
+  bool undone = false;
+  for (const State state : refused_states_) {
+    if (!Has(state) || before.contains(state)) continue;
+    RequestState(id_, state, false);
+    undone = true;
+  }
+  if (undone) X11EventSource::Get().Settle();
 }
 
 void X11Window::ReadBack() {

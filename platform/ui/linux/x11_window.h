@@ -53,6 +53,7 @@ class X11Window final : private X11EventSource::Client {
 
   void Settle();
   void ReadBack();
+  void UndoRefusedStates(const std::set<State>& before);
   void RequestWorkspace();
 
   const xcb_window_t id_;
@@ -61,6 +62,9 @@ class X11Window final : private X11EventSource::Client {
   bool is_active_ = false;
   bool on_all_workspaces_ = false;
   std::set<State> states_;
+  // Those that the style keeps the user from, though some managers let the user have them.
+  std::set<State> refused_states_;
+  bool is_requesting_state_ = false;
   gfx::Rect geometry_;
   bool origin_is_known_ = true;
   gfx::Insets frame_;
