@@ -277,14 +277,74 @@ appTest('without a frame, is dragged by its regions and resized by its edges', a
   await assertBounds(window, resized);
 });
 
+// Every command that this desktop has a key or a button for.
+const APP_COMMANDS = [
+  [['mousemove', 300, 300, 'click', 8], 'browser-backward'],
+  [['click', 9], 'browser-forward'],
+  ...Object.entries({
+    XF86Back: 'browser-backward',
+    XF86Forward: 'browser-forward',
+    XF86Refresh: 'browser-refresh',
+    XF86Reload: 'browser-refresh',
+    XF86Stop: 'browser-stop',
+    XF86Search: 'browser-search',
+    XF86Favorites: 'browser-favorites',
+    XF86HomePage: 'browser-home',
+    XF86AudioMute: 'volume-mute',
+    XF86AudioLowerVolume: 'volume-down',
+    XF86AudioRaiseVolume: 'volume-up',
+    XF86AudioNext: 'media-nexttrack',
+    XF86AudioPrev: 'media-previoustrack',
+    XF86AudioStop: 'media-stop',
+    XF86AudioPlay: 'media-play_pause',
+    XF86Mail: 'launch-mail',
+    XF86AudioMedia: 'launch-media-select',
+    XF86Launch0: 'launch-app1',
+    XF86Launch1: 'launch-app2',
+    XF86Calculator: 'launch-app2',
+    XF86AudioMicMute: 'microphone-volume-mute',
+    // Not by its name, which xdotool takes for its own command.
+    '0xff6a': 'help',
+    Find: 'find',
+    XF86New: 'new',
+    XF86Open: 'open',
+    XF86Close: 'close',
+    XF86Save: 'save',
+    Undo: 'undo',
+    Redo: 'redo',
+    XF86Copy: 'copy',
+    XF86Cut: 'cut',
+    XF86Paste: 'paste',
+    XF86Reply: 'reply-to-mail',
+    XF86MailForward: 'forward-mail',
+    XF86Send: 'send-mail',
+    XF86Spell: 'spell-check',
+    XF86Dictate: 'dictate-or-command-control-toggle',
+    XF86AudioPause: 'media-pause',
+    XF86AudioRecord: 'media-record',
+    XF86AudioForward: 'media-fast-forward',
+    XF86AudioRewind: 'media-rewind',
+    XF86ChannelUp: 'media-channel-up',
+    XF86ChannelDown: 'media-channel-down',
+  }).map(([key, command]) => [['key', key], command]),
+];
+
+// xdotool would give a key that the keymap lacks a code only for the moment of the press, which
+// the runtime may see too late.
+async function addToKeymap(keys) {
+  const keymap = await x11.run('xmodmap', ['-pke']);
+  const free = [...keymap.matchAll(/^keycode +(\d+) =\s*$/gm)].map((match) => match[1]);
+  const missing = keys.filter((key) => !new RegExp(`\\b${key}\\b`).test(keymap));
+  await x11.run('xmodmap', missing.flatMap((key, index) => ['-e', `keycode ${free[index]} = ${key}`]));
+}
+
 appTest('reports media keys and side buttons as commands', async () => {
+  await addToKeymap(APP_COMMANDS.map(([input]) => input.at(-1)).filter((key) => /^[A-Z]/.test(key)));
   const window = await openWindow(BOUNDS);
-  for (const [input, command] of [
-    [['mousemove', 300, 300, 'click', 8], 'browser-backward'],
-    [['click', 9], 'browser-forward'],
-    [['key', 'XF86AudioPlay'], 'media-play_pause'],
-  ]) {
+  const names = [];
+  for (const [input, command] of APP_COMMANDS) {
     const [[, name]] = await Promise.all([once(window, 'app-command'), x11.xdotool(...input)]);
-    assert.equal(name, command);
+    names.push([input.at(-1), name]);
   }
+  assert.deepEqual(names, APP_COMMANDS.map(([input, command]) => [input.at(-1), command]));
 });

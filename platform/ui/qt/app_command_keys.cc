@@ -30,7 +30,6 @@ constexpr std::pair<Qt::Key, AppCommand> kKeyCommands[] = {
     {Qt::Key_LaunchMedia, kLaunchMediaSelect},
     {Qt::Key_Launch0, kLaunchApp1},
     {Qt::Key_Launch1, kLaunchApp2},
-    {Qt::Key_Calculator, kLaunchApp2},
     {Qt::Key_BassBoost, kBassBoost},
     {Qt::Key_MicMute, kMicrophoneVolumeMute},
     {Qt::Key_Help, kHelp},
@@ -54,6 +53,31 @@ constexpr std::pair<Qt::Key, AppCommand> kKeyCommands[] = {
     {Qt::Key_AudioRewind, kMediaRewind},
 };
 
+// The X11 keysyms of keys that Qt has no name for. The header that defines them makes most of
+// its names unusable once included.
+constexpr uint32_t kXF86Calculator = 0x1008FF1D;
+constexpr uint32_t kXF86ChannelUp = 0x10081192;
+constexpr uint32_t kXF86ChannelDown = 0x10081193;
+constexpr uint32_t kXF86Dictate = 0x1008124A;
+
+constexpr std::pair<uint32_t, AppCommand> kKeysymCommands[] = {
+    {kXF86Calculator, kLaunchApp2},
+    {kXF86ChannelUp, kMediaChannelUp},
+    {kXF86ChannelDown, kMediaChannelDown},
+    {kXF86Dictate, kDictateOrCommandControlToggle},
+};
+
+std::optional<AppCommand> CommandOfKey(const QKeyEvent& event) {
+  for (const auto& [key, command] : kKeyCommands) {
+    if (key == event.key()) return command;
+  }
+  if (event.key() != 0 && event.key() != Qt::Key_unknown) return std::nullopt;
+  for (const auto& [keysym, command] : kKeysymCommands) {
+    if (keysym == event.nativeVirtualKey()) return command;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<AppCommand> AppCommandOf(const QEvent& event) {
@@ -62,9 +86,7 @@ std::optional<AppCommand> AppCommandOf(const QEvent& event) {
     if (button == Qt::BackButton) return kBrowserBackward;
     if (button == Qt::ForwardButton) return kBrowserForward;
   } else if (event.type() == QEvent::KeyPress) {
-    for (const auto& [key, command] : kKeyCommands) {
-      if (key == static_cast<const QKeyEvent&>(event).key()) return command;
-    }
+    return CommandOfKey(static_cast<const QKeyEvent&>(event));
   }
   return std::nullopt;
 }
