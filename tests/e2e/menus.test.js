@@ -5,7 +5,7 @@ const { once } = require('events');
 const v8 = require('v8');
 const vm = require('vm');
 const { appTest } = require('./support/harness');
-const { buildMenu, clickCenter, focusWindow, press, untilMenus } = require('./support/desktop');
+const { buildMenu, clickCenter, focusWindow, openMenus, press, untilMenus } = require('./support/desktop');
 const { command, evaluate, serve } = require('./support/pages');
 const { click, screenshot, until, untilColor, xdotool } = require('./support/x11');
 
@@ -303,4 +303,24 @@ appTest('a popup appears where asked, and serves once', async () => {
     await untilMenus(0);
   }
   assert.deepEqual(commands, [['Copy', true]]);
+});
+
+appTest('a popup stays open while windows open', async ({ BrowserWindow }) => {
+  for (const popUpFirst of [false, true]) {
+    const window = new BrowserWindow({ x: 100, y: 100, width: 400, height: 300, show: false });
+    window.loadURL('data:text/html,<body bgcolor=blue>');
+    const menu = buildMenu([{ label: 'Copy' }]);
+    if (!popUpFirst) window.show();
+    menu.popupAt(window, 10, 20, -1);
+    if (popUpFirst) window.show();
+    const other = new BrowserWindow({ show: false });
+
+    const shown = await until(async () => menu.isDestroyed() || (await openMenus())[0]);
+    assert.notEqual(shown, true, 'the menu has closed');
+    await untilColor(shown.x + shown.width + 10, shown.y + 5, BLUE);
+    assert.notEqual((await screenshot())(shown.x + 5, shown.y + 5), BLUE, 'the window covers the menu');
+    assert.equal(await commandOf(menu, () => clickCenter(shown)), 'Copy');
+    window.destroy();
+    other.destroy();
+  }
 });

@@ -6,6 +6,7 @@
 
 #include "platform/ui/qt/geometry_conversions.h"
 #include "platform/ui/qt/image_conversions.h"
+#include "platform/ui/qt/popup_keeper.h"
 #include "platform/ui/qt/widget_of_window.h"
 #include "platform/ui/qt/widget_view.h"
 #include "platform/ui/window_delegate.h"
@@ -62,6 +63,7 @@ QtWindow::QtWindow(const Params& params, WindowDelegate& delegate)
   }
   x11_.SetStyle(style_, has_frame_);
   widget_.setAttribute(Qt::WA_DontShowOnScreen);
+  const PopupKeeper keeper;
   widget_.show();
   is_changing_ = false;
 }
@@ -76,6 +78,7 @@ void QtWindow::Close() {
 void QtWindow::ShowInactive() {
   if (is_closed_ || IsVisible()) return;
   x11_.Map([this] {
+    const PopupKeeper keeper;
     widget_.hide();
     widget_.setAttribute(Qt::WA_DontShowOnScreen, false);
     // Or Qt would bring back the state in which it last saw the window.
