@@ -21,6 +21,7 @@ async function startRuntime(args, settings = {}) {
       LANG: 'C.UTF-8',
       DISPLAY: await getDisplay(),
       DBUS_SESSION_BUS_ADDRESS: 'disabled:',
+      DBUS_SYSTEM_BUS_ADDRESS: 'disabled:',
       HOME: home,
       XDG_RUNTIME_DIR: home,
       TMPDIR: scratch(),
