@@ -3,7 +3,8 @@
 
 const NAMES = [
   'app', 'BrowserWindow', 'clipboard', 'dialog', 'DownloadItem', 'ipc', 'Menu', 'nativeImage',
-  'protocol', 'screen', 'session', 'shell', 'Tray', 'v8Util', 'webContents',
+  'powerMonitor', 'powerSaveBlocker', 'protocol', 'screen', 'session', 'shell', 'Tray', 'v8Util',
+  'webContents',
 ];
 
 for (const name of NAMES) {
