@@ -114,6 +114,21 @@ test('a balloon is a desktop notification', async () => {
   assert.deepEqual(events, ['balloon-show', 'balloon-click', 'balloon-show', 'balloon-closed']);
 });
 
+const showsBalloonAlone = defineApp(({ app }) =>
+  app.once('ready', () => createTray('red').displayBalloon({ title: 'Hello', content: 'Nobody' })),
+);
+
+test('a balloon that no service shows says so', async () => {
+  const child = await showsBalloonAlone.start();
+  let ended = false;
+  child.finished.then(() => (ended = true));
+  const says = () => child.output.stderr.includes('Unable to create status tray balloon');
+  while (!says() && !ended) await Promise.race([once(child.stderr, 'data'), child.finished]);
+  child.kill();
+  await child.finished;
+  assert.ok(says(), child.output.stderr);
+});
+
 const tooEarly = defineApp(({ Tray, nativeImage }) => new Tray(nativeImage.createEmpty()));
 
 test('there is no tray before the application is ready', async () => {

@@ -3,12 +3,12 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QPointer>
 
 #include "platform/base/lifetime.h"
 #include "platform/base/task_runner.h"
+#include "platform/os/linux/dbus_reply.h"
 #include "platform/ui/qt/image_conversions.h"
 
 namespace ui {
@@ -58,10 +58,8 @@ class DesktopNotification final : public QObject, public Notification {
     bus.connect(kService, kPath, kService, "NotificationClosed", this, SLOT(OnClosed(uint)));
 
     // The reply may come after this object has gone, and then only its id can end the message.
-    auto* const watcher = new QDBusPendingCallWatcher(Notify(contents));
-    connect(watcher, &QDBusPendingCallWatcher::finished, [watcher, self = QPointer(this)] {
-      watcher->deleteLater();
-      const QDBusPendingReply<uint> reply = *watcher;
+    os::OnReply(Notify(contents), [self = QPointer(this)](const QDBusMessage& message) {
+      const QDBusPendingReply<uint> reply = message;
       if (self) {
         self->OnReply(reply.isValid() ? reply.value() : 0);
       } else if (reply.isValid()) {
