@@ -3,7 +3,8 @@
 #include <QWebEngineNavigationRequest>
 #include <QWebEngineQuotaRequest>
 #include <QWebEngineSettings>
-#include <map>
+#include <deque>
+#include <optional>
 
 #include "platform/content/browser_context.h"
 #include "platform/content/content_browser_client.h"
@@ -20,11 +21,33 @@
 namespace content {
 namespace {
 
-// Which frames asked for which URLs: Qt names no frame in a navigation request.
-struct RequestedNavigations {
+// Which frames asked for which URLs: Qt names no frame in a navigation request. Most requests never
+// reach Qt, which wants a gesture, so only the latest are kept.
+class RequestedNavigations {
+ public:
   static constexpr std::string_view kUserDataKey = "RequestedNavigations";
 
-  std::multimap<std::string, std::string> frames_by_url;
+  void Add(const GURL& url, std::string frame_id) {
+    if (requests_.size() == kCapacity) requests_.pop_front();
+    requests_.emplace_back(url.spec(), std::move(frame_id));
+  }
+
+  // The frame that asked last, and forgets every request for the URL.
+  std::optional<std::string> Take(const GURL& url) {
+    std::optional<std::string> frame_id;
+    std::erase_if(requests_, [&](Request& request) {
+      if (request.first != url.spec()) return false;
+      frame_id = std::move(request.second);
+      return true;
+    });
+    return frame_id;
+  }
+
+ private:
+  using Request = std::pair<std::string, std::string>;
+  static constexpr size_t kCapacity = 64;
+
+  std::deque<Request> requests_;
 };
 
 RequestedNavigations& RequestedNavigationsOf(EnginePage& page) {
@@ -35,12 +58,9 @@ RequestedNavigations& RequestedNavigationsOf(EnginePage& page) {
 // As the engine's own rule for external protocols has it, a frame of another origin than its
 // top's may not hand a URL to another program. Nor may one that we cannot name.
 bool IsFromTopOrigin(EnginePage& page, const GURL& url, bool is_main_frame) {
-  auto& frames = RequestedNavigationsOf(page).frames_by_url;
-  const auto [first, end] = frames.equal_range(url.spec());
-  if (first == end) return is_main_frame;
-  const EngineFrame* const frame = Engine::Get().FindFrame(std::prev(end)->second);
-  frames.erase(first, end);
-  if (is_main_frame) return true;
+  const std::optional<std::string> frame_id = RequestedNavigationsOf(page).Take(url);
+  if (!frame_id || is_main_frame) return is_main_frame;
+  const EngineFrame* const frame = Engine::Get().FindFrame(*frame_id);
   const GURL top = page.frames().main_frame().url.GetOrigin();
   return frame && &frame->page == &page && frame->url.GetOrigin() == top && top.is_valid();
 }
@@ -101,7 +121,7 @@ void Permissions::TargetAttached(DevToolsTarget& target) {
   target.On("Page.frameRequestedNavigation", [page = target.page()](const base::Value& event) {
     const GURL url = UrlAt(event, "url");
     if (IsExternalScheme(page->profile(), url.scheme()))
-      RequestedNavigationsOf(*page).frames_by_url.emplace(url.spec(), TextAt(event, "frameId"));
+      RequestedNavigationsOf(*page).Add(url, TextAt(event, "frameId"));
   });
 }
 
