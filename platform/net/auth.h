@@ -3,6 +3,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/net/http_headers.h"
 
 namespace net {
 
@@ -22,5 +25,12 @@ struct AuthCredentials {
 
 // Without credentials, the request completes with the server's refusal.
 using AuthCallback = std::function<void(std::optional<AuthCredentials>)>;
+
+// The scheme and realm of the first challenge in a WWW-Authenticate or Proxy-Authenticate value.
+// Host and port are left for the caller.
+AuthChallengeInfo ParseAuthChallenge(std::string_view value, bool is_proxy);
+
+// The challenge of a 401 or 407 response; none for any other response, or one that names no scheme.
+std::optional<AuthChallengeInfo> ReadAuthChallenge(const HttpResponseHeaders& headers);
 
 }  // namespace net

@@ -53,7 +53,8 @@ struct ConnectionSettings {
   // Host suffixes, separated by commas, that get the user's Kerberos ticket or may pass it on.
   std::string auth_server_whitelist;
   std::string auth_delegate_whitelist;
-  // For a proxy that stands in the way of a verification. May be null.
+  // Where a server or proxy asks these requests for credentials, or a proxy stands in the way of a
+  // verification. May be null.
   std::function<void(const RequestInfo&, const AuthChallengeInfo&, AuthCallback)> request_login;
   // What was last given in answer to a proxy, by its host and port.
   std::map<std::pair<std::string, int>, AuthCredentials> proxy_credentials;

@@ -91,3 +91,38 @@ appTest('pages may close and the application quit during a login', async ({ app,
   answer('ann', 'secret');
   await loginOf(webContents.create({ partition: 'other' }));
 });
+
+appTest('requests that no page makes log in to servers and proxies', async ({ app, session }) => {
+  const server = await serveGuarded();
+  const proxy = await startProxy('admitted', 'ann:secret');
+  const proxied = session.fromPartition('proxied');
+  await new Promise((done) => proxied.setProxy(proxy.host, done));
+  const fetchIn = (own, url, options = {}) =>
+    new Promise((resolve) => {
+      own.webRequest.fetch(url, options, (error, response, body) =>
+        resolve([response.statusCode, body]),
+      );
+    });
+  const cases = [
+    { own: session.fromPartition('plain'), url: server.url, isProxy: false, host: server.host },
+    // A proxy that refuses the credentials is asked about again.
+    { own: proxied, url: 'http://site.test/', isProxy: true, host: proxy.host, tries: 2 },
+  ];
+  for (const { own, url, isProxy, host, tries = 1 } of cases) {
+    const refused = nextLogin(app).then((args) => args.at(-1)());
+    const [refusal] = await fetchIn(own, url);
+    assert.equal(refusal, isProxy ? 407 : 401);
+
+    const login = nextLogin(app);
+    const fetched = fetchIn(own, url, { method: 'post', payload: 'hi', payload_content_type: 'text/plain' });
+    const [source, request, challenge, answer] = await login;
+    assert.equal(source, null);
+    assert.deepEqual(request, { method: 'POST', url, referrer: '', uploadData: [{ bytes: Buffer.from('hi') }] });
+    assert.deepEqual([challenge.isProxy, `${challenge.host}:${challenge.port}`], [isProxy, host]);
+    assert.equal(challenge.realm, isProxy ? 'gate' : 'vault');
+    if (tries > 1) answer('ann', 'wrong');
+    (tries > 1 ? (await nextLogin(app)).at(-1) : answer)('ann', 'secret');
+    assert.deepEqual(await fetched, [200, isProxy ? 'admitted' : 'ann:secret']);
+    await refused;
+  }
+});

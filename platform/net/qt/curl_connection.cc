@@ -14,6 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::chrono::seconds kHostCacheLifetime = 60s;
+constexpr long kProxyAuthenticationRequired = 407;
 
 bool IsWhitelisted(const GURL& url, std::string_view whitelist) {
   return std::ranges::any_of(base::SplitList(whitelist, ","), [&](const std::string& entry) {
@@ -62,6 +63,19 @@ void CurlConnection::Start(const GURL& url, CurlTransfer::DoneCallback done) {
         latency_timer_.Start(std::chrono::milliseconds(int64_t(conditions.latency_ms)),
                              [=, this] { Connect(url, proxies, done); });
       }));
+}
+
+std::optional<AuthChallengeInfo> CurlConnection::GetTunnelChallenge() const {
+  long status = 0;
+  curl_easy_getinfo(transfer_.handle(), CURLINFO_HTTP_CONNECTCODE, &status);
+  curl_header* header = nullptr;
+  if (status != kProxyAuthenticationRequired ||
+      curl_easy_header(transfer_.handle(), "Proxy-Authenticate", 0, CURLH_CONNECT, -1, &header))
+    return std::nullopt;
+  AuthChallengeInfo challenge = ParseAuthChallenge(header->value, /*is_proxy=*/true);
+  challenge.host = proxy_.host;
+  challenge.port = proxy_.port;
+  return challenge;
 }
 
 void CurlConnection::Connect(const GURL& url, ProxyList proxies, CurlTransfer::DoneCallback done) {

@@ -19,6 +19,8 @@ class CurlConnection {
 
   // Known once the transfer runs.
   const ProxyServer& proxy() const { return proxy_; }
+  // What the proxy wanted before it would open a tunnel, once the transfer has ended.
+  std::optional<AuthChallengeInfo> GetTunnelChallenge() const;
 
  private:
   void Connect(const GURL& url, ProxyList proxies, CurlTransfer::DoneCallback done);

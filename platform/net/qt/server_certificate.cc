@@ -2,14 +2,12 @@
 
 #include <openssl/ssl.h>
 
-#include "platform/base/strings.h"
 #include "platform/net/net_errors.h"
 #include "platform/net/qt/curl_connection.h"
 
 namespace net {
 namespace {
 
-constexpr long kProxyAuthenticationRequired = 407;
 constexpr long kTimeoutSeconds = 30;
 
 class Handshake {
@@ -52,26 +50,8 @@ class Handshake {
 
   void Finish(int result) {
     outcome_.net_error = result == OK ? ERR_CERT_INVALID : result;
-    outcome_.proxy_challenge = ProxyChallenge();
+    outcome_.proxy_challenge = connection_.GetTunnelChallenge();
     std::exchange(done_, nullptr)(std::move(outcome_));
-  }
-
-  std::optional<AuthChallengeInfo> ProxyChallenge() const {
-    long status = 0;
-    curl_easy_getinfo(transfer_.handle(), CURLINFO_HTTP_CONNECTCODE, &status);
-    curl_header* header = nullptr;
-    if (status != kProxyAuthenticationRequired ||
-        curl_easy_header(transfer_.handle(), "Proxy-Authenticate", 0, CURLH_CONNECT, -1, &header))
-      return std::nullopt;
-
-    // Basic realm="name"
-    const std::vector<std::string> pieces = base::Split(header->value, "\"");
-    return AuthChallengeInfo{
-        .is_proxy = true,
-        .scheme = base::ToLowerAscii(base::Split(pieces[0], " ")[0]),
-        .host = connection_.proxy().host,
-        .port = connection_.proxy().port,
-        .realm = pieces[0].ends_with("realm=") && pieces.size() > 1 ? pieces[1] : ""};
   }
 
   CurlTransfer transfer_;

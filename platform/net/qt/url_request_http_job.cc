@@ -3,6 +3,7 @@
 #include "platform/base/command_line.h"
 #include "platform/base/strings.h"
 #include "platform/net/cookie_store.h"
+#include "platform/net/net_errors.h"
 #include "platform/net/qt/curl_connection.h"
 #include "platform/net/url_request_context.h"
 
@@ -11,6 +12,14 @@ namespace {
 
 // The transfer pauses when this much is waiting to be read.
 constexpr size_t kMaxUnreadBytes = 256 * 1024;
+
+long CurlAuthOf(std::string_view scheme) {
+  if (scheme == "basic") return CURLAUTH_BASIC;
+  if (scheme == "digest") return CURLAUTH_DIGEST;
+  if (scheme == "ntlm") return CURLAUTH_NTLM;
+  if (scheme == "negotiate") return CURLAUTH_NEGOTIATE;
+  return CURLAUTH_ANY;
+}
 
 std::string ToCookieHeader(const CookieList& cookies) {
   std::vector<std::string> pairs;
@@ -72,6 +81,11 @@ class URLRequestHttpJob : public URLRequestJob {
       transfer_.SetOption(CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     SetMethodAndBody(info);
     SetHeaders(info.headers);
+    if (server_login_) {
+      transfer_.SetOption(CURLOPT_USERNAME, server_login_->credentials.username.c_str());
+      transfer_.SetOption(CURLOPT_PASSWORD, server_login_->credentials.password.c_str());
+      transfer_.SetOption(CURLOPT_HTTPAUTH, CurlAuthOf(server_login_->scheme));
+    }
 
     transfer_.SetOption(CURLOPT_HEADERDATA, this);
     transfer_.SetOption(CURLOPT_HEADERFUNCTION, &OnHeaderLine);
@@ -105,23 +119,72 @@ class URLRequestHttpJob : public URLRequestJob {
   static size_t OnHeaderLine(char* bytes, size_t, size_t size, URLRequestHttpJob* job) {
     const std::string_view line = base::TrimWhitespace({bytes, size});
     if (job->has_responded_) return size;  // A trailer.
-    if (line.starts_with("HTTP/"))
+    if (line.starts_with("HTTP/")) {
+      // libcurl answers some challenges itself, with the credentials that it has been given.
+      job->challenge_.reset();
+      job->unread_.clear();
       job->headers_ = HttpResponseHeaders(line);
-    else if (!line.empty())
+    } else if (!line.empty()) {
       job->headers_.AddLine(line);
-    else if (job->headers_.response_code() >= 200)
-      job->Respond();
+    } else if (job->headers_.response_code() >= 200) {
+      job->OnHeadersEnd();
+    }
     return size;
   }
 
   static size_t OnBodyBytes(char* bytes, size_t, size_t size, URLRequestHttpJob* job) {
     if (job->unread_.size() >= kMaxUnreadBytes) {
       job->is_paused_ = true;
+      // A refusal that long is not worth waiting for.
+      if (job->challenge_) job->PostLoginQuestion();
       return CURL_WRITEFUNC_PAUSE;
     }
     job->unread_.append(bytes, size);
     job->AnswerRead();
     return size;
+  }
+
+  // A demand for credentials is held until its transfer ends, so that libcurl can answer it first.
+  void OnHeadersEnd() {
+    std::optional<AuthChallengeInfo> challenge = ReadAuthChallenge(headers_);
+    if (!challenge || !request().context().connection_settings().request_login) return Respond();
+    const bool is_proxy = challenge->is_proxy;
+    challenge->host = is_proxy ? connection_.proxy().host : request().url().HostNoBrackets();
+    challenge->port = is_proxy ? connection_.proxy().port : request().url().EffectiveIntPort();
+    challenge_ = std::move(challenge);
+  }
+
+  // Not from inside libcurl, where the application must not run.
+  void PostLoginQuestion() {
+    base::UiThread().PostTask(lifetime_.Guard([this] { AskForLogin(); }));
+  }
+
+  void AskForLogin() {
+    if (!challenge_) return;
+    const AuthChallengeInfo challenge = *std::exchange(challenge_, std::nullopt);
+    ConnectionSettings& settings = request().context().connection_settings();
+    settings.request_login(
+        request().info(), challenge,
+        lifetime_.Guard([this, challenge](std::optional<AuthCredentials> credentials) {
+          if (credentials) return LogIn(challenge, *credentials);
+          if (is_tunnel_refused_) return NotifyDone(ERR_TUNNEL_CONNECTION_FAILED);
+          Respond();
+        }));
+  }
+
+  void LogIn(const AuthChallengeInfo& challenge, const AuthCredentials& credentials) {
+    if (challenge.is_proxy) {
+      request().context().connection_settings().proxy_credentials[{challenge.host,
+                                                                   challenge.port}] = credentials;
+    } else {
+      server_login_ = ServerLogin{challenge.scheme, credentials};
+    }
+    headers_ = HttpResponseHeaders();
+    unread_.clear();
+    is_paused_ = false;
+    is_tunnel_refused_ = false;
+    result_.reset();
+    Send();
   }
 
   void Respond() {
@@ -133,6 +196,14 @@ class URLRequestHttpJob : public URLRequestJob {
   }
 
   void OnTransferDone(int result) {
+    if (!has_responded_ && !challenge_ && request().context().connection_settings().request_login) {
+      challenge_ = connection_.GetTunnelChallenge();
+      is_tunnel_refused_ = challenge_.has_value();
+    }
+    if (challenge_) {
+      result_ = result;
+      return PostLoginQuestion();
+    }
     if (!has_responded_) return NotifyDone(result == OK ? ERR_EMPTY_RESPONSE : result);
     result_ = result;
     AnswerRead();
@@ -144,8 +215,17 @@ class URLRequestHttpJob : public URLRequestJob {
     unread_.empty() ? NotifyDone(*result_) : NotifyData(std::exchange(unread_, {}));
   }
 
+  struct ServerLogin {
+    std::string scheme;
+    AuthCredentials credentials;
+  };
+
   const URLRequestContext::Identity identity_;
   HttpResponseHeaders headers_;
+  // Of a response that is held back while the application is asked.
+  std::optional<AuthChallengeInfo> challenge_;
+  bool is_tunnel_refused_ = false;
+  std::optional<ServerLogin> server_login_;
   bool has_responded_ = false;
   int unstored_cookies_ = 0;
   std::string unread_;
