@@ -89,6 +89,15 @@ bool URLRequest::TakeRedirectFrom(const URLRequest& relaying) {
   return redirects_left_ >= 0;
 }
 
+void URLRequest::RestartJob() {
+  if (!context_) return;
+  hop_.Invalidate();
+  job_.reset();
+  response_ = {};
+  transaction_headers_.reset();
+  StartJob(GURL());
+}
+
 void URLRequest::Read() {
   if (job_) job_->Read();
 }

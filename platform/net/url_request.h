@@ -56,6 +56,9 @@ class URLRequest {
 
   void Start();
   void FollowRedirect(RequestInfo next);
+  // Starts this hop over with a new job, for a job that could not finish it. The network delegate
+  // is not asked again whether the request may start.
+  void RestartJob();
   void Read();
 
   // Ends the request with `result`, wherever it stands.

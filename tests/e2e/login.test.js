@@ -4,7 +4,7 @@ const assert = require('assert');
 const http = require('http');
 const { fetchText, listen, startProxy, visit } = require('./support/connections');
 const { appTest } = require('./support/harness');
-const { evaluate } = require('./support/pages');
+const { evaluate, load, serve } = require('./support/pages');
 
 // Shows the credentials that it is given; "/open" needs none.
 const serveGuarded = () =>
@@ -124,5 +124,35 @@ appTest('requests that no page makes log in to servers and proxies', async ({ ap
     (tries > 1 ? (await nextLogin(app)).at(-1) : answer)('ann', 'secret');
     assert.deepEqual(await fetched, [200, isProxy ? 'admitted' : 'ann:secret']);
     await refused;
+  }
+});
+
+appTest("a shared worker's requests ask for credentials too", async ({ app, webContents }) => {
+  const origin = await serve({
+    '/': '',
+    '/shared.js': (_, response) =>
+      response.writeHead(200, { 'Content-Type': 'text/javascript' }).end(`
+        onconnect = ({ ports: [port] }) => (port.onmessage = () =>
+          fetch('/secret').then((response) => response.text()).then((text) => port.postMessage(text)));
+      `),
+    '/secret': ({ headers: { authorization } }, response) => {
+      if (authorization) return response.end(Buffer.from(authorization.slice(6), 'base64'));
+      response.writeHead(401, { 'WWW-Authenticate': 'Basic realm="shared"' }).end('refused');
+    },
+  });
+  const page = webContents.create({});
+  await load(page, origin);
+  await evaluate(page, `const worker = new SharedWorker('shared.js');
+    var ask = () => new Promise((resolve) => {
+      worker.port.onmessage = ({ data }) => resolve(data);
+      worker.port.postMessage('');
+    })`);
+  for (const [credentials, expected] of [[[], 'refused'], [['ann', 'secret'], 'ann:secret']]) {
+    const login = nextLogin(app);
+    const text = evaluate(page, 'ask()');
+    const [source, { url }, { realm }, answer] = await login;
+    assert.deepEqual([source, url, realm], [null, `${origin}/secret`, 'shared']);
+    answer(...credentials);
+    assert.equal(await text, expected);
   }
 });

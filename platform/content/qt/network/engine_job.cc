@@ -12,14 +12,6 @@ namespace {
 constexpr std::string_view kSetCookie = "Set-Cookie";
 constexpr std::chrono::milliseconds kReportPatience{500};
 
-net::HttpResponseHeaders ReadResponseHeaders(const base::Value& params) {
-  net::HttpResponseHeaders headers(base::Find<int>(params, "responseStatusCode").value_or(200),
-                                   TextAt(params, "responseStatusText"));
-  for (const base::Value& entry : base::At(params, "responseHeaders"))
-    headers.Add(TextAt(entry, "name"), TextAt(entry, "value"));
-  return headers;
-}
-
 // The engine reads these of a document before it lets us change anything.
 std::vector<net::HttpHeaders::Line> GetEarlyHeaders(const net::HttpResponseHeaders& headers) {
   std::vector<net::HttpHeaders::Line> lines;
@@ -93,7 +85,7 @@ void EngineJob::OnResponsePaused(const base::Value& params) {
     if (progress_ == Progress::kUnreported) NotifyDone(ErrorFromReason(*reason));
     return;
   }
-  received_headers_ = ReadResponseHeaders(params);
+  received_headers_ = ReadPausedResponse(params);
   if (received_cookies_ || !request().url().SchemeIsHTTPOrHTTPS()) return ShowResponse();
   // The raw response comes first, if at all, but by another way.
   Engine::Get().AfterRoundTrip(lifetime_.Guard([this] { ShowResponse(); }));

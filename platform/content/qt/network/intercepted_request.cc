@@ -7,6 +7,8 @@
 #include "platform/content/qt/engine_profile.h"
 #include "platform/content/qt/network/scheme_handler.h"
 #include "platform/content/qt/privileged/privileged_url.h"
+#include "platform/net/auth.h"
+#include "platform/net/url_request_context.h"
 
 namespace content {
 namespace {
@@ -41,8 +43,13 @@ InterceptedRequest::InterceptedRequest(RequestOwner owner, const base::Value& pa
 void InterceptedRequest::OnPausedAgain(const base::Value& params) {
   pause_.Hold(TextAt(params, "requestId"));
   EngineJob* const job = engine_job();
-  if (IsResponsePause(params))
-    return job ? job->OnResponsePaused(params) : pause_.Fail(net::ERR_ABORTED);
+  if (IsResponsePause(params)) {
+    if (!job) return pause_.Fail(net::ERR_ABORTED);
+    if (!WasLoginSkipped(params)) return job->OnResponsePaused(params);
+    // Our own job asks, and its response takes the place of this one.
+    has_left_engine_ = true;
+    return request_->RestartJob();
+  }
 
   net::RequestInfo next = owner_.DescribeRequest(params);
   engine_headers_ = next.headers;
@@ -53,6 +60,13 @@ void InterceptedRequest::OnPausedAgain(const base::Value& params) {
   if (!is_ahead) return request_->FollowRedirect(std::move(next));
   engine_next_hop_ = std::move(next);
   job->OnRedirectFollowed();
+}
+
+// The engine asks nobody about the credentials for a shared or service worker's request.
+bool InterceptedRequest::WasLoginSkipped(const base::Value& paused) const {
+  return !was_login_asked_ && request_->url().SchemeIsHTTPOrHTTPS() &&
+         request_->context().hooks().auth_required &&
+         net::ReadAuthChallenge(ReadPausedResponse(paused));
 }
 
 void InterceptedRequest::OnRawResponse(const base::Value& params) {

@@ -29,6 +29,8 @@ class InterceptedRequest final : private net::URLRequest::Delegate {
   void OnRawResponse(const base::Value& params);
   void OnResponseTaken(const base::Value& response);
   void OnEnded(int result);
+  // The engine has asked who decides on the credentials that a server or proxy demands.
+  void OnLoginAsked() { was_login_asked_ = true; }
 
  private:
   // net::URLRequest::Delegate:
@@ -39,6 +41,7 @@ class InterceptedRequest final : private net::URLRequest::Delegate {
   void OnCompleted(net::URLRequest& request, int result) override;
 
   EngineJob* engine_job() const { return engine_job_.lock().get(); }
+  bool WasLoginSkipped(const base::Value& paused) const;
   void RedirectEngine(const GURL& location);
   void ServeFile(const std::optional<std::filesystem::path>& file);
   bool TryToStream();
@@ -54,6 +57,7 @@ class InterceptedRequest final : private net::URLRequest::Delegate {
   std::optional<net::RequestInfo> engine_next_hop_;
   bool awaits_engine_hop_ = false;
   bool has_left_engine_ = false;
+  bool was_login_asked_ = false;
   std::string body_;
   std::unique_ptr<net::URLRequest> request_;
 };

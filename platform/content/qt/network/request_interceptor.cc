@@ -247,7 +247,8 @@ void RequestInterceptor::OnAuthRequired(const base::Value& params) {
       requests_, [&](const auto& entry) { return entry.second->pause_id() == id; });
   if (found == requests_.end()) return answer(std::nullopt);
 
-  const InterceptedRequest& asked = *found->second;
+  InterceptedRequest& asked = *found->second;
+  asked.OnLoginAsked();
   const auto hook = asked.owner().profile->context().GetRequestContext().hooks().auth_required;
   if (!hook) return answer(std::nullopt);
   hook(asked.request(), ToChallenge(base::At(params, "authChallenge")), answer);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/strings.h"
+#include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine.h"
 #include "platform/net/net_errors.h"
 
@@ -98,6 +99,14 @@ DevToolsSession& RequestPause::session() const {
 
 bool IsResponsePause(const base::Value& params) {
   return params.contains("responseStatusCode") || params.contains("responseErrorReason");
+}
+
+net::HttpResponseHeaders ReadPausedResponse(const base::Value& params) {
+  net::HttpResponseHeaders headers(base::Find<int>(params, "responseStatusCode").value_or(200),
+                                   TextAt(params, "responseStatusText"));
+  for (const base::Value& entry : base::At(params, "responseHeaders"))
+    headers.Add(TextAt(entry, "name"), TextAt(entry, "value"));
+  return headers;
 }
 
 int ErrorFromReason(std::string_view reason) {

@@ -60,6 +60,9 @@ class RequestPause {
 // Whether the parameters of Fetch.requestPaused tell of a response, or of its failure to come.
 bool IsResponsePause(const base::Value& params);
 
+// The head of a paused response.
+net::HttpResponseHeaders ReadPausedResponse(const base::Value& params);
+
 // The error that a paused response's "responseErrorReason" stands for.
 int ErrorFromReason(std::string_view reason);
 
