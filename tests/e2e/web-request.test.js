@@ -1,11 +1,12 @@
 'use strict';
 
 const assert = require('assert');
+const crypto = require('crypto');
 const { once } = require('events');
 const fs = require('fs');
 const path = require('path');
 const { appTest, defineTask, scratch, test } = require('./support/harness');
-const { evaluate, load, serve } = require('./support/pages');
+const { command, evaluate, load, serve } = require('./support/pages');
 const { echo, fetchIn, loadFailure, openPage, redirect, xhr } = require('./support/requests');
 
 const BLOCKING = ['onBeforeRequest', 'onBeforeSendHeaders', 'onHeadersReceived'];
@@ -187,6 +188,58 @@ appTest('frames in other processes, workers and beacons are seen', async (lumeth
   for (const kind of kinds) assert.equal(names(await ended(`/${kind}.js`)), expected);
   await load(contents, 'about:blank');
   assert.equal(names(await ended('/from-beacon')), expected);
+});
+
+appTest('listeners see the bytes that files and blobs upload', async (lumeth) => {
+  const received = [];
+  const origin = await serve({
+    '/': '<input type=file>',
+    '/upload': async (request, response) => {
+      const chunks = [];
+      for await (const chunk of request) chunks.push(chunk);
+      received.push(Buffer.concat(chunks));
+      response.writeHead(307, { Location: '/uploaded' }).end();
+    },
+    '/uploaded': (request, response) => request.resume().on('end', () => response.end()),
+  });
+  const { contents, webRequest } = openPage(lumeth);
+  const seen = { '/upload': [], '/uploaded': [] };
+  webRequest.onBeforeRequest(({ url, uploadData }, callback) => {
+    seen[new URL(url).pathname]?.push(uploadData);
+    callback({});
+  });
+  await load(contents, origin);
+  const file = path.join(scratch(), 'upload.bin');
+  fs.writeFileSync(file, crypto.randomBytes(1 << 20));
+  const { root } = await command(contents, 'DOM.getDocument');
+  const input = await command(contents, 'DOM.querySelector', { nodeId: root.nodeId, selector: 'input' });
+  await command(contents, 'DOM.setFileInputFiles', { nodeId: input.nodeId, files: [file] });
+
+  // What the engine holds in memory it hands over; it keeps a file on disk to itself.
+  const onDisk = `document.querySelector('input').files[0]`;
+  const inMemory = `new File([await ${onDisk}.arrayBuffer()], 'upload.bin')`;
+  const form = (file) => `await (async () => { const form = new FormData(); form.append('text', 'caf\u00e9 \u4e2d');
+    form.append('file', ${file}); return form; })()`;
+  const cases = [
+    [inMemory, 'bytes'],
+    [form(inMemory), 'bytes'],
+    [`new Blob(['caf\u00e9 \u4e2d\\n'])`, 'bytes'],
+    [`new Blob(['\u00e9', new Uint8Array([0, 0xc3, 0x28, 0xe9])])`, 'bytes'],
+    [`${onDisk}.slice(1)`, 'bytes'],
+    [form(onDisk), 'unknown'],
+    [onDisk, 'none'],
+    [`new Blob([new Uint8Array(${17 << 20})])`, 'none'],
+  ];
+  for (const [body, expected] of cases) {
+    await evaluate(contents, `(async () => { await fetch('/upload', { method: 'POST', body: ${body} }); })()`);
+    const uploads = [seen['/upload'].at(-1), seen['/uploaded'].at(-1)];
+    if (expected === 'bytes') {
+      for (const upload of uploads) assert.ok(upload[0].bytes.equals(received.at(-1)), body);
+    } else {
+      assert.deepStrictEqual(uploads, expected === 'none' ? [undefined, undefined] : [[{}], [{}]], body);
+    }
+  }
+  assert.equal(received[0].length, 1 << 20);
 });
 
 appTest('WebSockets heed answers that are given at once', async (lumeth) => {

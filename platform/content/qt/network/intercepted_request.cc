@@ -52,6 +52,9 @@ void InterceptedRequest::OnPausedAgain(const base::Value& params) {
   }
 
   net::RequestInfo next = owner_.DescribeRequest(params);
+  // A body from files and blobs was read for the first hop only.
+  if (next.upload.empty() && next.method == request_->info().method)
+    next.upload = request_->info().upload;
   engine_headers_ = next.headers;
   // The engine also starts a request over without a redirect, for instance after a cache miss.
   const bool is_ahead = !std::exchange(awaits_engine_hop_, false) && job &&

@@ -10,6 +10,7 @@
 #include "platform/content/qt/network/scheme_handler.h"
 #include "platform/content/qt/network/web_socket_interceptor.h"
 #include "platform/content/qt/page/engine_page.h"
+#include "platform/content/qt/page/frame_tree.h"
 #include "platform/content/qt/privileged/privileged_url.h"
 #include "platform/net/url_request_context.h"
 
@@ -146,8 +147,8 @@ void RequestInterceptor::TargetAttached(DevToolsTarget& target) {
   owners_.AddTarget(target);
   if (const auto owner = owners_.FindNow(target.id())) targets_[&target] = owner->profile;
   if (!target.has_frames()) {
-    target.session().Send("Network.enable",
-                          {{"maxTotalBufferSize", 0}, {"maxResourceBufferSize", 0}});
+    target.session().Send("Network.enable", {{"maxTotalBufferSize", PausedUpload::kMaxSize},
+                                             {"maxResourceBufferSize", PausedUpload::kMaxSize}});
   }
 
   const auto forward = [&](const char* event, auto handler) {
@@ -225,12 +226,38 @@ void RequestInterceptor::OnPaused(const base::Value& params) {
 
 void RequestInterceptor::Intercept(const std::string& key, const RequestOwner& owner,
                                    const base::Value& params) {
+  DevToolsTarget* const reporter = FindReporter(owner.frame_id);
+  if (!reporter || !PausedUpload::MayBeMissing(params)) return StartRequest(key, owner, params);
+  uploads_[key] = std::make_unique<PausedUpload>(reporter->session(), params,
+                                                 [this, key, owner](base::Value completed) {
+                                                   const auto reading = uploads_.extract(key);
+                                                   if (profiles_.contains(owner.profile))
+                                                     StartRequest(key, owner, completed);
+                                                 });
+}
+
+void RequestInterceptor::StartRequest(const std::string& key, const RequestOwner& owner,
+                                      const base::Value& params) {
   auto intercepted =
       std::make_unique<InterceptedRequest>(owner, params, [this, key] { requests_.erase(key); });
   const net::URLRequest& request = intercepted->request();
   if (request.info().resource_type == net::ResourceType::kMainFrame)
     last_navigations_[owner.top_id] = {key, request.identifier()};
   requests_[key] = std::move(intercepted);
+}
+
+// The target whose Network domain tells of the frame's requests: that of the frame, or of the
+// nearest frame above it that has one of its own.
+DevToolsTarget* RequestInterceptor::FindReporter(const std::string& frame_id) const {
+  const EngineFrame* frame = Engine::Get().FindFrame(frame_id);
+  for (std::string id = frame_id;;) {
+    for (const auto& [target, profile] : targets_) {
+      if (target->id() == id) return target;
+    }
+    if (!frame || !frame->parent) return nullptr;
+    frame = frame->parent;
+    id = frame->id;
+  }
 }
 
 void RequestInterceptor::OnAuthRequired(const base::Value& params) {

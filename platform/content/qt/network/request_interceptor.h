@@ -11,6 +11,7 @@
 #include "platform/content/qt/devtools/devtools_session.h"
 #include "platform/content/qt/engine_feature.h"
 #include "platform/content/qt/network/intercepted_request.h"
+#include "platform/content/qt/network/paused_upload.h"
 #include "platform/content/qt/network/request_owners.h"
 
 namespace content {
@@ -47,6 +48,8 @@ class RequestInterceptor : public EngineFeature {
 
   void OnPaused(const base::Value& params);
   void Intercept(const std::string& key, const RequestOwner& owner, const base::Value& params);
+  void StartRequest(const std::string& key, const RequestOwner& owner, const base::Value& params);
+  DevToolsTarget* FindReporter(const std::string& frame_id) const;
   void OnAuthRequired(const base::Value& params);
   void AbortIf(const std::function<bool(const InterceptedRequest&)>& matches);
 
@@ -57,7 +60,8 @@ class RequestInterceptor : public EngineFeature {
   base::Value fetch_settings_;
   // By the Network domain's request id, where there is one.
   std::unordered_map<std::string, std::unique_ptr<InterceptedRequest>> requests_;
-  std::map<std::string, Navigation> last_navigations_;  // By main frame.
+  std::map<std::string, Navigation> last_navigations_;            // By main frame.
+  std::map<std::string, std::unique_ptr<PausedUpload>> uploads_;  // Being read, by key.
   std::vector<DevToolsSession::Subscription> subscriptions_;
 };
 

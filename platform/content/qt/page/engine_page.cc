@@ -11,6 +11,7 @@
 #include "platform/content/qt/devtools/target_registry.h"
 #include "platform/content/qt/engine.h"
 #include "platform/content/qt/engine_profile.h"
+#include "platform/content/qt/network/paused_upload.h"
 #include "platform/content/qt/page/document_watcher.h"
 #include "platform/content/qt/page/navigation_tracker.h"
 #include "platform/content/qt/page/page_history.h"
@@ -95,9 +96,10 @@ void EnginePage::TargetAttached(DevToolsTarget& target) {
   if (!target.has_frames()) return;
 
   target.session().Send("Page.enable");
-  // We read no bodies, so the renderer need not keep any.
-  target.session().Send("Network.enable",
-                        {{"maxTotalBufferSize", 0}, {"maxResourceBufferSize", 0}});
+  // The renderer keeps what it sends from files and blobs only within the space for the bodies
+  // that it receives, which we do not read.
+  target.session().Send("Network.enable", {{"maxTotalBufferSize", PausedUpload::kMaxSize},
+                                           {"maxResourceBufferSize", PausedUpload::kMaxSize}});
   // Qt's signal misses the first renderer, and one that follows a crash.
   if (&target == target_.get())
     target.On("Page.frameNavigated", [this](auto&) { UpdateRenderProcess(); });
