@@ -2,7 +2,8 @@
 
 const assert = require('assert');
 const http = require('http');
-const { fetchText, listen, startProxy, visit } = require('./support/connections');
+const { makeCertificate } = require('./support/certificates');
+const { fetchText, listen, serveSecurely, startProxy, visit } = require('./support/connections');
 const { appTest } = require('./support/harness');
 const { evaluate, load, serve } = require('./support/pages');
 
@@ -126,6 +127,27 @@ appTest('requests that no page makes log in to servers and proxies', async ({ ap
     await refused;
   }
 });
+
+appTest(
+  'a tunnel for a request that no page makes logs in at the proxy',
+  { args: ['--ignore-certificate-errors'] },
+  async ({ app, session }) => {
+    const server = await serveSecurely(makeCertificate('Own Word'));
+    const proxy = await startProxy('proxy', 'ann:secret');
+    const own = session.fromPartition('own');
+    await new Promise((done) => own.setProxy(proxy.host, done));
+    const ERR_TUNNEL_CONNECTION_FAILED = -111;
+    for (const [credentials, expected] of [[[], ERR_TUNNEL_CONNECTION_FAILED], [['ann', 'secret'], 'secure']]) {
+      const login = nextLogin(app);
+      const fetched = fetchText(own, server.url);
+      const [source, , { isProxy, host, port }, answer] = await login;
+      assert.deepEqual([source, isProxy, `${host}:${port}`], [null, true, proxy.host]);
+      answer(...credentials);
+      assert.equal(await fetched, expected);
+    }
+    assert.deepEqual(proxy.tunnels, [server.host]);
+  },
+);
 
 appTest("a shared worker's requests ask for credentials too", async ({ app, webContents }) => {
   const origin = await serve({

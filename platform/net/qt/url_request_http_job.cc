@@ -60,6 +60,13 @@ class URLRequestHttpJob : public URLRequestJob {
   }
 
  private:
+  enum class Tunnel { kUnknown, kNone, kOpening, kOpen };
+
+  struct ServerLogin {
+    std::string scheme;
+    AuthCredentials credentials;
+  };
+
   void StartWithCookies(const CookieList& cookies) {
     HttpRequestHeaders headers = request().info().headers;
     const auto set_default = [&](std::string_view name, const std::string& value) {
@@ -76,7 +83,6 @@ class URLRequestHttpJob : public URLRequestJob {
     const RequestInfo& info = request().info();
     transfer_.SetOption(CURLOPT_URL, info.url.GetWithoutRef().spec().c_str());
     transfer_.SetOption(CURLOPT_PROTOCOLS_STR, "http,https");
-    transfer_.SetOption(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     if (base::CommandLine::ForCurrentProcess().HasSwitch("disable-http2"))
       transfer_.SetOption(CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     SetMethodAndBody(info);
@@ -87,6 +93,7 @@ class URLRequestHttpJob : public URLRequestJob {
       transfer_.SetOption(CURLOPT_HTTPAUTH, CurlAuthOf(server_login_->scheme));
     }
 
+    tunnel_ = Tunnel::kUnknown;
     transfer_.SetOption(CURLOPT_HEADERDATA, this);
     transfer_.SetOption(CURLOPT_HEADERFUNCTION, &OnHeaderLine);
     transfer_.SetOption(CURLOPT_WRITEDATA, this);
@@ -119,6 +126,7 @@ class URLRequestHttpJob : public URLRequestJob {
   static size_t OnHeaderLine(char* bytes, size_t, size_t size, URLRequestHttpJob* job) {
     const std::string_view line = base::TrimWhitespace({bytes, size});
     if (job->has_responded_) return size;  // A trailer.
+    if (job->tunnel_ == Tunnel::kUnknown) job->tunnel_ = job->GetTunnel();
     if (line.starts_with("HTTP/")) {
       // libcurl answers some challenges itself, with the credentials that it has been given.
       job->challenge_.reset();
@@ -126,6 +134,9 @@ class URLRequestHttpJob : public URLRequestJob {
       job->headers_ = HttpResponseHeaders(line);
     } else if (!line.empty()) {
       job->headers_.AddLine(line);
+    } else if (job->tunnel_ == Tunnel::kOpening) {
+      // The proxy's answer stays, in case it is the last.
+      if (job->headers_.response_code() / 100 == 2) job->tunnel_ = Tunnel::kOpen;
     } else if (job->headers_.response_code() >= 200) {
       job->OnHeadersEnd();
     }
@@ -133,6 +144,7 @@ class URLRequestHttpJob : public URLRequestJob {
   }
 
   static size_t OnBodyBytes(char* bytes, size_t, size_t size, URLRequestHttpJob* job) {
+    if (job->tunnel_ == Tunnel::kOpening) return size;  // The proxy's, not the server's.
     if (job->unread_.size() >= kMaxUnreadBytes) {
       job->is_paused_ = true;
       // A refusal that long is not worth waiting for.
@@ -142,6 +154,15 @@ class URLRequestHttpJob : public URLRequestJob {
     job->unread_.append(bytes, size);
     job->AnswerRead();
     return size;
+  }
+
+  // libcurl hands over what the proxy says while it opens a tunnel like a response.
+  Tunnel GetTunnel() const {
+    const ProxyServer& proxy = connection_.proxy();
+    const bool tunnels =
+        request().url().SchemeIsCryptographic() && !proxy.is_direct() &&
+        (proxy.scheme == ProxyServer::Scheme::kHttp || proxy.scheme == ProxyServer::Scheme::kHttps);
+    return tunnels ? Tunnel::kOpening : Tunnel::kNone;
   }
 
   // A demand for credentials is held until its transfer ends, so that libcurl can answer it first.
@@ -196,8 +217,12 @@ class URLRequestHttpJob : public URLRequestJob {
   }
 
   void OnTransferDone(int result) {
-    if (!has_responded_ && !challenge_ && request().context().connection_settings().request_login) {
-      challenge_ = connection_.GetTunnelChallenge();
+    if (tunnel_ == Tunnel::kOpening && request().context().connection_settings().request_login) {
+      challenge_ = ReadAuthChallenge(headers_);
+      if (challenge_) {
+        challenge_->host = connection_.proxy().host;
+        challenge_->port = connection_.proxy().port;
+      }
       is_tunnel_refused_ = challenge_.has_value();
     }
     if (challenge_) {
@@ -215,15 +240,11 @@ class URLRequestHttpJob : public URLRequestJob {
     unread_.empty() ? NotifyDone(*result_) : NotifyData(std::exchange(unread_, {}));
   }
 
-  struct ServerLogin {
-    std::string scheme;
-    AuthCredentials credentials;
-  };
-
   const URLRequestContext::Identity identity_;
   HttpResponseHeaders headers_;
   // Of a response that is held back while the application is asked.
   std::optional<AuthChallengeInfo> challenge_;
+  Tunnel tunnel_ = Tunnel::kUnknown;
   bool is_tunnel_refused_ = false;
   std::optional<ServerLogin> server_login_;
   bool has_responded_ = false;
