@@ -180,8 +180,12 @@ const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, s
     '/login': (request, response) => response.writeHead(401, { 'WWW-Authenticate': 'Basic' }).end(),
     '/download': (request, response) => response.writeHead(200, { 'Content-Disposition': 'attachment' }).write('x'.repeat(9999)),
     '/never': () => {},
+    '/upload':
+      '<script>new SharedWorker("/worker"); fetch("/login", { method: "POST", body: new Blob(["\\xe9", "x"]) })</script>',
+    '/worker': (request, response) =>
+      response.writeHead(200, { 'Content-Type': 'text/javascript' }).end('fetch("/login")'),
   });
-  const urls = ['/', '/redirect', '/login', '/download', '/never'].map((page) => origin + page);
+  const urls = ['/', '/redirect', '/login', '/download', '/never', '/upload'].map((page) => origin + page);
   urls.push('about:blank', 'data:text/html,x', 'app://host/', `chrome://halvek${__filename}`);
 
   const words = [...quotedWords(path.join(__dirname, '../../ostrel'))];
