@@ -202,7 +202,7 @@ appTest('listeners see the bytes that files and blobs upload', async (lumeth) =>
     },
     '/uploaded': (request, response) => request.resume().on('end', () => response.end()),
   });
-  const { contents, webRequest } = openPage(lumeth);
+  const { contents, protocol, webRequest } = openPage(lumeth);
   const seen = { '/upload': [], '/uploaded': [] };
   webRequest.onBeforeRequest(({ url, uploadData }, callback) => {
     seen[new URL(url).pathname]?.push(uploadData);
@@ -240,6 +240,20 @@ appTest('listeners see the bytes that files and blobs upload', async (lumeth) =>
     }
   }
   assert.equal(received[0].length, 1 << 20);
+
+  // A handler in place of http is given the same.
+  await new Promise((done) => protocol.unregisterProtocol('http', done));
+  await new Promise((done) =>
+    protocol.registerBufferProtocol('http', ({ uploadData }, respond) => respond(uploadData[0].bytes), done),
+  );
+  const echoed = await evaluate(
+    contents,
+    `(async () => {
+      const response = await fetch('/echo', { method: 'POST', body: new Blob(['\u00e9', new Uint8Array([0, 0xc3])]) });
+      return [...new Uint8Array(await response.arrayBuffer())];
+    })()`,
+  );
+  assert.deepEqual(echoed, [0xc3, 0xa9, 0, 0xc3]);
 });
 
 appTest('WebSockets heed answers that are given at once', async (lumeth) => {
