@@ -228,12 +228,11 @@ void RequestInterceptor::Intercept(const std::string& key, const RequestOwner& o
                                    const base::Value& params) {
   DevToolsTarget* const reporter = FindReporter(owner.frame_id);
   if (!reporter || !PausedUpload::MayBeMissing(params)) return StartRequest(key, owner, params);
-  uploads_[key] = std::make_unique<PausedUpload>(reporter->session(), params,
-                                                 [this, key, owner](base::Value completed) {
-                                                   const auto reading = uploads_.extract(key);
-                                                   if (profiles_.contains(owner.profile))
-                                                     StartRequest(key, owner, completed);
-                                                 });
+  const auto start = [this, key, owner](base::Value completed) {
+    const auto reading = uploads_.extract(key);
+    if (profiles_.contains(owner.profile)) StartRequest(key, owner, completed);
+  };
+  uploads_[key] = std::make_unique<PausedUpload>(reporter->session(), params, start);
 }
 
 void RequestInterceptor::StartRequest(const std::string& key, const RequestOwner& owner,
