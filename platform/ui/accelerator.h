@@ -14,6 +14,7 @@ enum EventFlags {
   EF_CONTROL_DOWN = 1 << 2,
   EF_ALT_DOWN = 1 << 3,
   EF_COMMAND_DOWN = 1 << 4,
+  EF_ALTGR_DOWN = 1 << 5,
 };
 
 // A keyboard shortcut.

@@ -30,7 +30,7 @@ TEST(AcceleratorTest, ParsesShortcuts) {
   const std::tuple<const char*, int, int> cases[] = {
       {"CmdOrCtrl+Shift+Z", 'Z', 6}, {"Ctrl+Plus", 187, 6},   {"Ctrl+=", 187, 4},
       {"Ctrl+A+b", 'B', 4},          {"Ctrl+Foo+A+", 'A', 4}, {" Super + ! ", '1', 18},
-      {"Option+f13", 124, 8},        {"AltGr+A", 'A', 0},     {"\"", 222, 2},
+      {"Option+f13", 124, 8},        {"AltGr+A", 'A', 32},    {"\"", 222, 2},
       {"MediaPlayPause", 179, 0}};
   for (const auto& [text, key, modifiers] : cases) {
     EXPECT_EQ(accelerator_util::StringToAccelerator(text),

@@ -24,7 +24,7 @@ std::optional<ui::EventFlags> ModifierFlagOf(ui::KeyboardCode code) {
     case ui::VKEY_COMMAND:
       return ui::EF_COMMAND_DOWN;
     case ui::VKEY_ALTGR:
-      return ui::EF_NONE;  // Accelerators do not tell it apart.
+      return ui::EF_ALTGR_DOWN;
     default:
       return std::nullopt;
   }
