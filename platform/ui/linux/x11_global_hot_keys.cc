@@ -67,7 +67,6 @@ class X11GlobalHotKeys final : public GlobalHotKeys {
     UngrabAll(found->second);
     for (const Combination& combination : found->second) owners_.erase(combination);
     held_.erase(found);
-    xcb_flush(connection_);
   }
 
  private:
@@ -128,6 +127,7 @@ class X11GlobalHotKeys final : public GlobalHotKeys {
         xcb_ungrab_key(connection_, combination.keycode, root_, combination.modifiers | state);
       }
     }
+    xcb_flush(connection_);
   }
 
   void Hold(const Accelerator& accelerator, const std::vector<Combination>& combinations) {
@@ -135,7 +135,8 @@ class X11GlobalHotKeys final : public GlobalHotKeys {
     for (const Combination& combination : combinations) owners_[combination] = accelerator;
   }
 
-  // Finds which of Mod1 to Mod5 the keyboard's Num Lock, Super and AltGr keys set.
+  // Finds which of Mod1 to Mod5 the keyboard's Num Lock, Super and AltGr keys set. Where keys of
+  // one kind set different ones, the first counts.
   void ReadModifierMap() {
     num_lock_ = super_ = level3_ = 0;
     const x11::Owned<xcb_get_modifier_mapping_reply_t> reply(xcb_get_modifier_mapping_reply(
@@ -147,22 +148,25 @@ class X11GlobalHotKeys final : public GlobalHotKeys {
       for (int index = 0; index < per_modifier; ++index) {
         const xcb_keycode_t keycode = keycodes[modifier * per_modifier + index];
         for (int column = 0; keycode && column < 4; ++column) {
-          const uint16_t mask = 1 << modifier;
-          switch (xcb_key_symbols_get_keysym(keysyms_, keycode, column)) {
-            case XK_Num_Lock:
-              num_lock_ |= mask;
-              break;
-            case XK_Super_L:
-            case XK_Super_R:
-              super_ |= mask;
-              break;
-            case XK_ISO_Level3_Shift:
-            case XK_Mode_switch:
-              level3_ |= mask;
-              break;
-          }
+          uint16_t* const found = MaskFor(xcb_key_symbols_get_keysym(keysyms_, keycode, column));
+          if (found && !*found) *found = 1 << modifier;
         }
       }
+    }
+  }
+
+  uint16_t* MaskFor(xcb_keysym_t keysym) {
+    switch (keysym) {
+      case XK_Num_Lock:
+        return &num_lock_;
+      case XK_Super_L:
+      case XK_Super_R:
+        return &super_;
+      case XK_ISO_Level3_Shift:
+      case XK_Mode_switch:
+        return &level3_;
+      default:
+        return nullptr;
     }
   }
 
