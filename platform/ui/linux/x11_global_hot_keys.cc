@@ -84,12 +84,14 @@ class X11GlobalHotKeys final : public GlobalHotKeys {
       modifiers |= mask;
     }
     const xcb_keysym_t keysym = ToKeysym(accelerator.key_code);
-    const x11::Owned<xcb_keycode_t> keycodes(
-        keysym == XCB_NO_SYMBOL ? nullptr : xcb_key_symbols_get_keycode(keysyms_, keysym));
+    if (keysym == XCB_NO_SYMBOL) return {};
 
+    // Only keys that type the symbol unshifted: elsewhere it would take another key.
     std::vector<Combination> combinations;
-    for (const xcb_keycode_t* keycode = keycodes.get(); keycode && *keycode; ++keycode) {
-      const Combination combination{*keycode, modifiers};
+    const xcb_setup_t* const setup = xcb_get_setup(connection_);
+    for (int keycode = setup->min_keycode; keycode <= setup->max_keycode; ++keycode) {
+      if (xcb_key_symbols_get_keysym(keysyms_, keycode, 0) != keysym) continue;
+      const Combination combination{xcb_keycode_t(keycode), modifiers};
       if (owners_.contains(combination)) return {};
       combinations.push_back(combination);
     }
