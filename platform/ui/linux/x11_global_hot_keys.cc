@@ -4,7 +4,6 @@
 
 #include <QSocketNotifier>
 #include <compare>
-#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <vector>
