@@ -1,11 +1,11 @@
-#include "platform/content/qt/network/paused_upload.h"
+#include "platform/content/qt/network/post_data.h"
 
 #include <gmock/gmock.h>
 
 namespace content {
 namespace {
 
-TEST(PausedUpload, TakesTheEnginesTextBackToBytes) {
+TEST(PostData, TakesTheEnginesTextBackToBytes) {
   using namespace std::string_literals;
   const std::string form = "multipart/form-data; boundary=\"b\"";
   const struct {
