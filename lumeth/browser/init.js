@@ -20,6 +20,19 @@ app.on('window-all-closed', () => {
   if (app.listenerCount('window-all-closed') === 1) app.quit();
 });
 
+// Unless the application decides where they go, the popups and windows that pages open show in
+// windows of their own, at the bounds that the page asked for.
+process.on('add-new-contents', (event, source, contents, disposition, bounds) => {
+  if (event.defaultPrevented || process.listenerCount('add-new-contents') > 1) return;
+  const { BrowserWindow } = require('lumeth');
+  const options = { webContents: contents, show: true };
+  if (bounds.width > 0 && bounds.height > 0) {
+    Object.assign(options, { width: bounds.width, height: bounds.height, useContentSize: true });
+  }
+  if (bounds.x !== 0 || bounds.y !== 0) Object.assign(options, { x: bounds.x, y: bounds.y });
+  new BrowserWindow(options);
+});
+
 function findApplication() {
   const prefix = '--source-root=';
   const chosen = process.argv.findLast((argument) => argument.startsWith(prefix));

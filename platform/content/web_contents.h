@@ -59,6 +59,11 @@ class WebContents : public base::SupportsUserData {
 
   // For a page that has loaded nothing yet: while blocked, its first load waits.
   virtual void SetRequestsBlocked(bool blocked) = 0;
+  // For a page that another page opened and whose opener's delegate held its requests: lets its
+  // document come. Nothing for any other page.
+  virtual void ResumeLoadingCreatedWebContents() = 0;
+  // The page that opened this one, while it lives and has not let go of it.
+  virtual WebContents* GetOpener() const = 0;
 
   // Empty for the context's user agent.
   virtual void SetUserAgentOverride(std::string user_agent) = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/base/gurl.h"
 #include "platform/content/file_chooser.h"
+#include "platform/content/window_open_disposition.h"
 #include "platform/ui/geometry.h"
 
 namespace ui {
@@ -16,6 +17,7 @@ namespace content {
 struct ContextMenuParams;
 
 class JavaScriptDialogManager;
+class WebContents;
 
 // Decides for one page what the engine leaves to its embedder. Any call may destroy the page.
 class WebContentsDelegate {
@@ -23,6 +25,29 @@ class WebContentsDelegate {
   // The page has run its unload handlers, or has called window.close(). It goes on existing until
   // it is destroyed.
   virtual void CloseContents() {}
+
+  // The page has asked for a new page, as window.open does. The new page exists, but shows the
+  // opener nothing of the URL, nor has asked its server, until this answers true and the new page
+  // is then taken (or destroyed) by AddNewContents.
+  virtual bool ShouldCreateWebContents(WebContents& opener, WindowContainerType type,
+                                       const std::string& frame_name, const GURL& target_url) {
+    return true;
+  }
+  virtual void WebContentsCreated(WebContents& source, WebContents& new_contents,
+                                  const GURL& target_url, const std::string& frame_name) {}
+  // Takes the new page, which is to be destroyed when it is not wanted: by default at once.
+  // `was_blocked`, when given, tells the opener whether the page was refused.
+  virtual void AddNewContents(WebContents& source, WebContents& new_contents,
+                              WindowOpenDisposition disposition, const gfx::Rect& initial_rect,
+                              bool user_gesture, bool* was_blocked);
+  // The page asks for a URL to be shown elsewhere, as a link clicked with Ctrl does. Answers the
+  // page that shows it, if any.
+  virtual WebContents* OpenURLFromTab(WebContents& source, const OpenURLParams& params) {
+    return nullptr;
+  }
+  // False holds the new pages that this page opens from the network until each is told
+  // ResumeLoadingCreatedWebContents.
+  virtual bool ShouldResumeRequestsForCreatedWindow() { return true; }
 
   virtual void LoadProgressChanged(double progress) {}
   // `pointer` is relative to the page's view.

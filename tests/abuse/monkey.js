@@ -174,7 +174,7 @@ function describe(value) {
 
 const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, seed, trace }) => {
   const origin = await serve({
-    '/': '<title>t</title><iframe src="/frame"></iframe><input autofocus><script>open("/frame")</script>',
+    '/': '<title>t</title><iframe src="/frame"></iframe><input autofocus><script>open("/frame"); open("/", "n", "popup,width=99,height=99"); open("/never", "", "noopener")</script>',
     '/frame': '<script>alert(1)</script>',
     '/redirect': (request, response) => response.writeHead(302, { Location: '/' }).end(),
     '/login': (request, response) => response.writeHead(401, { 'WWW-Authenticate': 'Basic' }).end(),
@@ -203,9 +203,10 @@ const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, s
   const { emit } = EventEmitter.prototype;
   let running = true;
   EventEmitter.prototype.emit = function (name, ...args) {
-    if (running && args[0]?.sender === this) {
+    // The events of `process` ask about the pages of their senders.
+    if (running && args[0]?.sender && (args[0].sender === this || this === process)) {
       if (monkey.random.oneIn(5)) args[0].preventDefault();
-      monkey.react(args, this);
+      monkey.react(args, this === process ? args[0].sender : this);
     }
     return emit.call(this, name, ...args);
   };

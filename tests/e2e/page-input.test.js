@@ -124,6 +124,7 @@ appTest('survives windows that it may not open', async () => {
   const { page, point } = await show(
     '<a href="about:blank" target="_blank" rel="opener" style="display:block;height:100px"></a>',
   );
+  process.on('add-new-contents', (event) => event.preventDefault());
   // A page ignores input while it is opening a window. Its timers wait until that is over.
   await evaluate(page, 'clicks = 0; onclick = onauxclick = () => { setTimeout(() => clicks++) }');
   await evaluate(page, 'open(); open("", "", "noopener"); open("about:blank", "name", "popup"); 0');

@@ -53,11 +53,16 @@ void WebContents::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
 vexbind::Handle<WebContents> WebContents::Create(v8::Isolate* isolate,
                                                  const vexbind::Dictionary& options) {
   auto& page = content::WebContents::Create(SessionFor(isolate, options).browser_context());
+  return Own(isolate, page, Type::kWindow, options);
+}
+
+vexbind::Handle<WebContents> WebContents::Own(v8::Isolate* isolate, content::WebContents& page,
+                                              Type type, const vexbind::Dictionary& options) {
   WebContentsPreferences::CreateForWebContents(page, options);
   TabIdHelper::CreateForWebContents(page);
   page.SetUserData(std::make_unique<ZoomController>(page));
   page.SetUserData(std::make_unique<halvek::RendererPreferencesHelper>(page));
-  return Wrap(isolate, page, Type::kWindow);
+  return Wrap(isolate, page, type);
 }
 
 vexbind::Handle<WebContents> WebContents::CreateFrom(v8::Isolate* isolate,
@@ -67,6 +72,16 @@ vexbind::Handle<WebContents> WebContents::CreateFrom(v8::Isolate* isolate,
     return vexbind::CreateHandle(existing);
   if (page->IsBeingDestroyed()) return {};
   return Wrap(isolate, *page, Type::kRemote);
+}
+
+vexbind::Handle<WebContents> WebContents::CreateFrom(v8::Isolate* isolate,
+                                                     content::WebContents* page, Type type) {
+  if (!page) return {};
+  if (WebContents* const existing = FromWrappedClass(isolate, *page))
+    return vexbind::CreateHandle(existing);
+  if (page->IsBeingDestroyed()) return {};
+  if (type == Type::kRemote) return Wrap(isolate, *page, type);
+  return Own(isolate, *page, type, vexbind::Dictionary::CreateEmpty(isolate));
 }
 
 vexbind::Handle<WebContents> WebContents::Wrap(v8::Isolate* isolate, content::WebContents& page,

@@ -39,10 +39,19 @@ class WebContents : public TrackableObject<WebContents>,
                                              const vexbind::Dictionary& options);
   // The page's wrapper, or else a new remote one. Empty for null and for a page that has gone.
   static vexbind::Handle<WebContents> CreateFrom(v8::Isolate* isolate, content::WebContents* page);
+  // The same, but a page without a wrapper gets one of `type`, which owns it as Create's do.
+  static vexbind::Handle<WebContents> CreateFrom(v8::Isolate* isolate, content::WebContents* page,
+                                                 Type type);
 
   WebContents(content::WebContents& page, Type type);
 
+  // A page of kind "window" that is in no window yet, such as one that another page opened.
+  bool NeedsWindow() const { return type_ == Type::kWindow && web_contents() && !owner_window(); }
+
  private:
+  // Gives a page that nobody owns what a page of scripts has, and a wrapper of `type`.
+  static vexbind::Handle<WebContents> Own(v8::Isolate* isolate, content::WebContents& page,
+                                          Type type, const vexbind::Dictionary& options);
   static vexbind::Handle<WebContents> Wrap(v8::Isolate* isolate, content::WebContents& page,
                                            Type type);
 
@@ -137,6 +146,16 @@ class WebContents : public TrackableObject<WebContents>,
   void RendererResponsive() override;
   // In ostrel_api_web_contents_protocol_handlers.cc.
   void RegisterProtocolHandler(const std::string& protocol, const GURL& url) override;
+
+  // In ostrel_api_web_contents_new_windows.cc.
+  bool ShouldCreateWebContents(content::WebContents& opener, content::WindowContainerType type,
+                               const std::string& frame_name, const GURL& target_url) override;
+  void AddNewContents(content::WebContents& source, content::WebContents& new_contents,
+                      content::WindowOpenDisposition disposition, const gfx::Rect& initial_rect,
+                      bool user_gesture, bool* was_blocked) override;
+  content::WebContents* OpenURLFromTab(content::WebContents& source,
+                                       const content::OpenURLParams& params) override;
+  bool ShouldResumeRequestsForCreatedWindow() override { return false; }
 
   const Type type_;
   v8::Global<v8::Object> self_;

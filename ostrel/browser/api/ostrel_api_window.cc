@@ -116,7 +116,18 @@ Window::Window(vexbind::Dictionary& options) {
   const std::optional<gfx::Image> icon = options.Get<gfx::Image>("icon");
   Window* parent = options.Get<Window*>("parent").value_or(nullptr);
 
-  const vexbind::Handle<WebContents> page = WebContents::Create(isolate, WebPreferencesOf(options));
+  // A window may take a page that exists, and then lets it load what it has been asked for.
+  vexbind::Handle<WebContents> page;
+  const auto given_page = options.Get<v8::Local<v8::Value>>("webContents");
+  const bool adopts = given_page && !(*given_page)->IsNullOrUndefined();
+  if (adopts) {
+    WebContents* const given = options.Get<WebContents*>("webContents").value_or(nullptr);
+    if (!given || !given->NeedsWindow())
+      throw vexbind::TypeError("`webContents` must be a page that is in no window");
+    page = vexbind::CreateHandle(given);
+  } else {
+    page = WebContents::Create(isolate, WebPreferencesOf(options));
+  }
   if (page) vexbind::Dictionary(isolate, page.ToV8()).Set("browserWindowOptions", options);
 
   // No script runs from here on, but one may have run by now.
@@ -128,11 +139,12 @@ Window::Window(vexbind::Dictionary& options) {
   window_ = std::make_unique<NativeWindowViews>(*page->GetWebContents(), window_options,
                                                 parent ? &parent->window() : nullptr);
   Observe(page->GetWebContents());
-  web_contents()->SetRequestsBlocked(true);
+  if (!adopts) web_contents()->SetRequestsBlocked(true);
   window_->browser()->set_id(-1);
   page->SetOwnerWindow(*window_);
   if (icon) window_->widget().SetIcon(*icon);
   window_->InitFromOptions(window_options);
+  if (adopts) web_contents()->ResumeLoadingCreatedWebContents();
 }
 
 void Window::InitWith(v8::Isolate* isolate, v8::Local<v8::Object> wrapper) {

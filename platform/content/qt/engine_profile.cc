@@ -76,8 +76,13 @@ void EngineProfile::SetAcceptLanguages(const std::string& languages) {
   qt_profile_->setHttpAcceptLanguage(list.replace('_', '-'));
 }
 
-EnginePage& EngineProfile::CreatePage() {
-  auto owned = std::make_unique<EnginePage>(*this);
+EnginePage& EngineProfile::CreatePage() { return AddPage(std::make_unique<EnginePage>(*this)); }
+
+EnginePage& EngineProfile::AdoptPage(EnginePage& opener, QWebEngineNewWindowRequest& request) {
+  return AddPage(std::make_unique<EnginePage>(*this, opener, request));
+}
+
+EnginePage& EngineProfile::AddPage(std::unique_ptr<EnginePage> owned) {
   EnginePage& page = *owned;
   pages_[&page] = std::move(owned);
   Engine::Get().NotifyFeatures(&EngineFeature::PageCreated, page);

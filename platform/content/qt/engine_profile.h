@@ -8,6 +8,7 @@
 #include "platform/base/lifetime.h"
 #include "platform/base/supports_user_data.h"
 
+class QWebEngineNewWindowRequest;
 class QWebEnginePage;
 
 namespace content {
@@ -39,12 +40,16 @@ class EngineProfile : public base::SupportsUserData {
   void SetAcceptLanguages(const std::string& languages);
 
   EnginePage& CreatePage();
+  // The page that Qt makes for what `opener` asked for.
+  EnginePage& AdoptPage(EnginePage& opener, QWebEngineNewWindowRequest& request);
   // Those that are not being destroyed.
   std::vector<EnginePage*> pages() const;
   void DestroyPages();
   void DeletePageSoon(EnginePage& page);
 
  private:
+  EnginePage& AddPage(std::unique_ptr<EnginePage> page);
+
   BrowserContext& context_;
   const std::unique_ptr<ProxySettingsFile> proxy_settings_;
   std::unique_ptr<QWebEngineProfile> qt_profile_;

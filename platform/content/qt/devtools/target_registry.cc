@@ -1,6 +1,7 @@
 #include "platform/content/qt/devtools/target_registry.h"
 
 #include <QWebEnginePage>
+#include <algorithm>
 
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine.h"
@@ -20,6 +21,10 @@ Type TypeOf(const base::Value& event) {
   if (name == "service_worker") return Type::kServiceWorker;
   return Type::kOther;
 }
+
+// The engine's announcements of pages that wait for Qt to hand them over: Qt does so at once,
+// unless the opener's renderer ends first.
+constexpr size_t kMaxEarlyOpened = 16;
 
 void AutoAttach(DevToolsSession& session) {
   session.Send("Target.setAutoAttach",
@@ -57,21 +62,35 @@ void TargetRegistry::Attach(QWebEnginePage& page, DevToolsTarget& target) {
     create();
 }
 
+void TargetRegistry::Adopt(EnginePage& opener, DevToolsTarget& target) {
+  adopted_.push_back({opener.GetWeakPtr(), target.GetWeakPtr()});
+  const auto early = std::ranges::find_if(
+      opened_, [&](const base::Value& event) { return IsOpenedBy(opener, event); });
+  if (early == opened_.end()) return;
+  const base::Value event = std::move(*early);
+  opened_.erase(early);
+  OpenedTargetAttached(event);
+}
+
+bool TargetRegistry::HasOpenedTarget(EnginePage& opener) const {
+  return std::ranges::any_of(opened_,
+                             [&](const base::Value& event) { return IsOpenedBy(opener, event); });
+}
+
 void TargetRegistry::TopLevelTargetAttached(const base::Value& event) {
   const Type type = TypeOf(event);
   if (type == Type::kSharedWorker || type == Type::kServiceWorker)
     return AddChild(shared_workers_, nullptr, event);
 
   const base::Value& info = base::At(event, "targetInfo");
-  const std::string id = TextAt(info, "targetId");
-  if (page_ids_.contains(id)) return;  // A further session, such as a DevToolsAgentHost's.
-  if (type != Type::kPage || info.contains("openerId") || unannounced_.empty())
-    return Release(engine_.browser_session(), event);
+  if (page_ids_.contains(TextAt(info, "targetId"))) return;  // A further session, such as ours.
+  if (type != Type::kPage) return Release(engine_.browser_session(), event);
+  if (info.contains("openerId")) return OpenedTargetAttached(event);
+  if (unannounced_.empty()) return Release(engine_.browser_session(), event);
 
-  page_sessions_[TextAt(event, "sessionId")] = id;
-  page_ids_.insert(id);
   DevToolsTarget* const target = unannounced_.front().lock().get();
   unannounced_.pop_front();
+  Remember(event);
   if (!target) return;
   Open(*target, event);
   if (!target->page()) return;
@@ -79,6 +98,40 @@ void TargetRegistry::TopLevelTargetAttached(const base::Value& event) {
   // too late for scripts that must run at the start of the first document.
   target->session().Send("Page.navigate", {{"url", QtPage::kRefusedUrl}});
   SetUp(*target);
+}
+
+void TargetRegistry::OpenedTargetAttached(const base::Value& event) {
+  const auto adoption = std::ranges::find_if(adopted_, [&](const Adoption& adoption) {
+    const std::shared_ptr<EnginePage> opener = adoption.opener.lock();
+    return opener && IsOpenedBy(*opener, event);
+  });
+  if (adoption == adopted_.end()) {
+    // Qt has yet to hand the page over, or never will.
+    if (opened_.size() == kMaxEarlyOpened) {
+      Release(engine_.browser_session(), opened_.front());
+      opened_.pop_front();
+    }
+    return opened_.push_back(event);
+  }
+  const std::shared_ptr<DevToolsTarget> target = adoption->target.lock();
+  adopted_.erase(adoption);
+  if (!target) return Release(engine_.browser_session(), event);
+  Remember(event);
+  Open(*target, event);
+  // Its first document is there already, and its opener may be writing to it: no navigation.
+  SetUp(*target);
+}
+
+bool TargetRegistry::IsOpenedBy(EnginePage& opener, const base::Value& event) {
+  const std::string opener_id = TextAt(base::At(event, "targetInfo"), "openerId");
+  return std::ranges::any_of(opener.GetFrameTargets(),
+                             [&](const DevToolsTarget* frame) { return frame->id() == opener_id; });
+}
+
+void TargetRegistry::Remember(const base::Value& event) {
+  const std::string id = TextAt(base::At(event, "targetInfo"), "targetId");
+  page_sessions_[TextAt(event, "sessionId")] = id;
+  page_ids_.insert(id);
 }
 
 void TargetRegistry::AddChild(DevToolsTarget::Children& siblings, EnginePage* page,

@@ -22,9 +22,22 @@ class TargetRegistry {
   // Has the engine make a new page, and opens `target` on it. The target must not outlive the
   // page.
   void Attach(QWebEnginePage& page, DevToolsTarget& target);
+  // Opens `target` on the page that the engine has made for `opener`. Qt has put that in the
+  // target's page, and the engine announces it, with the opener, before or after.
+  void Adopt(EnginePage& opener, DevToolsTarget& target);
+  // Whether the engine has announced a page for `opener` that Adopt has not been told of.
+  bool HasOpenedTarget(EnginePage& opener) const;
 
  private:
+  struct Adoption {
+    std::weak_ptr<EnginePage> opener;
+    std::weak_ptr<DevToolsTarget> target;
+  };
+
   void TopLevelTargetAttached(const base::Value& event);
+  void OpenedTargetAttached(const base::Value& event);
+  static bool IsOpenedBy(EnginePage& opener, const base::Value& event);
+  void Remember(const base::Value& event);
   void AddChild(DevToolsTarget::Children& siblings, EnginePage* page, const base::Value& event);
   void Open(DevToolsTarget& target, const base::Value& event);
   void SetUp(DevToolsTarget& target);
@@ -33,6 +46,10 @@ class TargetRegistry {
   Engine& engine_;
   // Qt does not tell a page's target, but targets are announced in the order the pages were made.
   std::deque<std::weak_ptr<DevToolsTarget>> unannounced_;
+  // Pages that others opened, in the order Qt handed them over, and the engine's announcements
+  // that came before. Those wait for the debugger, and so does each opener's window.open.
+  std::deque<Adoption> adopted_;
+  std::deque<base::Value> opened_;
   bool has_had_page_ = false;
   DevToolsTarget::Children shared_workers_;
   std::vector<DevToolsSession::Subscription> subscriptions_;

@@ -27,6 +27,7 @@ class FetchPatterns {
   // In the order in which they are asked.
   enum class User {
     kPrivilegedGuard,
+    kOpenedPage,
   };
 
   struct Pattern {

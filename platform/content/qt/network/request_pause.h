@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/base/gurl.h"
 #include "platform/base/values.h"
@@ -28,6 +29,9 @@ class RequestPause {
     Hold(std::move(id));
   }
   RequestPause(const RequestPause&) = delete;
+  // Takes over the hold, if any.
+  RequestPause(RequestPause&& other) noexcept
+      : session_(other.session_), id_(other.id_), is_held_(std::exchange(other.is_held_, false)) {}
   // A request that nobody has decided on must not go ahead.
   ~RequestPause();
 

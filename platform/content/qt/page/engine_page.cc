@@ -1,6 +1,7 @@
 #include "platform/content/qt/page/engine_page.h"
 
 #include <QWebEngineFullScreenRequest>
+#include <QWebEngineNewWindowRequest>
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +16,7 @@
 #include "platform/content/qt/page/document_watcher.h"
 #include "platform/content/qt/page/navigation_tracker.h"
 #include "platform/content/qt/page/page_history.h"
+#include "platform/content/qt/page/page_opening.h"
 #include "platform/content/qt/page/page_settings.h"
 #include "platform/content/qt/page/page_view.h"
 #include "platform/content/qt/page/resource_tracker.h"
@@ -34,13 +36,56 @@ void StopRemoteFrame(DevToolsTarget& target) {
       });
 }
 
+WindowOpenDisposition ToDisposition(QWebEngineNewWindowRequest::DestinationType destination) {
+  switch (destination) {
+    case QWebEngineNewWindowRequest::InNewWindow:
+      return WindowOpenDisposition::kNewWindow;
+    case QWebEngineNewWindowRequest::InNewTab:
+      return WindowOpenDisposition::kForegroundTab;
+    case QWebEngineNewWindowRequest::InNewDialog:
+      return WindowOpenDisposition::kNewPopup;
+    case QWebEngineNewWindowRequest::InNewBackgroundTab:
+      return WindowOpenDisposition::kBackgroundTab;
+  }
+  return WindowOpenDisposition::kUnknown;
+}
+
+// A page keeps what its window.open calls told until Qt asks for their pages, which it always does
+// unless the renderer ends first.
+constexpr size_t kMaxWindowOpens = 16;
+
 }  // namespace
 
 WebContents& WebContents::Create(BrowserContext& context) {
   return context.engine_profile().CreatePage();
 }
 
-EnginePage::EnginePage(EngineProfile& profile)
+EnginePage::EnginePage(EngineProfile& profile) : EnginePage(profile, Unattached()) {
+  Engine::Get().targets().Attach(qt_page_, *target_);
+}
+
+EnginePage::EnginePage(EngineProfile& profile, EnginePage& opener,
+                       QWebEngineNewWindowRequest& request)
+    : EnginePage(profile, Unattached()) {
+  opener_ = opener.GetWeakPtr();
+  PageOpening::Request opening{
+      .opener = opener_,
+      .url = ToGURL(request.requestedUrl()),
+      .disposition = ToDisposition(request.destination()),
+      .user_gesture = request.isUserInitiated(),
+  };
+  const QRect bounds = request.requestedGeometry();
+  opening.bounds = {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
+  if (!opener.window_opens_.empty()) {
+    opening.frame_name = std::move(opener.window_opens_.front().name);
+    opener.window_opens_.pop_front();
+  }
+  opening_ = std::make_unique<PageOpening>(*this, std::move(opening));
+  request.openIn(&qt_page_);
+  Engine::Get().targets().Adopt(opener, *target_);
+}
+
+EnginePage::EnginePage(EngineProfile& profile, Unattached)
     : profile_(profile),
       qt_page_(profile.qt_profile(), *this),
       frames_(*this),
@@ -53,7 +98,6 @@ EnginePage::EnginePage(EngineProfile& profile)
                                                this)) {
   ConnectSignals();
   OnWebPreferencesChanged();
-  Engine::Get().targets().Attach(qt_page_, *target_);
 }
 
 EnginePage::~EnginePage() {
@@ -85,10 +129,37 @@ void EnginePage::ConnectSignals() {
   on(&QtPage::fullScreenRequested, [this](const QWebEngineFullScreenRequest& request) {
     RunInOrder([this, request] { FullScreenRequested(request); });
   });
+  on(&QtPage::newWindowRequested,
+     [this](QWebEngineNewWindowRequest& request) { NewWindowRequested(request); });
   on(&QtPage::renderProcessTerminated, [this] {
     BecomeReady();  // If it was the first renderer, it will never answer.
     RunInOrder([this] { RenderProcessGone(); });
   });
+}
+
+// Qt asks for a page both for a script's window.open and for a link that is to open elsewhere,
+// such as one clicked with Ctrl. Only a script's call has told of itself first.
+void EnginePage::NewWindowRequested(QWebEngineNewWindowRequest& request) {
+  if (is_being_destroyed_) return;
+  if (window_opens_.empty() && !Engine::Get().targets().HasOpenedTarget(*this)) {
+    const OpenURLParams params{.url = ToGURL(request.requestedUrl()),
+                               .referrer = GetLastCommittedURL(),
+                               .disposition = ToDisposition(request.destination()),
+                               .user_gesture = request.isUserInitiated()};
+    // Without a page, Qt drops the request.
+    return TellDelegate([this, params](auto& delegate) { delegate.OpenURLFromTab(*this, params); });
+  }
+  EnginePage& page = profile_.AdoptPage(*this, request);
+  if (page.opening_) page.RunInOrder([&page] { page.opening_->Decide(); });
+}
+
+void EnginePage::ResumeLoadingCreatedWebContents() {
+  if (opening_) opening_->Resume();
+}
+
+WebContents* EnginePage::GetOpener() const {
+  EnginePage* const opener = opener_.lock().get();
+  return opener && !opener->IsBeingDestroyed() ? opener : nullptr;
 }
 
 void EnginePage::TargetAttached(DevToolsTarget& target) {
@@ -107,9 +178,11 @@ void EnginePage::TargetAttached(DevToolsTarget& target) {
   resources_->Watch(target);
   document_watcher_->Watch(target);
   target.On("Page.javascriptDialogOpening", [this](auto&) { view_->StopHangMonitor(); });
-  // The opener's renderer waits for us to resume the new window, which is dropped unannounced.
-  target.On("Page.windowOpen",
-            [&target](auto&) { target.session().Send("Runtime.runIfWaitingForDebugger"); });
+  if (&target == target_.get() && opening_) opening_->TargetAttached(target);
+  target.On("Page.windowOpen", [this](const base::Value& event) {
+    if (window_opens_.size() == kMaxWindowOpens) window_opens_.pop_front();
+    window_opens_.push_back({GURL(TextAt(event, "url")), TextAt(event, "windowName")});
+  });
 }
 
 void EnginePage::BecomeReady() {

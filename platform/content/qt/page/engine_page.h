@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/content/web_contents_observer.h"
 
 class QWebEngineFullScreenRequest;
+class QWebEngineNewWindowRequest;
 
 namespace content {
 
@@ -21,6 +23,7 @@ class DocumentWatcher;
 class EngineProfile;
 class NavigationTracker;
 class PageHistory;
+class PageOpening;
 class PageView;
 class ResourceTracker;
 
@@ -30,6 +33,8 @@ class ResourceTracker;
 class EnginePage final : public WebContents {
  public:
   explicit EnginePage(EngineProfile& profile);
+  // A page that `opener` has asked for, which Qt puts in this one.
+  EnginePage(EngineProfile& profile, EnginePage& opener, QWebEngineNewWindowRequest& request);
   ~EnginePage() override;
 
   static EnginePage& From(WebContents& contents) { return static_cast<EnginePage&>(contents); }
@@ -81,6 +86,8 @@ class EnginePage final : public WebContents {
   void Stop() override;
   bool IsCrashed() const override { return is_crashed_; }
   void SetRequestsBlocked(bool blocked) override;
+  void ResumeLoadingCreatedWebContents() override;
+  WebContents* GetOpener() const override;
   void SetUserAgentOverride(std::string user_agent) override;
   const std::string& GetUserAgentOverride() const override { return user_agent_override_; }
   void OnWebPreferencesChanged() override;
@@ -96,7 +103,17 @@ class EnginePage final : public WebContents {
   bool HasFocus() const override;
 
  private:
+  struct Unattached {};
+  EnginePage(EngineProfile& profile, Unattached);
+
+  // What a page's window.open tells of the new page before Qt hands it over.
+  struct WindowOpen {
+    GURL url;
+    std::string name;
+  };
+
   void ConnectSignals();
+  void NewWindowRequested(QWebEngineNewWindowRequest& request);
   void UpdateRenderProcess();
   void RenderProcessChanged(int process_id);
   void RenderProcessGone();
@@ -121,6 +138,9 @@ class EnginePage final : public WebContents {
   std::unique_ptr<ResourceTracker> resources_;
   std::unique_ptr<DocumentWatcher> document_watcher_;
   std::unique_ptr<DevToolsTarget> target_;
+  std::weak_ptr<EnginePage> opener_;
+  std::unique_ptr<PageOpening> opening_;  // Before the target goes, it lets go of its requests.
+  std::deque<WindowOpen> window_opens_;
   base::Lifetime lifetime_;
 };
 
