@@ -3,10 +3,12 @@
 
 const assert = require('assert');
 const { once } = require('events');
-const { appTest } = require('./support/harness');
+const path = require('path');
+const { getDisplay } = require('./support/display');
+const { appTest, defineTask, test, writeFiles } = require('./support/harness');
 const { evaluate, serve } = require('./support/pages');
 const { openWindow, record } = require('./support/windows');
-const { click, screenshot, states, until, xdotool } = require('./support/x11');
+const { click, screenshot, states, until, untilColor, xdotool } = require('./support/x11');
 
 const GREEN = '#00ff00';
 
@@ -135,4 +137,52 @@ appTest('survives windows that it may not open', async () => {
 
   const other = await openWindow({}, '<title>other</title>');
   assert.equal(await evaluate(other.webContents, 'document.title'), 'other');
+});
+
+const ONE_PIXEL =
+  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==';
+
+// Drags a file out of one window and drops it on a page in another, which turns green once it
+// would take the drop and then names what it got in its title.
+const dragsAFile = defineTask(async ({ BrowserWindow, nativeImage }, file) => {
+  const source = await openWindow({ x: 0, y: 0, width: 200, height: 200 }, '');
+  const target = await openWindow(
+    { x: 400, y: 0, width: 200, height: 200 },
+    `<title>none</title><body style="margin:0;height:100vh;background:#0000ff"
+       ondragover="event.preventDefault(); document.body.style.background = '${GREEN}'"
+       ondrop="event.preventDefault(); document.title = [...event.dataTransfer.files].map((f) => f.name)">`,
+  );
+  const icon = nativeImage.createFromDataURL(ONE_PIXEL);
+  const errors = [{ files: [], icon }, { file }].map((item) => {
+    try {
+      source.webContents.startDrag(item);
+    } catch (error) {
+      return error.message;
+    }
+  });
+
+  const from = source.getContentBounds();
+  const to = target.getContentBounds();
+  await untilColor(to.x + 100, to.y + 100, '#0000ff');
+  await xdotool('mousemove', from.x + 50, from.y + 50);
+  await xdotool('mousedown', 1);
+  console.log(`dragging to ${to.x + 100} ${to.y + 100}`);
+  // Returns once the test has dropped the file.
+  source.webContents.startDrag({ file, icon });
+  await until(() => target.webContents.getTitle() !== 'none');
+  return { errors, dropped: target.webContents.getTitle() };
+});
+
+test('drags files out of a page for another to take', async () => {
+  const file = path.join(writeFiles({ 'dragged.txt': 'x' }), 'dragged.txt');
+  const child = await dragsAFile.start({ input: file });
+  process.env.DISPLAY = await getDisplay();
+  const [, x, y] = (await until(() => /dragging to (\d+) (\d+)/.exec(child.output.stdout))).map(Number);
+  for (let step = 0; (await screenshot())(x, y) !== GREEN; step++) await xdotool('mousemove', x + (step % 9), y);
+  await xdotool('mouseup', 1);
+  const { code, stdout, stderr } = await child.finished;
+  assert.equal(code, 0, stderr);
+  const { errors, dropped } = JSON.parse(/returned (.*)/.exec(stdout)[1]).value;
+  assert.deepStrictEqual(errors, ['There is nothing to drag', 'icon must be set']);
+  assert.equal(dropped, 'dragged.txt');
 });

@@ -7,8 +7,10 @@
 #include "ostrel/browser/api/ostrel_api_session.h"
 #include "ostrel/browser/api/ostrel_api_window.h"
 #include "ostrel/browser/web_contents_preferences.h"
+#include "ostrel/common/api/ostrel_api_native_image.h"
 #include "ostrel/common/native_module.h"
 #include "ostrel/common/vexbind_converters/value_converter.h"
+#include "platform/ui/drag.h"
 
 namespace ostrel::api {
 namespace {
@@ -42,6 +44,7 @@ void WebContents::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
       .SetMethod("getWebPreferences", &WebContents::GetWebPreferences)
       .SetMethod("getOwnerBrowserWindow", &WebContents::GetOwnerBrowserWindow)
       .SetMethod("forceClose", &WebContents::ForceClose)
+      .SetMethod("startDrag", &WebContents::StartDrag)
       .SetProperty("id", &WebContents::ID)
       .SetProperty("session", &WebContents::GetSession)
       .SetProperty("debugger", &WebContents::GetDebugger)
@@ -139,6 +142,20 @@ v8::Local<v8::Value> WebContents::GetSession() {
 v8::Local<v8::Value> WebContents::GetDebugger() {
   if (debugger_.IsEmpty()) debugger_.Reset(isolate(), Debugger::Create(isolate(), page()).ToV8());
   return debugger_.Get(isolate());
+}
+
+// Returns once the files have been dropped or the drag given up; scripts run meanwhile.
+void WebContents::StartDrag(const vexbind::Dictionary& item) {
+  std::vector<std::filesystem::path> files;
+  if (const auto many = item.Get<std::vector<std::filesystem::path>>("files")) {
+    files = std::move(*many);
+  } else if (const auto one = item.Get<std::filesystem::path>("file")) {
+    files.push_back(std::move(*one));
+  }
+  const auto icon = item.Get<NativeImage*>("icon");
+  if (!icon || !*icon) throw vexbind::Error("icon must be set");
+  if (files.empty()) throw vexbind::Error("There is nothing to drag");
+  ui::DragFileItems(files, (*icon)->image(), page().GetView());
 }
 
 }  // namespace ostrel::api

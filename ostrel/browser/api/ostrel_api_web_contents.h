@@ -75,6 +75,7 @@ class WebContents : public TrackableObject<WebContents>,
   // In ostrel_api_web_contents_navigation.cc.
   static void BuildNavigationPrototype(vexbind::ObjectTemplateBuilder& prototype);
   void LoadURL(const std::string& url_text, const vexbind::Dictionary& options);
+  void StartDrag(const vexbind::Dictionary& item);
   void Reload(bool ignore_cache);
   void DownloadURL(const GURL& url, std::optional<bool> prompt);
   GURL GetURL() const { return page().GetURL(); }
