@@ -51,10 +51,14 @@ appTest('asks before a page opens a window, and a refused one reaches no server'
 
 appTest('shows an opened page in a window of the size asked for, with its opener', async ({ BrowserWindow }) => {
   const { origin, seen } = await site();
-  const window = new BrowserWindow({ show: false });
+  const window = new BrowserWindow({ show: true, width: 300, height: 200 });
   await show(window, `${origin}/`);
+  await evaluate(window.webContents, `onclick = () => open('/opened', 'n', 'width=320,height=240')`);
 
-  await evaluate(window.webContents, `void window.open('/opened', 'n', 'width=320,height=240')`);
+  // A click tells of its window.open after Qt has asked for the page.
+  const { x, y } = window.getContentBounds();
+  await until(async () => (await screenshot())(x + 150, y + 150) === GREEN);
+  await click(x + 20, y + 20);
   const opened = await until(() => BrowserWindow.getAllWindows().find((other) => other !== window));
   const contents = opened.webContents;
   await until(() => contents.getURL() === `${origin}/opened` && !contents.isLoading());
@@ -62,8 +66,8 @@ appTest('shows an opened page in a window of the size asked for, with its opener
   assert.deepStrictEqual(seen, ['/', '/opened']);
   assert.equal(await evaluate(contents, 'window.opener.document.title'), '/');
 
-  const { x, y } = opened.getContentBounds();
-  await until(async () => (await screenshot())(x + 310, y + 230) === GREEN);
+  const inside = opened.getContentBounds();
+  await until(async () => (await screenshot())(inside.x + 310, inside.y + 230) === GREEN);
   const { width, height } = await geometry(opened);
   assert.deepStrictEqual([width, height], [320, 240]);
 
@@ -83,13 +87,20 @@ appTest('hands links that open elsewhere to the application, which alone loads t
   const { x, y } = window.getContentBounds();
   await until(async () => (await screenshot())(x + 150, y + 150) === GREEN);
 
-  const asked = once(process, 'open-url-from-tab');
-  await xdotool('keydown', 'ctrl');
-  await click(x + 20, y + 20);
-  await xdotool('keyup', 'ctrl');
-  const [event, source, url, disposition] = await asked;
-  assert.equal(event.sender, window.webContents);
-  assert.deepStrictEqual([source, url, disposition], [window.webContents, `${origin}/linked`, 'background-tab']);
+  const clicks = [
+    ['ctrl', 1, 'background-tab'],
+    ['shift', 1, 'new-window'],
+    [null, 2, 'background-tab'],
+  ];
+  for (const [modifier, button, expected] of clicks) {
+    const asked = once(process, 'open-url-from-tab');
+    if (modifier) await xdotool('keydown', modifier);
+    await click(x + 20, y + 20, button);
+    if (modifier) await xdotool('keyup', modifier);
+    const [event, source, url, disposition] = await asked;
+    assert.equal(event.sender, window.webContents);
+    assert.deepStrictEqual([source, url, disposition], [window.webContents, `${origin}/linked`, expected]);
+  }
 
   await evaluate(window.webContents, 'new Promise((done) => setTimeout(done, 100))');
   assert.deepStrictEqual(seen, ['/']);

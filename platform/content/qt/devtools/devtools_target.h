@@ -34,6 +34,8 @@ class DevToolsTarget : public base::SupportsUserData {
   const std::string& id() const { return id_; }
   // The same for all targets of one profile.
   const std::string& browser_context_id() const { return browser_context_id_; }
+  // The top frame whose script opened the page, if one did.
+  const std::string& opener_id() const { return opener_id_; }
   // Outlives the target. Null for workers that pages share.
   EnginePage* page() const { return page_; }
   DevToolsSession& session() { return session_; }
@@ -56,6 +58,7 @@ class DevToolsTarget : public base::SupportsUserData {
   EnginePage* const page_;
   std::string id_;
   std::string browser_context_id_;
+  std::string opener_id_;
   DevToolsSession session_;
   std::vector<DevToolsSession::Subscription> subscriptions_;
   Children children_;

@@ -64,17 +64,13 @@ void TargetRegistry::Attach(QWebEnginePage& page, DevToolsTarget& target) {
 
 void TargetRegistry::Adopt(EnginePage& opener, DevToolsTarget& target) {
   adopted_.push_back({opener.GetWeakPtr(), target.GetWeakPtr()});
+  unannounced_.push_back(target.GetWeakPtr());
   const auto early = std::ranges::find_if(
       opened_, [&](const base::Value& event) { return IsOpenedBy(opener, event); });
   if (early == opened_.end()) return;
   const base::Value event = std::move(*early);
   opened_.erase(early);
   OpenedTargetAttached(event);
-}
-
-bool TargetRegistry::HasOpenedTarget(EnginePage& opener) const {
-  return std::ranges::any_of(opened_,
-                             [&](const base::Value& event) { return IsOpenedBy(opener, event); });
 }
 
 void TargetRegistry::TopLevelTargetAttached(const base::Value& event) {
@@ -94,6 +90,8 @@ void TargetRegistry::TopLevelTargetAttached(const base::Value& event) {
   if (!target) return;
   Open(*target, event);
   if (!target->page()) return;
+  // Qt has navigated a page that a link opens elsewhere already.
+  if (TakeAdoption(*target)) return SetUp(*target);
   // The engine connects a session to the first renderer only when a navigation ends, which would be
   // too late for scripts that must run at the start of the first document.
   target->session().Send("Page.navigate", {{"url", QtPage::kRefusedUrl}});
@@ -116,10 +114,17 @@ void TargetRegistry::OpenedTargetAttached(const base::Value& event) {
   const std::shared_ptr<DevToolsTarget> target = adoption->target.lock();
   adopted_.erase(adoption);
   if (!target) return Release(engine_.browser_session(), event);
+  std::erase_if(unannounced_, [&](const auto& waiting) { return waiting.lock() == target; });
   Remember(event);
   Open(*target, event);
   // Its first document is there already, and its opener may be writing to it: no navigation.
   SetUp(*target);
+}
+
+bool TargetRegistry::TakeAdoption(const DevToolsTarget& target) {
+  return std::erase_if(adopted_, [&](const Adoption& adoption) {
+           return adoption.target.lock().get() == &target;
+         }) > 0;
 }
 
 bool TargetRegistry::IsOpenedBy(EnginePage& opener, const base::Value& event) {
@@ -146,6 +151,7 @@ void TargetRegistry::Open(DevToolsTarget& target, const base::Value& event) {
   const base::Value& info = base::At(event, "targetInfo");
   target.id_ = TextAt(info, "targetId");
   target.browser_context_id_ = TextAt(info, "browserContextId");
+  target.opener_id_ = TextAt(info, "openerId");
   target.session().Open(TextAt(event, "sessionId"));
 }
 

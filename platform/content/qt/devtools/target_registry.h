@@ -22,11 +22,10 @@ class TargetRegistry {
   // Has the engine make a new page, and opens `target` on it. The target must not outlive the
   // page.
   void Attach(QWebEnginePage& page, DevToolsTarget& target);
-  // Opens `target` on the page that the engine has made for `opener`. Qt has put that in the
-  // target's page, and the engine announces it, with the opener, before or after.
+  // Opens `target` on the page that Qt has put in the target's page for `opener`. The engine
+  // announces a page that a script opened with its opener, before or after; one that a link opens
+  // elsewhere it makes now, and announces in turn.
   void Adopt(EnginePage& opener, DevToolsTarget& target);
-  // Whether the engine has announced a page for `opener` that Adopt has not been told of.
-  bool HasOpenedTarget(EnginePage& opener) const;
 
  private:
   struct Adoption {
@@ -36,6 +35,7 @@ class TargetRegistry {
 
   void TopLevelTargetAttached(const base::Value& event);
   void OpenedTargetAttached(const base::Value& event);
+  bool TakeAdoption(const DevToolsTarget& target);
   static bool IsOpenedBy(EnginePage& opener, const base::Value& event);
   void Remember(const base::Value& event);
   void AddChild(DevToolsTarget::Children& siblings, EnginePage* page, const base::Value& event);

@@ -76,10 +76,6 @@ EnginePage::EnginePage(EngineProfile& profile, EnginePage& opener,
   };
   const QRect bounds = request.requestedGeometry();
   opening.bounds = {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
-  if (!opener.window_opens_.empty()) {
-    opening.frame_name = std::move(opener.window_opens_.front().name);
-    opener.window_opens_.pop_front();
-  }
   opening_ = std::make_unique<PageOpening>(*this, std::move(opening));
   request.openIn(&qt_page_);
   Engine::Get().targets().Adopt(opener, *target_);
@@ -116,7 +112,10 @@ void EnginePage::Destroy() {
 void EnginePage::ConnectSignals() {
   const auto on = [this](auto signal, auto slot) { QObject::connect(&qt_page_, signal, slot); };
 
-  on(&QtPage::windowCloseRequested, [this] { TellDelegate(&WebContentsDelegate::CloseContents); });
+  on(&QtPage::windowCloseRequested, [this] {
+    if (opening_ && opening_->is_refused()) return Destroy();
+    TellDelegate(&WebContentsDelegate::CloseContents);
+  });
   on(&QtPage::loadProgress, [this](int percent) {
     RunInOrder([this, percent] { navigations_->ProgressChanged(percent / 100.0); });
   });
@@ -138,19 +137,16 @@ void EnginePage::ConnectSignals() {
 }
 
 // Qt asks for a page both for a script's window.open and for a link that is to open elsewhere,
-// such as one clicked with Ctrl. Only a script's call has told of itself first.
+// such as one clicked with Ctrl. Which it was shows only once the new page's target is there.
 void EnginePage::NewWindowRequested(QWebEngineNewWindowRequest& request) {
-  if (is_being_destroyed_) return;
-  if (window_opens_.empty() && !Engine::Get().targets().HasOpenedTarget(*this)) {
-    const OpenURLParams params{.url = ToGURL(request.requestedUrl()),
-                               .referrer = GetLastCommittedURL(),
-                               .disposition = ToDisposition(request.destination()),
-                               .user_gesture = request.isUserInitiated()};
-    // Without a page, Qt drops the request.
-    return TellDelegate([this, params](auto& delegate) { delegate.OpenURLFromTab(*this, params); });
-  }
-  EnginePage& page = profile_.AdoptPage(*this, request);
-  if (page.opening_) page.RunInOrder([&page] { page.opening_->Decide(); });
+  if (!is_being_destroyed_) profile_.AdoptPage(*this, request);
+}
+
+std::string EnginePage::TakeWindowName() {
+  if (window_opens_.empty()) return {};
+  std::string name = std::move(window_opens_.front().name);
+  window_opens_.pop_front();
+  return name;
 }
 
 void EnginePage::ResumeLoadingCreatedWebContents() {

@@ -62,6 +62,9 @@ class EnginePage final : public WebContents {
   void RunInOrder(base::Task task);
   void TellDelegate(std::function<void(WebContentsDelegate&)> call);
 
+  // For a page that this page opened: the name that this page's oldest unanswered window.open gave.
+  std::string TakeWindowName();
+
   // For the TargetRegistry: the page's own target or one below it is about to be resumed.
   void TargetAttached(DevToolsTarget& target);
   // The first renderer has taken what the features sent it, so loads can begin.

@@ -1,7 +1,9 @@
 #include "platform/content/qt/page/page_opening.h"
 
-#include "platform/base/logging.h"
+#include <QWebEngineUrlRequestInterceptor>
+
 #include "platform/content/qt/devtools/devtools_target.h"
+#include "platform/content/qt/engine.h"
 #include "platform/content/qt/network/fetch_patterns.h"
 #include "platform/content/qt/page/engine_page.h"
 #include "platform/content/web_contents_delegate.h"
@@ -13,6 +15,16 @@ namespace {
 // The opener may hold on to its new window without ever deciding, so the held requests are few.
 constexpr size_t kMaxHeldRequests = 64;
 
+// Fails whatever a refused page still asks for until it is gone. Its target's session, and with it
+// the hold, may go first: the opener's renderer only then asks for the page's document.
+class RequestBlocker final : public QWebEngineUrlRequestInterceptor {
+ public:
+  explicit RequestBlocker(QObject& page) : QWebEngineUrlRequestInterceptor(&page) {}
+
+ private:
+  void interceptRequest(QWebEngineUrlRequestInfo& request) override { request.block(true); }
+};
+
 }  // namespace
 
 PageOpening::PageOpening(EnginePage& page, Request request)
@@ -22,33 +34,47 @@ PageOpening::PageOpening(EnginePage& page, Request request)
 PageOpening::~PageOpening() = default;
 
 void PageOpening::TargetAttached(DevToolsTarget& target) {
-  if (state_ != State::kUndecided) return;
+  if (state_ != State::kUndecided || target_) return;
   target_ = &target;
   FetchPatterns::Of(target).Set(FetchPatterns::User::kOpenedPage, {{}},
-                                [this](const base::Value&, RequestPause& pause) {
-                                  if (state_ != State::kUndecided) return;
-                                  if (held_.size() >= kMaxHeldRequests)
-                                    return pause.Fail(net::ERR_BLOCKED_BY_CLIENT);
-                                  held_.push_back(std::move(pause));
-                                });
+                                [this](const base::Value&, RequestPause& pause) { Held(pause); });
+  // A page that a link opens has no renderer until its document's request goes on, if it makes
+  // one. That request comes at once and is held, and the decision follows it (see Held), so that
+  // the page goes only once the engine has been told to fail it.
+  page_.RunInOrder(lifetime_.Guard([this] { Decide(); }));
+}
+
+void PageOpening::Held(RequestPause& pause) {
+  // A pause that is not released goes on.
+  if (state_ == State::kRefused) return pause.Fail(net::ERR_BLOCKED_BY_CLIENT);
+  if (state_ == State::kResumed) return;
+  if (held_.size() >= kMaxHeldRequests) return pause.Fail(net::ERR_BLOCKED_BY_CLIENT);
+  held_.push_back(std::move(pause));
+  if (held_.size() == 1 && target_->opener_id().empty())
+    Engine::Get().AfterRoundTrip(lifetime_.Guard([this] { Decide(); }));
 }
 
 void PageOpening::Decide() {
-  if (state_ != State::kUndecided) return;
+  if (state_ != State::kUndecided || !target_) return;
   const auto opener = request_.opener.lock();
+  if (!opener || opener->IsBeingDestroyed()) return Refuse();
+  // Only a script's page has an opener in the engine's eyes.
+  if (target_->opener_id().empty()) return OpenElsewhere(*opener);
+
   const auto delegate = [&] {
-    return opener && !opener->IsBeingDestroyed() ? opener->GetDelegate() : nullptr;
+    return opener->IsBeingDestroyed() ? nullptr : opener->GetDelegate();
   };
   // Each call may have destroyed either page, or taken the delegate away.
   const auto gone = [&] { return page_.IsBeingDestroyed() || state_ != State::kUndecided; };
+  const std::string frame_name = opener->TakeWindowName();
 
   if (!delegate() || !delegate()->ShouldCreateWebContents(*opener, WindowContainerType::kNormal,
-                                                          request_.frame_name, request_.url)) {
+                                                          frame_name, request_.url)) {
     return Refuse();
   }
   if (gone()) return;
   if (!delegate()) return Refuse();
-  delegate()->WebContentsCreated(*opener, page_, request_.url, request_.frame_name);
+  delegate()->WebContentsCreated(*opener, page_, request_.url, frame_name);
   if (gone()) return;
   if (!delegate()) return Refuse();
   const bool resume = delegate()->ShouldResumeRequestsForCreatedWindow();
@@ -65,12 +91,31 @@ void PageOpening::Resume() {
   if (target_) FetchPatterns::Of(*target_).Set(FetchPatterns::User::kOpenedPage, {}, nullptr);
 }
 
+void PageOpening::OpenElsewhere(EnginePage& opener) {
+  const OpenURLParams params{.url = request_.url,
+                             .referrer = opener.GetLastCommittedURL(),
+                             .disposition = request_.disposition,
+                             .user_gesture = request_.user_gesture};
+  if (WebContentsDelegate* const delegate = opener.GetDelegate())
+    delegate->OpenURLFromTab(opener, params);
+  if (state_ == State::kUndecided && !page_.IsBeingDestroyed()) Refuse();
+}
+
 void PageOpening::Refuse() {
   if (state_ == State::kRefused) return;
   state_ = State::kRefused;
   for (RequestPause& pause : held_) pause.Fail(net::ERR_BLOCKED_BY_CLIENT);
   held_.clear();
-  page_.Destroy();
+  // A page that a link opened has no renderer, and its one request is held. Requests that are held
+  // when their session goes are let go, so the page waits for the engine to have failed them.
+  if (!target_ || target_->opener_id().empty())
+    return Engine::Get().AfterRoundTrip(lifetime_.Guard([this] { page_.Destroy(); }));
+  // The engine outlives a page that it closes unasked, and the opener's renderer may still ask for
+  // its document. So the renderer closes it, and the hold stays until then.
+  QtPage& qt_page = page_.qt_page();
+  delete qt_page.findChild<QWebEngineUrlRequestInterceptor*>();
+  qt_page.setUrlRequestInterceptor(new RequestBlocker(qt_page));
+  qt_page.triggerAction(QtPage::RequestClose);
 }
 
 }  // namespace content
