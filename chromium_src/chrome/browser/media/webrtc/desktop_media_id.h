@@ -3,7 +3,6 @@
 #include <compare>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace content {
 
@@ -11,13 +10,9 @@ namespace content {
 struct DesktopMediaID {
   enum class Type { kNone = 0, kScreen = 1, kWindow = 2, kWebContents = 3 };
 
-  // What the engine means by "the whole desktop".
-  static constexpr int64_t kFullDesktopScreenId = -1;
   static constexpr int kNoRenderId = -2;
 
-  // "screen:ID:0" or "window:ID:0", as the engine writes it; a default one when `text` is not.
-  static DesktopMediaID Parse(std::string_view text);
-
+  // "screen:ID:0" or "window:ID:0", as the engine writes it; empty for other types.
   std::string ToString() const;
 
   auto operator<=>(const DesktopMediaID&) const = default;

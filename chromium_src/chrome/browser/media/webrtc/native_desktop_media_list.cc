@@ -1,9 +1,9 @@
 #include "chromium_src/chrome/browser/media/webrtc/native_desktop_media_list.h"
 
 #include <algorithm>
-#include <set>
 
 #include "chromium_src/chrome/browser/media/webrtc/desktop_media_list_observer.h"
+#include "chromium_src/chrome/browser/media/webrtc/desktop_media_list_update.h"
 #include "chromium_src/chrome/browser/media/webrtc/super_fast_hash.h"
 #include "platform/base/task_runner.h"
 
@@ -124,45 +124,7 @@ void NativeDesktopMediaList::Refresh() {
 }
 
 void NativeDesktopMediaList::OnSourcesList(const std::vector<SourceDescription>& descriptions) {
-  std::set<DesktopMediaID> new_ids;
-  for (const SourceDescription& description : descriptions) new_ids.insert(description.id);
-  for (size_t i = 0; i < sources_.size();) {
-    if (new_ids.contains(sources_[i].id)) {
-      ++i;
-      continue;
-    }
-    observer_->OnSourceRemoved(static_cast<int>(i));
-    sources_.erase(sources_.begin() + static_cast<ptrdiff_t>(i));
-  }
-
-  if (sources_.size() < descriptions.size()) {
-    std::set<DesktopMediaID> current_ids;
-    for (const Source& source : sources_) current_ids.insert(source.id);
-    for (size_t i = 0; i < descriptions.size(); ++i) {
-      if (current_ids.contains(descriptions[i].id)) continue;
-      sources_.insert(sources_.begin() + static_cast<ptrdiff_t>(i),
-                      Source{.id = descriptions[i].id, .name = descriptions[i].name});
-      observer_->OnSourceAdded(static_cast<int>(i));
-    }
-  }
-
-  for (size_t position = 0; position < descriptions.size(); ++position) {
-    const SourceDescription& description = descriptions[position];
-    if (sources_[position].id != description.id) {
-      const auto found =
-          std::find_if(sources_.begin() + static_cast<ptrdiff_t>(position) + 1, sources_.end(),
-                       [&](const Source& source) { return source.id == description.id; });
-      const auto old_position = static_cast<int>(found - sources_.begin());
-      Source moved = std::move(*found);
-      sources_.erase(found);
-      sources_.insert(sources_.begin() + static_cast<ptrdiff_t>(position), std::move(moved));
-      observer_->OnSourceMoved(old_position, static_cast<int>(position));
-    }
-    if (sources_[position].name != description.name) {
-      sources_[position].name = description.name;
-      observer_->OnSourceNameChanged(static_cast<int>(position));
-    }
-  }
+  UpdateSources(descriptions, sources_, *observer_);
 }
 
 void NativeDesktopMediaList::OnSourceThumbnail(int index, gfx::Image image) {

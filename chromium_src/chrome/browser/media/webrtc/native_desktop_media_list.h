@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chromium_src/chrome/browser/media/webrtc/desktop_media_list.h"
+#include "chromium_src/chrome/browser/media/webrtc/desktop_media_list_update.h"
 #include "platform/base/lifetime.h"
 #include "platform/base/timer.h"
 #include "platform/ui/desktop_capturer.h"
@@ -31,11 +32,6 @@ class NativeDesktopMediaList final : public DesktopMediaList {
 
  private:
   class Worker;
-
-  struct SourceDescription {
-    content::DesktopMediaID id;
-    std::string name;
-  };
 
   void Refresh();
   void OnSourcesList(const std::vector<SourceDescription>& descriptions);
