@@ -119,16 +119,34 @@ appTest('each call replaces the one before, and makes one pass', async ({ deskto
   }
 });
 
-appTest('a page is refused the screen when the handler says no', async ({ BrowserWindow }) => {
+appTest('the handler decides on the screen; without devices nobody is asked', async ({ BrowserWindow }) => {
   const window = new BrowserWindow({ width: 200, height: 200 });
   window.notifyReady();
   await load(window.webContents, `${await serve({ '/': '' })}/`);
-  window.webContents.session.setPermissionRequestHandler((...args) => args.at(-1)(false));
-  const outcome = await evaluate(
-    window.webContents,
-    `navigator.mediaDevices.getDisplayMedia({ video: true }).then(() => 'granted', (error) => error.name)`,
-  );
-  assert.equal(outcome, 'NotAllowedError');
+  const screen = 'getDisplayMedia({ video: true })';
+  for (const [request, handler, outcome, asked] of [
+    [screen, null, 'granted', []],
+    [screen, false, 'NotAllowedError', ['media']],
+    [screen, true, 'granted', ['media']],
+    ['getUserMedia({ audio: true })', true, 'NotFoundError', []],
+    ['getUserMedia({ video: true })', true, 'NotFoundError', []],
+  ]) {
+    const permissions = [];
+    window.webContents.session.setPermissionRequestHandler(
+      handler === null ? null : (origin, url, permission, answer) => {
+        permissions.push(permission);
+        answer(handler);
+      },
+    );
+    const result = await evaluate(
+      window.webContents,
+      `navigator.mediaDevices.${request}.then((stream) => {
+        for (const track of stream.getTracks()) track.stop();
+        return 'granted';
+      }, (error) => error.name)`,
+    );
+    assert.deepEqual([result, permissions], [outcome, asked], `${request} ${handler}`);
+  }
 });
 
 const glass = defineTask(({ systemPreferences }) => [
