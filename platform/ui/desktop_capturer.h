@@ -34,7 +34,4 @@ class DesktopCapturer {
   virtual std::optional<DesktopFrame> CaptureFrame() = 0;
 };
 
-// Whether a compositing manager draws the desktop.
-bool IsDesktopCompositing();
-
 }  // namespace ui

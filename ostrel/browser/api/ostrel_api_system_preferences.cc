@@ -2,7 +2,7 @@
 
 #include "ostrel/common/native_module.h"
 #include "platform/base/command_line.h"
-#include "platform/ui/desktop_capturer.h"
+#include "platform/ui/desktop_compositing.h"
 
 namespace ostrel::api {
 namespace {

@@ -11,9 +11,12 @@ namespace {
 
 using content::DesktopMediaID;
 
+// Larger thumbnails would take memory without bound for nothing a picker can show.
+constexpr int kMaxThumbnailSide = 4096;
+
 // The largest size of the frame's shape that fits the box.
 gfx::Size FitInto(gfx::Size frame, gfx::Size box) {
-  box = {std::max(box.width, 0), std::max(box.height, 0)};
+  box = {std::clamp(box.width, 0, kMaxThumbnailSide), std::clamp(box.height, 0, kMaxThumbnailSide)};
   if (frame.width <= 0 || frame.height <= 0) return {};
   const int64_t by_width = int64_t{box.width} * frame.height;
   const int64_t by_height = int64_t{box.height} * frame.width;
