@@ -2,7 +2,7 @@
 
 const assert = require('assert');
 const { once } = require('events');
-const { spawn } = require('child_process');
+const { execFileSync, spawn } = require('child_process');
 const { appTest, defineTask, test } = require('./support/harness');
 const { evaluate, load, serve } = require('./support/pages');
 const { until } = require('./support/x11');
@@ -147,6 +147,37 @@ appTest('the handler decides on the screen; without devices nobody is asked', as
     );
     assert.deepEqual([result, permissions], [outcome, asked], `${request} ${handler}`);
   }
+});
+
+const screens = defineTask(async () => {
+  const sources = await capture((capturer) =>
+    capturer.startHandling(false, true, { width: 150, height: 150 }),
+  );
+  return sources.map(({ name, id, thumbnail }) => [name, id, thumbnail.getSize()]);
+});
+
+test('each monitor is a screen of its own, numbered when there are several', async () => {
+  const { getDisplay } = require('./support/display');
+  const xrandr = async (...args) =>
+    execFileSync('xrandr', args, { env: { ...process.env, DISPLAY: await getDisplay() } });
+  await xrandr('--setmonitor', 'left', '640/170x1024/270+0+0', 'none');
+  await xrandr('--setmonitor', 'right', '640/170x1024/270+640+0', 'none');
+  try {
+    const listed = await screens.run();
+    assert.deepEqual(
+      listed.map(([name, , size]) => [name, size]),
+      [
+        ['Screen 1', { width: 93, height: 150 }],
+        ['Screen 2', { width: 93, height: 150 }],
+        ['Screen 3', { width: 150, height: 120 }],
+      ],
+    );
+    assert.equal(new Set(listed.map(([, id]) => id)).size, 3);
+  } finally {
+    await xrandr('--delmonitor', 'left');
+    await xrandr('--delmonitor', 'right');
+  }
+  assert.deepEqual((await screens.run()).map(([name]) => name), ['Entire screen']);
 });
 
 const glass = defineTask(({ systemPreferences }) => [
