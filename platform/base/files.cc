@@ -43,6 +43,14 @@ std::optional<std::filesystem::path> CreateTemporaryDirectory(std::string_view p
   return name;
 }
 
+std::optional<std::filesystem::path> CreateTemporaryFile(std::string_view prefix) {
+  const auto parent = PathService::Get(PathKey::kTemp);
+  if (!parent) return std::nullopt;
+  std::string name = (*parent / prefix).string() + "XXXXXX";
+  if (!ScopedFd(mkostemp(name.data(), O_CLOEXEC))) return std::nullopt;
+  return name;
+}
+
 void RemoveTree(const std::filesystem::path& path) {
   std::error_code ignored;
   std::filesystem::remove_all(path, ignored);

@@ -38,6 +38,9 @@ bool CreatePrivateDirectory(const std::filesystem::path& path);
 // A new folder in the temporary folder, open to this user only. The caller removes it.
 std::optional<std::filesystem::path> CreateTemporaryDirectory(std::string_view prefix);
 
+// A new empty file in the temporary folder, open to this user only.
+std::optional<std::filesystem::path> CreateTemporaryFile(std::string_view prefix);
+
 // Removes a file, or a folder with all that is in it, as far as it can.
 void RemoveTree(const std::filesystem::path& path);
 
