@@ -1,0 +1,103 @@
+'use strict';
+
+const assert = require('assert');
+const crypto = require('crypto');
+const { once } = require('events');
+const fs = require('fs');
+const path = require('path');
+const { appTest, defineTask, scratch, test } = require('./support/harness');
+const { evaluate } = require('./support/pages');
+const { openWindow } = require('./support/windows');
+const { click, until } = require('./support/x11');
+
+// A page with a word for every test and one that no dictionary has, to show that checking has run.
+const PAGE = `<div contenteditable spellcheck="true" style="font:40px sans-serif">
+  <span id="word">wrodg</span> <span id="control">qzxvkj</span></div>`;
+
+// Right-clicks a word of the page, selected, and answers what the context menu was asked for.
+async function menuOn(window, id) {
+  const { x, y } = window.getContentBounds();
+  const box = await evaluate(
+    window.webContents,
+    `(() => {
+      const element = document.getElementById('${id}');
+      getSelection().selectAllChildren(element);
+      const { left, top, width, height } = element.getBoundingClientRect();
+      return { x: left + width / 2, y: top + height / 2 };
+    })()`,
+  );
+  const asked = once(window.webContents, 'context-menu');
+  await click(Math.round(x + box.x), Math.round(y + box.y), 3);
+  return (await asked)[1];
+}
+
+// Once the checker has marked the control word, what a menu on the word says.
+async function checkedWord(window) {
+  await evaluate(window.webContents, `document.querySelector('[contenteditable]').focus(), 1`);
+  await until(async () => (await menuOn(window, 'control')).misspelledWord === 'qzxvkj');
+  const { misspelledWord, dictionarySuggestions, properties } = await menuOn(window, 'word');
+  return { misspelledWord, suggested: dictionarySuggestions.includes('wrong'), properties };
+}
+
+// A word added while a page is open is right there, once the checker has taken it.
+async function addWhileOpen(window, spellChecker) {
+  spellChecker.addWord('wrodg');
+  await until(async () => (await menuOn(window, 'word')).misspelledWord === '');
+  return (await menuOn(window, 'word')).properties;
+}
+
+const session = defineTask(async ({ session }, phase) => {
+  const window = await openWindow({ width: 500, height: 200 }, PAGE);
+  const before = await checkedWord(window);
+  if (phase === 'restart') return { before };
+  return { before, after: await addWhileOpen(window, session.fromPartition('').spellChecker) };
+});
+
+function findFiles(folder, name) {
+  return fs
+    .readdirSync(folder, { recursive: true })
+    .filter((file) => path.basename(file) === name)
+    .map((file) => path.join(folder, file));
+}
+
+test('a word added to the dictionary is right at once and after a restart', async () => {
+  const home = scratch();
+  const misspelled = { misspelledWord: 'wrodg', suggested: true, properties: {} };
+  const known = { misspelledWord: '', suggested: false, properties: { customDictionaryWord: 'wrodg' } };
+  assert.deepStrictEqual(await session.run({ home, input: 'add' }), {
+    before: misspelled,
+    after: { customDictionaryWord: 'wrodg' },
+  });
+
+  const [file, ...others] = findFiles(home, 'Custom Dictionary.txt');
+  assert.equal(others.length, 0);
+  const [words, checksum] = fs.readFileSync(file, 'utf8').split(/(?<=\n)(?=checksum_v1 = )/);
+  assert.equal(words, 'wrodg\n');
+  assert.equal(checksum, `checksum_v1 = ${crypto.createHash('md5').update(words).digest('hex')}`);
+
+  assert.deepStrictEqual(await session.run({ home, input: 'restart' }), { before: known });
+});
+
+appTest('checks the words of a session in memory, and writes no file', async ({ session }) => {
+  const memory = session.fromPartition('in-memory');
+  const { spellChecker } = memory;
+  assert.strictEqual(memory.spellChecker, spellChecker);
+  for (const method of ['addWord', 'removeWord']) {
+    for (const [args, message] of [
+      [[], 'Wrong number of arguments'],
+      [['a', 'b'], 'Wrong number of arguments'],
+      [[5], 'word is a required field'],
+      [[null], 'word is a required field'],
+    ])
+      assert.throws(() => spellChecker[method](...args), { name: 'Error', message }, method);
+  }
+  assert.equal(spellChecker.removeWord('absent'), undefined);
+
+  const window = await openWindow({ width: 500, height: 200, webPreferences: { partition: 'in-memory' } }, PAGE);
+  assert.equal((await checkedWord(window)).misspelledWord, 'wrodg');
+  await addWhileOpen(window, spellChecker);
+  spellChecker.addWord('wrodg');
+  assert.equal((await checkedWord(window)).misspelledWord, '');
+  const home = require('os').homedir();
+  assert.deepEqual(findFiles(home, 'Custom Dictionary.txt'), []);
+});
