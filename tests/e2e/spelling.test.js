@@ -63,7 +63,11 @@ function findFiles(folder, name) {
 test('a word added to the dictionary is right at once and after a restart', async () => {
   const home = scratch();
   const misspelled = { misspelledWord: 'wrodg', suggested: true, properties: {} };
-  const known = { misspelledWord: '', suggested: false, properties: { customDictionaryWord: 'wrodg' } };
+  const known = {
+    misspelledWord: '',
+    suggested: false,
+    properties: { customDictionaryWord: 'wrodg' },
+  };
   assert.deepStrictEqual(await session.run({ home, input: 'add' }), {
     before: misspelled,
     after: { customDictionaryWord: 'wrodg' },
@@ -93,7 +97,8 @@ appTest('checks the words of a session in memory, and writes no file', async ({ 
   }
   assert.equal(spellChecker.removeWord('absent'), undefined);
 
-  const window = await openWindow({ width: 500, height: 200, webPreferences: { partition: 'in-memory' } }, PAGE);
+  const options = { width: 500, height: 200, webPreferences: { partition: 'in-memory' } };
+  const window = await openWindow(options, PAGE);
   assert.equal((await checkedWord(window)).misspelledWord, 'wrodg');
   await addWhileOpen(window, spellChecker);
   spellChecker.addWord('wrodg');

@@ -47,17 +47,21 @@ Path Folder() {
 Path Binary(const std::string& name) { return Folder() / (name + ".bdic"); }
 
 // Converts `dic`, beside which lies its ".aff", into `bdic`.
-QProcess* StartConversion(const Path& dic, const Path& bdic) {
+void Convert(const Path& dic, const Path& bdic, std::function<void(bool is_built)> done) {
   auto* const process = new QProcess;
+  QObject::connect(process, &QProcess::finished, [process, done] {
+    process->deleteLater();
+    done(process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0);
+  });
+  QObject::connect(process, &QProcess::errorOccurred, [process, done](auto error) {
+    if (error != QProcess::FailedToStart) return;
+    process->deleteLater();
+    done(false);
+  });
   const QString tool =
       QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + "/qwebengine_convert_dict";
   os::MarkDescriptorsCloseOnExec();
   process->start(tool, {QString::fromStdString(dic), QString::fromStdString(bdic)});
-  return process;
-}
-
-bool IsConverted(QProcess& process) {
-  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 bool IsUpToDate(const Path& built, const Path& source) {
@@ -81,16 +85,21 @@ void RemoveThoseOfEndedProcesses() {
 
 }  // namespace
 
-void Dictionaries::Prepare() {
-  if (language().empty() || !base::CreatePrivateDirectory(Folder())) return;
+void Dictionaries::Prepare(std::function<void(bool is_built)> done) {
+  if (language().empty() || !base::CreatePrivateDirectory(Folder())) {
+    return base::UiThread().PostTask([done = std::move(done)] { done(false); });
+  }
   // The engine reads it at a time of its own choosing.
   qputenv(kFolderVariable, QByteArray::fromStdString(Folder().string()));
   RemoveThoseOfEndedProcesses();
   const Path built = Binary(language());
-  if (IsUpToDate(built, Source(".dic")) && IsUpToDate(built, Source(".aff"))) return;
-  const std::unique_ptr<QProcess> process(StartConversion(Source(".dic"), built));
-  if (!process->waitForFinished() || !IsConverted(*process))
-    LOG(ERROR) << "Could not convert the dictionary " << Source(".dic").string();
+  if (IsUpToDate(built, Source(".dic")) && IsUpToDate(built, Source(".aff"))) {
+    return base::UiThread().PostTask([done = std::move(done)] { done(true); });
+  }
+  Convert(Source(".dic"), built, [done = std::move(done)](bool is_built) {
+    if (!is_built) LOG(ERROR) << "Could not convert the dictionary " << Source(".dic").string();
+    done(is_built);
+  });
 }
 
 const std::string& Dictionaries::language() {
@@ -131,17 +140,10 @@ void Dictionaries::Build(const std::string& name, const std::set<std::string>& w
       },
       [sources, name, done = std::move(done)](bool is_written) {
         if (!is_written) return done(false);
-        QProcess* const process = StartConversion(sources / (name + ".dic"), Binary(name));
-        QObject::connect(process, &QProcess::finished, [process, sources, name, done] {
-          process->deleteLater();
+        Convert(sources / (name + ".dic"), Binary(name), [sources, name, done](bool is_built) {
           for (const char* extension : {".dic", ".aff"})
             base::RemoveTree(sources / (name + extension));
-          done(IsConverted(*process));
-        });
-        QObject::connect(process, &QProcess::errorOccurred, [process, done](auto error) {
-          if (error != QProcess::FailedToStart) return;
-          process->deleteLater();
-          done(false);
+          done(is_built);
         });
       });
 }

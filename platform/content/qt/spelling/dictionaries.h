@@ -11,9 +11,10 @@ namespace content {
 // user's data that the engine learns of as it starts.
 class Dictionaries {
  public:
-  // Converts the language's dictionary unless it is up to date, and leaves out those of processes
-  // that have gone. Call before the engine starts.
-  static void Prepare();
+  // Converts the language's dictionary unless it is up to date, and removes those of processes
+  // that have gone. Call before the engine starts. `done` tells on the UI thread whether the
+  // language's dictionary is there.
+  static void Prepare(std::function<void(bool is_built)> done);
 
   // The locale's language, else en-US; empty when neither has a dictionary.
   static const std::string& language();

@@ -61,6 +61,18 @@ bool ProfileDictionary::RemoveWord(const std::string& word) {
   return true;
 }
 
+void ProfileDictionary::StartChecking() {
+  is_checking_ = true;
+  profile_.qt_profile().setSpellCheckEnabled(true);
+  UseNewestDictionary();
+}
+
+void ProfileDictionary::UseNewestDictionary() const {
+  if (!is_checking_) return;
+  const std::string& name = built_.empty() ? Dictionaries::language() : built_.back();
+  profile_.qt_profile().setSpellCheckLanguages({QString::fromStdString(name)});
+}
+
 void ProfileDictionary::Load() {
   if (!file_) return;
   const std::optional<std::string> contents = base::ReadFile(*file_);
@@ -100,8 +112,8 @@ void ProfileDictionary::Rebuild() {
 void ProfileDictionary::Built(const std::string& name, bool is_built) {
   is_building_ = false;
   if (is_built) {
-    profile_.qt_profile().setSpellCheckLanguages({QString::fromStdString(name)});
     built_.push_back(name);
+    UseNewestDictionary();
     if (built_.size() > kKeptDictionaries) {
       Dictionaries::Remove(built_.front());
       built_.erase(built_.begin());

@@ -28,15 +28,20 @@ class ProfileDictionary final : public CustomDictionary {
   bool RemoveWord(const std::string& word) override;
   bool HasWord(const std::string& word) const override { return words_.contains(word); }
 
+  // Once the language's dictionary is there.
+  void StartChecking();
+
  private:
   void Load();
   void Save() const;
   void Rebuild();
   void Built(const std::string& name, bool is_built);
+  void UseNewestDictionary() const;
 
   EngineProfile& profile_;
   const std::optional<std::filesystem::path> file_;  // None for a context in memory.
   std::set<std::string> words_;
+  bool is_checking_ = false;
   bool is_building_ = false;
   bool is_outdated_ = false;
   std::vector<std::string> built_;  // The newest last.

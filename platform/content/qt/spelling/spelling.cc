@@ -6,14 +6,26 @@
 
 namespace content {
 
-Spelling::Spelling() { Dictionaries::Prepare(); }
+Spelling::Spelling() {
+  Dictionaries::Prepare(lifetime_.Guard([this](bool is_built) {
+    state_ = is_built ? State::kReady : State::kUnavailable;
+    for (const auto& waiting : std::exchange(waiting_, {})) {
+      if (EngineProfile* const profile = waiting.lock().get(); profile && is_built) Check(*profile);
+    }
+  }));
+}
 
 void Spelling::ProfileCreated(EngineProfile& profile) {
-  if (Dictionaries::language().empty()) return;
-  QWebEngineProfile& qt_profile = profile.qt_profile();
-  qt_profile.setSpellCheckEnabled(true);
-  qt_profile.setSpellCheckLanguages({QString::fromStdString(Dictionaries::language())});
+  if (state_ == State::kUnavailable) return;
   profile.SetUserData(std::make_unique<ProfileDictionary>(profile));
+  if (state_ == State::kReady)
+    Check(profile);
+  else
+    waiting_.push_back(profile.GetWeakPtr());
+}
+
+void Spelling::Check(EngineProfile& profile) const {
+  profile.GetUserData<ProfileDictionary>()->StartChecking();
 }
 
 }  // namespace content

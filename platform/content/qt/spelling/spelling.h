@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "platform/base/lifetime.h"
 #include "platform/content/qt/engine_feature.h"
 
 namespace content {
@@ -10,6 +14,16 @@ class Spelling final : public EngineFeature {
   Spelling();
 
   void ProfileCreated(EngineProfile& profile) override;
+
+ private:
+  enum class State { kPreparing, kReady, kUnavailable };
+
+  // The language's dictionary may be converted only after the profile has opened.
+  void Check(EngineProfile& profile) const;
+
+  State state_ = State::kPreparing;
+  std::vector<std::weak_ptr<EngineProfile>> waiting_;
+  base::Lifetime lifetime_;
 };
 
 }  // namespace content
