@@ -8,11 +8,23 @@ const path = require('path');
 const { appTest, defineTask, scratch, test } = require('./support/harness');
 const { evaluate } = require('./support/pages');
 const { openWindow } = require('./support/windows');
-const { click, until } = require('./support/x11');
+const { click, screenshot, until } = require('./support/x11');
 
 // A page with a word for every test and one that no dictionary has, to show that checking has run.
-const PAGE = `<div contenteditable spellcheck="true" style="font:40px sans-serif">
+const GREEN = '#00ff00';
+const PAGE = `<body style="margin:0;background:${GREEN}">
+  <div contenteditable spellcheck="true" style="font:40px sans-serif;padding:20px">
   <span id="word">wrodg</span> <span id="control">qzxvkj</span></div>`;
+
+// A window with the page, once it shows on the screen where it says it is.
+async function openPage(options) {
+  const window = await openWindow({ width: 500, height: 200, ...options }, PAGE);
+  await until(async () => {
+    const { x, y } = window.getContentBounds();
+    return (await screenshot())(x + 5, y + 5) === GREEN;
+  });
+  return window;
+}
 
 // Right-clicks a word of the page, selected, and answers what the context menu was asked for.
 async function menuOn(window, id) {
@@ -47,7 +59,7 @@ async function addWhileOpen(window, spellChecker) {
 }
 
 const session = defineTask(async ({ session }, phase) => {
-  const window = await openWindow({ width: 500, height: 200 }, PAGE);
+  const window = await openPage({});
   const before = await checkedWord(window);
   if (phase === 'restart') return { before };
   return { before, after: await addWhileOpen(window, session.fromPartition('').spellChecker) };
@@ -97,8 +109,7 @@ appTest('checks the words of a session in memory, and writes no file', async ({ 
   }
   assert.equal(spellChecker.removeWord('absent'), undefined);
 
-  const options = { width: 500, height: 200, webPreferences: { partition: 'in-memory' } };
-  const window = await openWindow(options, PAGE);
+  const window = await openPage({ webPreferences: { partition: 'in-memory' } });
   assert.equal((await checkedWord(window)).misspelledWord, 'wrodg');
   await addWhileOpen(window, spellChecker);
   spellChecker.addWord('wrodg');

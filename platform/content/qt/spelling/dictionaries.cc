@@ -19,7 +19,6 @@ namespace {
 
 using Path = std::filesystem::path;
 
-constexpr char kFolderVariable[] = "QTWEBENGINE_DICTIONARIES_PATH";
 constexpr char kHunspellFolder[] = "/usr/share/hunspell";
 
 // As hunspell names it: "en_US".
@@ -38,13 +37,7 @@ Path Source(std::string_view extension) {
   return Path(kHunspellFolder) / (name + std::string(extension));
 }
 
-Path Folder() {
-  static const Path folder =
-      base::PathService::Get(base::PathKey::kUserData).value_or(Path()) / "Dictionaries";
-  return folder;
-}
-
-Path Binary(const std::string& name) { return Folder() / (name + ".bdic"); }
+Path Binary(const std::string& name) { return Dictionaries::folder() / (name + ".bdic"); }
 
 // Converts `dic`, beside which lies its ".aff", into `bdic`.
 void Convert(const Path& dic, const Path& bdic, std::function<void(bool is_built)> done) {
@@ -73,7 +66,7 @@ bool IsUpToDate(const Path& built, const Path& source) {
 // Those that a process rebuilt are named "<language>-<process id>-<count>".
 void RemoveThoseOfEndedProcesses() {
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(Folder(), error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(Dictionaries::folder(), error)) {
     const std::string stem = entry.path().stem().string();
     if (!stem.starts_with(Dictionaries::language())) continue;
     const auto pieces = base::Split(stem.substr(Dictionaries::language().size()), "-");
@@ -86,11 +79,9 @@ void RemoveThoseOfEndedProcesses() {
 }  // namespace
 
 void Dictionaries::Prepare(std::function<void(bool is_built)> done) {
-  if (language().empty() || !base::CreatePrivateDirectory(Folder())) {
+  if (language().empty() || !base::CreatePrivateDirectory(Dictionaries::folder())) {
     return base::UiThread().PostTask([done = std::move(done)] { done(false); });
   }
-  // The engine reads it at a time of its own choosing.
-  qputenv(kFolderVariable, QByteArray::fromStdString(Folder().string()));
   RemoveThoseOfEndedProcesses();
   const Path built = Binary(language());
   if (IsUpToDate(built, Source(".dic")) && IsUpToDate(built, Source(".aff"))) {
@@ -100,6 +91,12 @@ void Dictionaries::Prepare(std::function<void(bool is_built)> done) {
     if (!is_built) LOG(ERROR) << "Could not convert the dictionary " << Source(".dic").string();
     done(is_built);
   });
+}
+
+const std::filesystem::path& Dictionaries::folder() {
+  static const Path folder =
+      base::PathService::Get(base::PathKey::kUserData).value_or(Path()) / "Dictionaries";
+  return folder;
 }
 
 const std::string& Dictionaries::language() {
@@ -113,7 +110,7 @@ const std::string& Dictionaries::language() {
 
 void Dictionaries::Build(const std::string& name, const std::set<std::string>& words,
                          std::function<void(bool is_built)> done) {
-  const Path sources = Folder() / "Sources";
+  const Path sources = Dictionaries::folder() / "Sources";
   base::PostTaskAndReply(
       base::FileThread(),
       [sources, name, words] {

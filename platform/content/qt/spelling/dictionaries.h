@@ -16,6 +16,9 @@ class Dictionaries {
   // language's dictionary is there.
   static void Prepare(std::function<void(bool is_built)> done);
 
+  // Where the engine is to look for them.
+  static const std::filesystem::path& folder();
+
   // The locale's language, else en-US; empty when neither has a dictionary.
   static const std::string& language();
 
