@@ -94,7 +94,7 @@ test('a word added to the dictionary is right at once and after a restart', asyn
   assert.deepStrictEqual(await session.run({ home, input: 'restart' }), { before: known });
 });
 
-appTest('checks the words of a session in memory, and writes no file', async ({ session }) => {
+appTest('adds and removes the words of a session in memory, and writes no file', async ({ session }) => {
   const memory = session.fromPartition('in-memory');
   const { spellChecker } = memory;
   assert.strictEqual(memory.spellChecker, spellChecker);
@@ -112,8 +112,11 @@ appTest('checks the words of a session in memory, and writes no file', async ({ 
   const window = await openPage({ webPreferences: { partition: 'in-memory' } });
   assert.equal((await checkedWord(window)).misspelledWord, 'wrodg');
   await addWhileOpen(window, spellChecker);
-  spellChecker.addWord('wrodg');
+  assert.equal(spellChecker.addWord('wrodg'), undefined);
   assert.equal((await checkedWord(window)).misspelledWord, '');
+  // The engine never read this session's words, so a removal counts at once.
+  spellChecker.removeWord('wrodg');
+  await until(async () => (await menuOn(window, 'word')).misspelledWord === 'wrodg');
   const home = require('os').homedir();
   assert.deepEqual(findFiles(home, 'Custom Dictionary.txt'), []);
 });
