@@ -94,7 +94,7 @@ test('a word added to the dictionary is right at once and after a restart', asyn
   assert.deepStrictEqual(await session.run({ home, input: 'restart' }), { before: known });
 });
 
-appTest('adds and removes words in a session in memory, and writes no file', async ({ session }) => {
+appTest('adds and removes words in memory, and writes no file', async ({ session }) => {
   const memory = session.fromPartition('in-memory');
   const { spellChecker } = memory;
   assert.strictEqual(memory.spellChecker, spellChecker);
