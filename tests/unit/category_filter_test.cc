@@ -25,6 +25,7 @@ TEST(CategoryFilterTest, NamesEachCategoryAFilterEnablesButTheFatalOnes) {
       {"*,-base", "blink,blink.user_timing,gpuTest,netDebug,v8,viz"},
       {"-blink*, -v8", "gpuTest,netDebug,viz"},
       {"b?se,bl*k", "blink"},
+      {"*user*,?8,*.*.*", "blink.user_timing,v8"},
       {" blink , base ", "blink"},
       {"base", "-*"},
       {"nothing*", "-*"},
@@ -36,6 +37,10 @@ TEST(CategoryFilterTest, NamesEachCategoryAFilterEnablesButTheFatalOnes) {
   };
   for (const auto& [filter, safe] : cases)
     EXPECT_EQ(MakeSafeCategoryFilter(filter, known), safe) << filter;
+
+  // Trying every split of a name between the stars would take years.
+  EXPECT_EQ(MakeSafeCategoryFilter(std::string(5000, '*') + "q", known), "-*");
+  EXPECT_EQ(MakeSafeCategoryFilter(std::string(5000, '*') + "*8", known), "v8");
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ namespace {
 using Path = std::filesystem::path;
 
 constexpr char kHunspellFolder[] = "/usr/share/hunspell";
+// The largest of Debian's word lists has a few megabytes.
+constexpr size_t kMaxWordListSize = 64 << 20;
 
 // As hunspell names it: "en_US".
 std::string SourceName() {
@@ -114,7 +116,7 @@ void Dictionaries::Build(const std::string& name, const std::set<std::string>& w
   base::PostTaskAndReply(
       base::FileThread(),
       [sources, name, words] {
-        const auto original = base::ReadFile(Source(".dic"));
+        const auto original = base::ReadFile(Source(".dic"), kMaxWordListSize).contents;
         if (!original || !base::CreatePrivateDirectory(sources)) return false;
         const size_t line_end = original->find('\n');
         const auto count = base::ParseInteger<size_t>(

@@ -19,6 +19,9 @@ constexpr char kFileName[] = "Custom Dictionary.txt";
 constexpr std::string_view kChecksumPrefix = "checksum_v1 = ";
 // The engine's limit.
 constexpr size_t kMaxWordBytes = 99;
+// Each word makes the dictionary that the engine rebuilds longer.
+constexpr size_t kMaxWords = 50'000;
+constexpr size_t kMaxFileSize = kMaxWords * (kMaxWordBytes + 1) + 64;
 // Older rebuilt dictionaries that the engine may still be reading.
 constexpr size_t kKeptDictionaries = 2;
 
@@ -48,7 +51,7 @@ ProfileDictionary::~ProfileDictionary() {
 }
 
 bool ProfileDictionary::AddWord(const std::string& word) {
-  if (!IsValidWord(word) || !words_.insert(word).second) return false;
+  if (!IsValidWord(word) || words_.size() >= kMaxWords || !words_.insert(word).second) return false;
   Save();
   Rebuild();
   return true;
@@ -75,9 +78,10 @@ void ProfileDictionary::UseNewestDictionary() const {
 
 void ProfileDictionary::Load() {
   if (!file_) return;
-  const std::optional<std::string> contents = base::ReadFile(*file_);
+  const std::optional<std::string> contents = base::ReadFile(*file_, kMaxFileSize).contents;
   if (!contents) return;
   for (const std::string& line : base::Split(*contents, "\n")) {
+    if (words_.size() == kMaxWords) break;
     if (!line.starts_with(kChecksumPrefix) && IsValidWord(line)) words_.insert(line);
   }
 }

@@ -14,17 +14,28 @@ constexpr std::string_view kFatalCategories[] = {"base", "cc",
 // Leaves out every category and takes in none.
 constexpr char kNothing[] = "-*";
 
-// The engine's patterns: "*" stands for any text, "?" for one character.
+// The engine's patterns: "*" stands for any text, "?" for one character. Going back only to the
+// last "*" seen keeps this linear in the pattern for each character of the text, however many
+// stars a script writes.
 bool Matches(std::string_view text, std::string_view pattern) {
-  if (pattern.empty()) return text.empty();
-  if (pattern.front() == '*') {
-    for (size_t skip = 0; skip <= text.size(); ++skip) {
-      if (Matches(text.substr(skip), pattern.substr(1))) return true;
+  size_t t = 0, p = 0;
+  size_t star = pattern.npos, resume = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+      ++t;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = t;
+    } else if (star != pattern.npos) {
+      p = star + 1;
+      t = ++resume;
+    } else {
+      return false;
     }
-    return false;
   }
-  return !text.empty() && (pattern.front() == '?' || pattern.front() == text.front()) &&
-         Matches(text.substr(1), pattern.substr(1));
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
 }
 
 bool MatchesAny(std::string_view text, const std::vector<std::string>& patterns) {
