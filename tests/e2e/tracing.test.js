@@ -12,8 +12,10 @@ const { until } = require('./support/x11');
 const call = (method, ...args) =>
   new Promise((resolve) => method(...args, (...answer) => resolve(answer)));
 
-// Records while a page marks its timeline. Answers where the trace went, whether it has the mark,
-// and whether the page still runs scripts afterwards.
+// Records while a new page marks its timeline: some categories end only the renderers that start
+// while they record. Answers where the trace went, whether it has the mark, and whether the page
+// still runs scripts afterwards. The page stays open, as the engine takes 10 s to start recording
+// just after a page's process has ended.
 async function recordMark(contentTracing, categoryFilter, resultPath = null) {
   const started = call(contentTracing.startRecording, { categoryFilter, traceOptions: '' });
   await started;
@@ -22,7 +24,6 @@ async function recordMark(contentTracing, categoryFilter, resultPath = null) {
   const [file] = await call(contentTracing.stopRecording, resultPath);
   const marked = fs.readFileSync(file, 'utf8').includes('halvek-mark');
   const alive = (await evaluate(window.webContents, '1 + 1')) === 2;
-  window.destroy();
   return { file, marked, alive };
 }
 
