@@ -91,7 +91,12 @@ test('a word added to the dictionary is right at once and after a restart', asyn
   assert.equal(words, 'wrodg\n');
   assert.equal(checksum, `checksum_v1 = ${crypto.createHash('md5').update(words).digest('hex')}`);
 
+  // What a process that has ended left half converted goes at the next start.
+  const { pid } = require('child_process').spawnSync('true');
+  const left = path.join(path.dirname(file), 'Dictionaries', `en-US-${pid}-0.bdic`);
+  fs.writeFileSync(left, 'cut short');
   assert.deepStrictEqual(await session.run({ home, input: 'restart' }), { before: known });
+  assert.ok(!fs.existsSync(left));
 });
 
 appTest('adds and removes words in memory, and writes no file', async ({ session }) => {

@@ -65,7 +65,7 @@ bool IsUpToDate(const Path& built, const Path& source) {
   return !error && built_time >= std::filesystem::last_write_time(source, error) && !error;
 }
 
-// Those that a process rebuilt are named "<language>-<process id>-<count>".
+// Those that a process converts or rebuilds are named "<language>-<process id>-<count>".
 void RemoveThoseOfEndedProcesses() {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(Dictionaries::folder(), error)) {
@@ -89,9 +89,17 @@ void Dictionaries::Prepare(std::function<void(bool is_built)> done) {
   if (IsUpToDate(built, Source(".dic")) && IsUpToDate(built, Source(".aff"))) {
     return base::UiThread().PostTask([done = std::move(done)] { done(true); });
   }
-  Convert(Source(".dic"), built, [done = std::move(done)](bool is_built) {
-    if (!is_built) LOG(ERROR) << "Could not convert the dictionary " << Source(".dic").string();
-    done(is_built);
+  // Under a name of this process until it is whole: a conversion cut short must not leave a
+  // dictionary that looks up to date.
+  const Path converting = Binary(language() + "-" + std::to_string(getpid()) + "-0");
+  Convert(Source(".dic"), converting, [built, converting, done = std::move(done)](bool is_built) {
+    std::error_code error;
+    if (is_built) std::filesystem::rename(converting, built, error);
+    if (!is_built || error) {
+      base::RemoveTree(converting);
+      LOG(ERROR) << "Could not convert the dictionary " << Source(".dic").string();
+    }
+    done(is_built && !error);
   });
 }
 

@@ -106,6 +106,7 @@ void ProfileDictionary::Rebuild() {
     is_outdated_ = true;
     return;
   }
+  // From 1 on: 0 is the language's own while it converts.
   static int count = 0;
   const std::string name =
       Dictionaries::language() + "-" + std::to_string(getpid()) + "-" + std::to_string(++count);
