@@ -38,7 +38,7 @@ appTest('records a page mark into a new file', async ({ contentTracing }) => {
 });
 
 appTest('lets no filter end the process or a page', async ({ contentTracing }) => {
-  for (const filter of ['*', '', 'disabled-by-default-*', 'b?se,cc']) {
+  for (const filter of ['*', '', 'disabled-by-default-*', 'b?se,cc', 'bas\\e,c\\c']) {
     const { marked, alive } = await recordMark(contentTracing, filter);
     assert.ok(alive, filter);
     if (['*', ''].includes(filter)) assert.ok(marked, filter);

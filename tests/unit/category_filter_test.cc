@@ -34,6 +34,12 @@ TEST(CategoryFilterTest, NamesEachCategoryAFilterEnablesButTheFatalOnes) {
        "blink,blink.user_timing,gpuTest,netDebug,v8,viz,"
        "disabled-by-default-v8.gc"},
       {"v8,disabled-by-default-*", "v8,disabled-by-default-v8.gc"},
+      // A backslash makes the next character plain, as in the engine.
+      {R"(bas\e,c\c,\b\l\i\n\k)", "blink"},
+      {R"(-\v8,-b*)", "gpuTest,netDebug,viz"},
+      {R"(v\?,b\*)", "-*"},
+      // What the engine would trim, split or read as a removal or a pattern is no name.
+      {R"(\ base,\-v8,\,x\\)", "-*"},
   };
   for (const auto& [filter, safe] : cases)
     EXPECT_EQ(MakeSafeCategoryFilter(filter, known), safe) << filter;
