@@ -88,6 +88,10 @@ appTest('answers every call once, and refuses what it cannot read', async ({ con
   ]);
   assert.deepEqual([first, second, answers], [wanted, '', 1]);
   assert.ok(JSON.parse(fs.readFileSync(wanted, 'utf8')).traceEvents);
+  // A folder that is not there takes no trace, and leaves the engine ready for the next one.
+  await call(contentTracing.startRecording, options);
+  const missing = path.join(scratch(), 'missing', 'trace.json');
+  assert.deepEqual(await call(contentTracing.stopRecording, missing), ['']);
 
   const { file } = await recordMark(contentTracing, 'blink.user_timing', '');
   assert.equal(path.dirname(file), fs.realpathSync(require('os').tmpdir()));

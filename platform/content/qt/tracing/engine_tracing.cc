@@ -39,7 +39,7 @@ EngineTracing::EngineTracing(Engine& engine) : browser_(engine.browser_session()
                     if (state_ != State::kStopping) return;
                     const auto stream = base::Find<std::string>(params, "stream");
                     if (!stream) return Finish(TraceFile::kNotWritten);
-                    Read(*stream);
+                    Open(*stream);
                   }),
   };
 }
@@ -110,7 +110,6 @@ void EngineTracing::Started(const DevToolsSession::Reply& reply,
 
 void EngineTracing::End() {
   state_ = State::kStopping;
-  trace_.clear();
   browser_.Send("Tracing.end", {}, lifetime_.Guard([this](const auto& reply) {
     if (!reply.result.is_null()) return;
     LOG(ERROR) << "Tracing did not stop: " << ErrorMessage(reply);
@@ -118,34 +117,49 @@ void EngineTracing::End() {
   }));
 }
 
-void EngineTracing::Read(std::string stream) {
-  browser_.Send("IO.read", {{"handle", stream}, {"size", kReadSize}},
-                lifetime_.Guard([this, stream](const auto& reply) {
-                  const auto data = base::Find<std::string>(reply.result, "data");
-                  const bool is_encoded =
-                      base::Find<bool>(reply.result, "base64Encoded").value_or(false);
-                  const auto bytes = data && is_encoded ? base::Base64Decode(*data) : data;
-                  if (bytes) trace_ += *bytes;
-                  const bool is_over = base::Find<bool>(reply.result, "eof").value_or(true);
-                  if (bytes && !is_over) return Read(stream);
-                  browser_.Send("IO.close", {{"handle", stream}});
-                  if (!bytes) {
-                    LOG(ERROR) << "Reading the trace failed: " << ErrorMessage(reply);
-                    return Finish(TraceFile::kNotWritten);
-                  }
-                  Write();
-                }));
-}
-
-void EngineTracing::Write() {
+// The file takes each piece before the next is read, so that no more than one is held here
+// however long the trace.
+void EngineTracing::Open(std::string stream) {
   base::PostTaskAndReply(
       base::FileThread(),
-      [path = stop_->path, trace = std::exchange(trace_, {})] {
-        return base::WriteFileAtomically(path, trace);
+      [path = stop_->path] {
+        return std::shared_ptr<base::AtomicFileWriter>(base::AtomicFileWriter::Create(path));
       },
-      lifetime_.Guard([this, path = stop_->path](bool is_written) {
-        if (!is_written) LOG(ERROR) << "Could not write the trace to " << path.string();
-        Finish(is_written ? TraceFile::kWritten : TraceFile::kNotWritten);
+      lifetime_.Guard([this, stream](std::shared_ptr<base::AtomicFileWriter> file) {
+        if (file) return Read(stream, std::move(file));
+        browser_.Send("IO.close", {{"handle", stream}});
+        LOG(ERROR) << "Could not write the trace to " << stop_->path.string();
+        Finish(TraceFile::kNotWritten);
+      }));
+}
+
+void EngineTracing::Read(std::string stream, std::shared_ptr<base::AtomicFileWriter> file) {
+  browser_.Send(
+      "IO.read", {{"handle", stream}, {"size", kReadSize}},
+      lifetime_.Guard([this, stream, file](const auto& reply) {
+        const auto data = base::Find<std::string>(reply.result, "data");
+        const bool is_encoded = base::Find<bool>(reply.result, "base64Encoded").value_or(false);
+        auto bytes = data && is_encoded ? base::Base64Decode(*data) : data;
+        const bool is_over = !bytes || base::Find<bool>(reply.result, "eof").value_or(true);
+        if (is_over) browser_.Send("IO.close", {{"handle", stream}});
+        if (!bytes) {
+          LOG(ERROR) << "Reading the trace failed: " << ErrorMessage(reply);
+          return Finish(TraceFile::kNotWritten);
+        }
+        base::PostTaskAndReply(
+            base::FileThread(),
+            [file, bytes = std::move(*bytes), is_over] {
+              return file->Append(bytes) && (!is_over || file->Commit());
+            },
+            lifetime_.Guard([this, stream, file, is_over](bool is_written) {
+              if (!is_written) {
+                if (!is_over) browser_.Send("IO.close", {{"handle", stream}});
+                LOG(ERROR) << "Could not write the trace to " << stop_->path.string();
+                return Finish(TraceFile::kNotWritten);
+              }
+              if (!is_over) return Read(stream, file);
+              Finish(TraceFile::kWritten);
+            }));
       }));
 }
 
@@ -153,7 +167,6 @@ void EngineTracing::Finish(TraceFile file) {
   state_ = State::kIdle;
   percent_full_ = 0;
   event_count_ = 0;
-  trace_.clear();
   const StopCallback done = std::exchange(stop_, std::nullopt)->done;
   done(file);
 }

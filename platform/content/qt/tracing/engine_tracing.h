@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/base/files.h"
 #include "platform/base/lifetime.h"
 #include "platform/content/qt/devtools/devtools_session.h"
 #include "platform/content/qt/engine_feature.h"
@@ -35,8 +37,8 @@ class EngineTracing final : public TracingController, public EngineFeature {
   void WithCategories(std::function<void(const std::vector<std::string>&)> then);
   void Started(const DevToolsSession::Reply& reply, const std::function<void()>& done);
   void End();
-  void Read(std::string stream);
-  void Write();
+  void Open(std::string stream);
+  void Read(std::string stream, std::shared_ptr<base::AtomicFileWriter> file);
   void Finish(TraceFile file);
 
   DevToolsSession& browser_;
@@ -45,7 +47,6 @@ class EngineTracing final : public TracingController, public EngineFeature {
   float percent_full_ = 0;
   uint64_t event_count_ = 0;
   std::optional<Stop> stop_;
-  std::string trace_;
   std::vector<DevToolsSession::Subscription> subscriptions_;
   base::Lifetime lifetime_;
 };
