@@ -2,9 +2,9 @@
 'use strict';
 
 const NAMES = [
-  'app', 'BrowserWindow', 'clipboard', 'dialog', 'DownloadItem', 'globalShortcut', 'ipc', 'Menu',
-  'nativeImage', 'powerMonitor', 'powerSaveBlocker', 'protocol', 'screen', 'session', 'shell', 'Tray',
-  'v8Util', 'webContents',
+  'app', 'BrowserWindow', 'clipboard', 'contentTracing', 'desktopCapturer', 'dialog', 'DownloadItem',
+  'globalShortcut', 'ipc', 'Menu', 'nativeImage', 'powerMonitor', 'powerSaveBlocker', 'protocol',
+  'screen', 'session', 'shell', 'systemPreferences', 'Tray', 'v8Util', 'webContents',
 ];
 
 for (const name of NAMES) {

@@ -43,6 +43,14 @@ std::optional<std::filesystem::path> CreateTemporaryDirectory(std::string_view p
   return name;
 }
 
+std::optional<std::filesystem::path> CreateTemporaryFile(std::string_view prefix) {
+  const auto parent = PathService::Get(PathKey::kTemp);
+  if (!parent) return std::nullopt;
+  std::string name = (*parent / prefix).string() + "XXXXXX";
+  if (!ScopedFd(mkostemp(name.data(), O_CLOEXEC))) return std::nullopt;
+  return name;
+}
+
 void RemoveTree(const std::filesystem::path& path) {
   std::error_code ignored;
   std::filesystem::remove_all(path, ignored);
@@ -85,14 +93,33 @@ std::optional<std::string> ReadAt(int fd, uint64_t offset, size_t size) {
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+  const std::unique_ptr<AtomicFileWriter> writer = AtomicFileWriter::Create(path);
+  return writer && writer->Append(contents) && writer->Commit();
+}
+
+std::unique_ptr<AtomicFileWriter> AtomicFileWriter::Create(const std::filesystem::path& path) {
+  if (!path.has_filename()) return nullptr;
   std::string staging = path.parent_path() / ".halvek-XXXXXX";
-  const ScopedFd file(mkostemp(staging.data(), O_CLOEXEC));
-  if (!file) return false;
-  if (WriteAll(file.get(), contents) && fsync(file.get()) == 0 &&
-      rename(staging.c_str(), path.c_str()) == 0)
-    return true;
-  unlink(staging.c_str());
-  return false;
+  ScopedFd file(mkostemp(staging.data(), O_CLOEXEC));
+  if (!file) return nullptr;
+  return std::unique_ptr<AtomicFileWriter>(
+      new AtomicFileWriter(path, std::move(staging), std::move(file)));
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (file_) unlink(staging_.c_str());
+}
+
+bool AtomicFileWriter::Append(std::string_view bytes) {
+  return file_ && WriteAll(file_.get(), bytes);
+}
+
+bool AtomicFileWriter::Commit() {
+  if (!file_) return false;
+  const bool is_committed = fsync(file_.get()) == 0 && rename(staging_.c_str(), path_.c_str()) == 0;
+  if (!is_committed) unlink(staging_.c_str());
+  file_ = ScopedFd();
+  return is_committed;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

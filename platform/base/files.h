@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ bool CreatePrivateDirectory(const std::filesystem::path& path);
 // A new folder in the temporary folder, open to this user only. The caller removes it.
 std::optional<std::filesystem::path> CreateTemporaryDirectory(std::string_view prefix);
 
+// A new empty file in the temporary folder, open to this user only.
+std::optional<std::filesystem::path> CreateTemporaryFile(std::string_view prefix);
+
 // Removes a file, or a folder with all that is in it, as far as it can.
 void RemoveTree(const std::filesystem::path& path);
 
@@ -56,6 +60,27 @@ std::optional<std::string> ReadAt(int fd, uint64_t offset, size_t size);
 
 // Whenever the process or the machine stops, `path` holds either its old contents or the new ones.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);
+
+// Writes a file piece by piece, atomically as above: `path` holds the new contents from `Commit`
+// on. A writer that ends before removes what it wrote.
+class AtomicFileWriter {
+ public:
+  // Null when no file can be made beside `path`.
+  static std::unique_ptr<AtomicFileWriter> Create(const std::filesystem::path& path);
+  ~AtomicFileWriter();
+
+  bool Append(std::string_view bytes);
+  // Afterwards the writer holds nothing.
+  bool Commit();
+
+ private:
+  AtomicFileWriter(std::filesystem::path path, std::string staging, ScopedFd file)
+      : path_(std::move(path)), staging_(std::move(staging)), file_(std::move(file)) {}
+
+  const std::filesystem::path path_;
+  const std::string staging_;
+  ScopedFd file_;
+};
 
 bool WriteAll(int fd, std::string_view bytes);
 

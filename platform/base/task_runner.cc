@@ -57,6 +57,11 @@ TaskRunner& FileThread() {
   return *thread;
 }
 
+TaskRunner& CaptureThread() {
+  static auto* const thread = new BackgroundThread("Capture");
+  return *thread;
+}
+
 void FlushFileThread() {
   const auto reached = std::make_shared<std::promise<void>>();
   FileThread().PostTask([reached] { reached->set_value(); });

@@ -28,6 +28,9 @@ TaskRunner& FileThread();
 // Blocks until the file thread has run everything posted so far.
 void FlushFileThread();
 
+// For captures of the desktop, which may take a while.
+TaskRunner& CaptureThread();
+
 // Runs `work` on `runner`, then `reply` with its result on the calling thread.
 template <typename Work, typename Reply>
 void PostTaskAndReply(TaskRunner& runner, Work work, Reply reply) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct ContextMenuParams {
   std::string misspelled_word;
   std::vector<std::string> dictionary_suggestions;
   SourceType source_type = SourceType::kNone;
+  // What the embedder adds.
+  std::map<std::string, std::string> properties;
 };
 
 }  // namespace content

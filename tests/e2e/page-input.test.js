@@ -145,7 +145,10 @@ const ONE_PIXEL =
 // Drags a file out of one window and drops it on a page in another, which turns green once it
 // would take the drop and then names what it got in its title.
 const dragsAFile = defineTask(async ({ BrowserWindow, nativeImage }, file) => {
-  const source = await openWindow({ x: 0, y: 0, width: 200, height: 200 }, '');
+  const source = await openWindow(
+    { x: 0, y: 0, width: 200, height: 200 },
+    '<title>up</title><body style="margin:0;height:100vh" onmousedown="document.title = \'down\'">',
+  );
   const target = await openWindow(
     { x: 400, y: 0, width: 200, height: 200 },
     `<title>none</title><body style="margin:0;height:100vh;background:#0000ff"
@@ -166,6 +169,9 @@ const dragsAFile = defineTask(async ({ BrowserWindow, nativeImage }, file) => {
   await untilColor(to.x + 100, to.y + 100, '#0000ff');
   await xdotool('mousemove', from.x + 50, from.y + 50);
   await xdotool('mousedown', 1);
+  // A drag starts only while the runtime knows the button to be held, which it may not yet know
+  // when xdotool returns.
+  await until(() => source.webContents.getTitle() === 'down');
   console.log(`dragging to ${to.x + 100} ${to.y + 100}`);
   // Returns once the test has dropped the file.
   source.webContents.startDrag({ file, icon });

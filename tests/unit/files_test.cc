@@ -45,5 +45,30 @@ TEST_F(ReadFileTest, ReadsRegularFilesWithinTheirCapOnly) {
   EXPECT_NE(ReadFile("/proc/self/status", 1 << 20).contents->find("VmRSS:"), std::string::npos);
 }
 
+// The file keeps its old contents until the new ones are whole, and nothing else stays behind.
+TEST_F(ReadFileTest, WritesPieceByPieceAtomically) {
+  const std::filesystem::path path = folder_ / "file";
+  const auto contents = [&] { return ReadFile(path, 64).contents.value_or("none"); };
+  const auto entries = [&] {
+    return std::distance(std::filesystem::directory_iterator(folder_), {});
+  };
+  ASSERT_TRUE(WriteFileAtomically(path, "old"));
+
+  AtomicFileWriter::Create(path)->Append("cut short");
+  EXPECT_EQ(contents(), "old");
+  EXPECT_EQ(entries(), 1);
+
+  const std::unique_ptr<AtomicFileWriter> writer = AtomicFileWriter::Create(path);
+  ASSERT_TRUE(writer->Append("new ") && writer->Append("pieces"));
+  EXPECT_EQ(contents(), "old");
+  ASSERT_TRUE(writer->Commit());
+  EXPECT_EQ(contents(), "new pieces");
+  EXPECT_EQ(entries(), 1);
+  EXPECT_FALSE(writer->Append("more") || writer->Commit());
+
+  EXPECT_EQ(AtomicFileWriter::Create(folder_ / "missing" / "file"), nullptr);
+  EXPECT_EQ(AtomicFileWriter::Create(""), nullptr);
+}
+
 }  // namespace
 }  // namespace base

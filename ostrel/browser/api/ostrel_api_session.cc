@@ -3,6 +3,7 @@
 #include "ostrel/browser/api/ostrel_api_cookies.h"
 #include "ostrel/browser/api/ostrel_api_download_item.h"
 #include "ostrel/browser/api/ostrel_api_protocol.h"
+#include "ostrel/browser/api/ostrel_api_spell_checker.h"
 #include "ostrel/browser/api/ostrel_api_user_prefs.h"
 #include "ostrel/browser/api/ostrel_api_web_request.h"
 #include "ostrel/browser/browser.h"
@@ -46,7 +47,8 @@ void Session::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
       .SetProperty("userPrefs", &Session::GetService<UserPrefs>)
       .SetProperty("cookies", &Session::GetService<Cookies>)
       .SetProperty("protocol", &Session::GetService<Protocol>)
-      .SetProperty("webRequest", &Session::GetService<WebRequest>);
+      .SetProperty("webRequest", &Session::GetService<WebRequest>)
+      .SetProperty("spellChecker", &Session::GetService<SpellChecker>);
 }
 
 vexbind::Handle<Session> Session::FromPartition(v8::Isolate* isolate, const std::string& partition,

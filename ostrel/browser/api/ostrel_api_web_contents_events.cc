@@ -5,6 +5,7 @@
 #include "ostrel/common/vexbind_converters/content_converter.h"
 #include "ostrel/common/vexbind_converters/net_converter.h"
 #include "platform/base/strings.h"
+#include "platform/content/custom_dictionary.h"
 #include "platform/content/resource_response.h"
 #include "platform/net/net_errors.h"
 
@@ -130,7 +131,13 @@ void WebContents::UpdateTargetURL(const GURL& url, gfx::Point pointer) {
 }
 
 void WebContents::HandleContextMenu(const content::ContextMenuParams& params) {
-  Emit("context-menu", params);
+  content::ContextMenuParams shown = params;
+  const content::CustomDictionary* const dictionary =
+      content::CustomDictionary::ForContext(web_contents()->GetBrowserContext());
+  if (params.is_editable && params.misspelled_word.empty() && !params.selection_text.empty() &&
+      dictionary && dictionary->HasWord(params.selection_text))
+    shown.properties["customDictionaryWord"] = params.selection_text;
+  Emit("context-menu", shown);
 }
 
 bool WebContents::ShowRepostFormWarningDialog() { return !Emit("repost-form-warning"); }

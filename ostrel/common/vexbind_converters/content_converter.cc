@@ -53,6 +53,8 @@ Dictionary EditFlagsToV8(v8::Isolate* isolate, int flags) {
 
 v8::Local<v8::Value> Converter<content::ContextMenuParams>::ToV8(
     v8::Isolate* isolate, const content::ContextMenuParams& params) {
+  Dictionary properties = Dictionary::CreateEmpty(isolate);
+  for (const auto& [name, value] : params.properties) properties.Set(name, value);
   return Dictionary::CreateEmpty(isolate)
       .Set("x", params.position.x)
       .Set("y", params.position.y)
@@ -72,6 +74,7 @@ v8::Local<v8::Value> Converter<content::ContextMenuParams>::ToV8(
       .Set("misspelledWord", params.misspelled_word)
       .Set("dictionarySuggestions", params.dictionary_suggestions)
       .Set("menuSourceType", NameOf(isolate, params.source_type, {"none", "mouse", "keyboard"}))
+      .Set("properties", properties)
       .GetHandle();
 }
 

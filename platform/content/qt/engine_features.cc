@@ -8,6 +8,8 @@
 #include "platform/content/qt/page/permissions.h"
 #include "platform/content/qt/page/protocol_handler_requests.h"
 #include "platform/content/qt/privileged/privileged_pages.h"
+#include "platform/content/qt/spelling/spelling.h"
+#include "platform/content/qt/tracing/engine_tracing.h"
 
 namespace content {
 
@@ -22,6 +24,8 @@ std::vector<std::unique_ptr<EngineFeature>> CreateEngineFeatures(Engine& engine)
   features.push_back(std::make_unique<Logins>());
   features.push_back(std::make_unique<NetworkOverrides>());
   features.push_back(std::make_unique<Permissions>());
+  features.push_back(std::make_unique<EngineTracing>(engine));
+  features.push_back(std::make_unique<Spelling>());
   return features;
 }
 

@@ -13,12 +13,14 @@
 #include "platform/content/content_client.h"
 #include "platform/content/qt/devtools/devtools_socket.h"
 #include "platform/content/qt/network/pac_script_url.h"
+#include "platform/content/qt/spelling/dictionaries.h"
 
 namespace content {
 namespace {
 
 constexpr char kSwitchesVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 constexpr char kDevToolsVariable[] = "QTWEBENGINE_REMOTE_DEBUGGING";
+constexpr char kDictionariesVariable[] = "QTWEBENGINE_DICTIONARIES_PATH";
 constexpr char kFatalOnly[] = "3";
 
 constexpr std::string_view kWithheldSwitches[] = {
@@ -104,11 +106,13 @@ ScopedEngineSettings::ScopedEngineSettings() {
   qputenv(kSwitchesVariable, EngineSwitches().c_str());
   qputenv(kDevToolsVariable,
           base::StringPrintf("%s:%d", kDevToolsServerHost, kDevToolsServerPort).c_str());
+  qputenv(kDictionariesVariable, Dictionaries::folder().c_str());
 }
 
 ScopedEngineSettings::~ScopedEngineSettings() {
   qunsetenv(kSwitchesVariable);
   qunsetenv(kDevToolsVariable);
+  qunsetenv(kDictionariesVariable);
 }
 
 }  // namespace content

@@ -39,6 +39,8 @@ constexpr std::pair<Settings::FontSize, std::optional<int> WebPreferences::*> kF
 void ApplyWebPreferences(const WebPreferences& preferences, QWebEnginePage& page) {
   Settings& settings = *page.settings();
   settings.setAttribute(Settings::FullScreenSupportEnabled, true);
+  // Without it Qt refuses desktop capture before anyone is asked; with it the handler decides.
+  settings.setAttribute(Settings::ScreenCaptureEnabled, true);
   // Qt would file each icon under its page's URL: a browsing history that cannot be cleared.
   settings.setAttribute(Settings::AutoLoadIconsForPage, false);
   for (const auto& [attribute, field] : kAttributes)

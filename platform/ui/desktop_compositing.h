@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ui {
+
+// Whether a compositing manager draws the desktop.
+bool IsDesktopCompositing();
+
+}  // namespace ui
