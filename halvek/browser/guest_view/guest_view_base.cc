@@ -96,11 +96,11 @@ void GuestViewBase::SetBounds(const gfx::Rect& bounds) {
 void GuestViewBase::DispatchEventToEmbedder(std::string_view name, base::Value args) const {
   content::WebContents* const embedder = embedder_web_contents();
   if (!embedder || !attached()) return;
-  ostrel::PageChannel::From(*embedder).Send(ostrel::OstrelViewMsg_GuestViewEvent{
-      .name = std::string(name),
-      .guest_instance_id = guest_instance_id_,
-      .element_instance_id = element_instance_id_,
-      .arguments = std::move(args)});
+  ostrel::PageChannel::From(*embedder).Send(
+      ostrel::OstrelViewMsg_GuestViewEvent{.name = std::string(name),
+                                           .guest_instance_id = guest_instance_id_,
+                                           .element_instance_id = element_instance_id_,
+                                           .arguments = std::move(args)});
 }
 
 void GuestViewBase::OwnerGone() {

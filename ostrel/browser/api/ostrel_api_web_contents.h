@@ -31,12 +31,17 @@ class WebContents : public TrackableObject<WebContents>,
   enum class Type {
     kWindow,
     kRemote,  // Only watches a page that it did not create.
+    kWebView,
+    kBackgroundPage,
   };
 
   static void BuildPrototype(vexbind::ObjectTemplateBuilder& prototype);
 
   static vexbind::Handle<WebContents> Create(v8::Isolate* isolate,
                                              const vexbind::Dictionary& options);
+  // The page of a webview guest, which the guest then links to itself.
+  static vexbind::Handle<WebContents> CreateGuest(v8::Isolate* isolate,
+                                                  content::BrowserContext& context);
   // The page's wrapper, or else a new remote one. Empty for null and for a page that has gone.
   static vexbind::Handle<WebContents> CreateFrom(v8::Isolate* isolate, content::WebContents* page);
   // The same, but a page without a wrapper gets one of `type`, which owns it as Create's do.
@@ -65,10 +70,13 @@ class WebContents : public TrackableObject<WebContents>,
   void ForceClose();
   int GetTabId() const;
   bool Equal(WebContents& other) const { return ID() == other.ID(); }
-  std::string_view GetType() const { return type_ == Type::kWindow ? "window" : "remote"; }
+  std::string_view GetType() const;
+  bool IsGuest() const { return type_ == Type::kWebView; }
+  int GetGuestInstanceId() const;
+  v8::Local<v8::Value> GetHostWebContents();
   base::Value GetWebPreferences() const;
   Window* GetOwnerBrowserWindow() const;
-  bool IsAttached() const { return owner_window(); }
+  bool IsAttached() const;
   v8::Local<v8::Value> GetSession();
   v8::Local<v8::Value> GetDebugger();
 

@@ -1,0 +1,151 @@
+#include "ostrel/browser/web_view/web_view_guest.h"
+
+#include "chromium_src/chrome/browser/sessions/tab_id_helper.h"
+#include "halvek/browser/halvek_browser_context.h"
+#include "ostrel/browser/api/ostrel_api_web_contents.h"
+#include "ostrel/browser/native_window.h"
+#include "ostrel/browser/native_window_relay.h"
+#include "platform/base/strings.h"
+#include "platform/content/navigation_controller.h"
+#include "platform/content/web_contents.h"
+
+namespace ostrel {
+namespace {
+
+constexpr std::string_view kPersistPartitionPrefix = "persist:partition-";
+
+std::string EventName(std::string_view event) {
+  return std::string(WebViewGuest::kAPINamespace) + "." + std::string(event);
+}
+
+}  // namespace
+
+void WebViewGuest::RegisterGuestViewType(halvek::GuestViewManager& manager) {
+  if (manager.IsGuestViewTypeRegistered(kViewType)) return;
+  manager.RegisterGuestViewType(kViewType, [](auto& manager, auto& owner, int id) {
+    return std::make_unique<WebViewGuest>(manager, owner, id);
+  });
+}
+
+WebViewGuest* WebViewGuest::FromWebContents(const content::WebContents* page) {
+  GuestViewBase* const guest = GuestViewBase::FromWebContents(page);
+  return guest && guest->GetViewType() == kViewType ? static_cast<WebViewGuest*>(guest) : nullptr;
+}
+
+WebViewGuest* WebViewGuest::Create(content::WebContents& owner,
+                                   const base::DictionaryValue& params) {
+  auto& manager = halvek::GuestViewManager::FromBrowserContext(owner.GetBrowserContext());
+  RegisterGuestViewType(manager);
+  return static_cast<WebViewGuest*>(manager.CreateGuest(kViewType, owner, params));
+}
+
+content::WebContents* WebViewGuest::CreateWebContents(const base::DictionaryValue& params) {
+  const std::string partition = base::Find<std::string>(params, "partition").value_or("");
+  base::DictionaryValue options;
+  if (const auto parent = base::Find<std::string>(params, "parent_partition"))
+    options["parent_partition"] = *parent;
+  else if (partition.starts_with(kPersistPartitionPrefix))
+    options["parent_partition"] = "";
+  auto& context = halvek::HalvekBrowserContext::FromPartition(partition, options);
+
+  v8::Isolate* const isolate = v8::Isolate::GetCurrent();
+  const v8::HandleScope handles(isolate);
+  const auto wrapper = api::WebContents::CreateGuest(isolate, context);
+  return wrapper && !wrapper->IsDestroyed() ? wrapper->GetWebContents() : nullptr;
+}
+
+void WebViewGuest::DidInitialize(const base::DictionaryValue& params) { ApplyAttributes(params); }
+
+api::WebContents* WebViewGuest::wrapper() const {
+  if (!web_contents()) return nullptr;
+  return api::WebContents::FromWrappedClass(v8::Isolate::GetCurrent(), *web_contents());
+}
+
+int WebViewGuest::tab_id() const { return TabIdHelper::IdForTab(web_contents()); }
+
+void WebViewGuest::ApplyAttributes(const base::DictionaryValue& params) {
+  if (const auto src = base::Find<std::string>(params, "src")) src_ = *src;
+  NavigateToSrcIfInitial();
+}
+
+void WebViewGuest::NavigateToSrcIfInitial() {
+  if (attached() && web_contents() && web_contents()->GetController().IsInitialNavigation())
+    NavigateGuest(src_, true);
+}
+
+void WebViewGuest::NavigateGuest(const std::string& url, bool force) {
+  if (url.empty() || !web_contents()) return;
+  if (!force && url == src_) return;
+  const GURL parsed(url);
+  if (!parsed.is_valid()) return;
+  src_ = url;
+  web_contents()->GetController().LoadURLWithParams(
+      {.url = parsed, .transition = content::PageTransition::kAutoToplevel});
+}
+
+void WebViewGuest::DispatchAttachGuest(int guest_instance_id) {
+  DispatchEventToEmbedder(EventName("onAttachGuest"), {{"guestInstanceId", guest_instance_id}});
+}
+
+void WebViewGuest::WillDetach() {
+  if (api::WebContents* const page = wrapper()) page->Emit("will-detach", tab_id());
+  DispatchEventToEmbedder(EventName("onDetachGuest"), base::Value::object());
+}
+
+void WebViewGuest::TabIdChanged() {
+  DispatchEventToEmbedder(EventName("onTabIdChanged"), {{"tabID", tab_id()}});
+}
+
+void WebViewGuest::SetCanRunDetached(bool can_run_detached) {
+  can_run_detached_ = can_run_detached;
+  EndIfDetachedAndUnwanted();
+}
+
+void WebViewGuest::WillAttachToEmbedder() {
+  content::WebContents* const embedder = embedder_web_contents();
+  if (api::WebContents* const page = wrapper())
+    page->Emit("will-attach", api::WebContents::FromWrappedClass(page->isolate(), *embedder));
+  if (!embedder_web_contents()) return;
+  if (NativeWindow* const window = NativeWindowRelay::GetWindow(*embedder_web_contents())) {
+    TabIdChanged();
+    if (api::WebContents* const page = wrapper()) page->SetOwnerWindow(*window);
+  }
+}
+
+void WebViewGuest::DidAttachToEmbedder(const base::DictionaryValue& params) {
+  ApplyAttributes(params);
+  if (api::WebContents* const page = wrapper(); page && attached())
+    page->Emit("did-attach", tab_id());
+}
+
+void WebViewGuest::DidDetachFromEmbedder() {
+  if (api::WebContents* const page = wrapper()) page->Emit("did-detach", tab_id());
+}
+
+void WebViewGuest::GuestReady() {
+  if (api::WebContents* const page = wrapper())
+    page->Emit("guest-ready", tab_id(), guest_instance_id());
+}
+
+void WebViewGuest::RenderViewCreated(int process_id) { process_id_ = process_id; }
+
+void WebViewGuest::DidStartNavigation(const content::NavigationHandle& navigation) {
+  if (!navigation.is_in_main_frame() || navigation.is_same_document) return;
+  DispatchEventToEmbedder(EventName("onLoadStart"),
+                          {{"url", navigation.url().spec()}, {"isTopLevel", true}});
+}
+
+void WebViewGuest::DidFinishNavigation(const content::NavigationHandle& navigation) {
+  content::WebContents* const page = web_contents();
+  if (!page) return;
+  src_ = page->GetURL().spec();
+  const content::NavigationController& history = page->GetController();
+  DispatchEventToEmbedder(EventName("onLoadCommit"),
+                          {{"url", src_},
+                           {"isTopLevel", navigation.is_in_main_frame()},
+                           {"currentEntryIndex", history.GetCurrentEntryIndex()},
+                           {"entryCount", history.GetEntryCount()},
+                           {"processId", process_id_}});
+}
+
+}  // namespace ostrel
