@@ -1,0 +1,166 @@
+// The `<webview>` element of privileged pages. The guest's page is no part of this document: the
+// browser lays its view over the element's box, which this module keeps it told of.
+//
+// Attributes: "src" (navigates the guest), "partition" (the guest's session, read when the guest
+// is made) and "guestinstance" (shows an existing guest instead of making one).
+
+const internal = requireNative('webViewInternal');
+
+const TAG = 'WEBVIEW';
+const DOM_EVENTS = {
+  'webViewInternal.onAttachGuest': 'attachguest',
+  'webViewInternal.onDetachGuest': 'detachguest',
+  'webViewInternal.onTabIdChanged': 'tabidchanged',
+  'webViewInternal.onLoadStart': 'loadstart',
+  'webViewInternal.onLoadCommit': 'loadcommit',
+};
+
+// By element instance id, and by element.
+const views = new Map();
+const viewOfElement = new WeakMap();
+let frameRequested = false;
+
+const parseId = (text) => (/^[1-9][0-9]{0,9}$/.test(text ?? '') ? Number(text) : null);
+
+class WebView {
+  element;
+  elementInstanceId = internal.getNextInstanceId();
+  guestInstanceId = null;
+  // The guest that this element made, which goes with the element.
+  ownGuestInstanceId = null;
+  bounds = '';
+
+  constructor(element) {
+    this.element = element;
+    for (const name of ['src', 'partition']) reflectAttribute(element, name);
+    element.getGuestInstanceId = () => this.guestInstanceId;
+  }
+
+  connect() {
+    views.set(this.elementInstanceId, this);
+    const named = parseId(this.element.getAttribute('guestinstance'));
+    if (named !== null) return this.attach(named);
+    if (this.guestInstanceId !== null) return this.attach(this.guestInstanceId);
+    const made = internal.createGuest({
+      src: this.element.getAttribute('src') ?? '',
+      partition: this.element.getAttribute('partition') ?? '',
+    });
+    if (!Number.isInteger(made)) return;
+    this.ownGuestInstanceId = made;
+    this.attach(made);
+  }
+
+  attach(guestInstanceId) {
+    const src = this.element.getAttribute('src');
+    const attached = internal.attachGuest(this.elementInstanceId, guestInstanceId, src ? { src } : {});
+    this.guestInstanceId = attached ? guestInstanceId : null;
+    this.bounds = '';
+    if (attached) watchBoxes();
+  }
+
+  disconnect() {
+    views.delete(this.elementInstanceId);
+    internal.detachGuest(this.elementInstanceId);
+    if (this.ownGuestInstanceId !== null) internal.destroyGuest(this.ownGuestInstanceId);
+    this.guestInstanceId = null;
+    this.ownGuestInstanceId = null;
+  }
+
+  sendBounds() {
+    if (this.guestInstanceId === null) return;
+    const box = this.element.getBoundingClientRect();
+    const bounds = `${box.x},${box.y},${box.width},${box.height}`;
+    if (bounds === this.bounds) return;
+    this.bounds = bounds;
+    internal.setBounds(this.elementInstanceId, box.x, box.y, box.width, box.height);
+  }
+
+  onAttributeChanged(name) {
+    const value = this.element.getAttribute(name);
+    if (name === 'src' && value && this.guestInstanceId !== null) {
+      internal.navigate(this.elementInstanceId, value);
+    } else if (name === 'guestinstance' && parseId(value) !== null) {
+      this.attach(parseId(value));
+    }
+  }
+
+  onGuestEvent(name, args) {
+    if (name === 'webViewInternal.onAttachGuest') this.attach(args.guestInstanceId);
+    if (name === 'webViewInternal.onDetachGuest') this.guestInstanceId = null;
+    const event = new Event(DOM_EVENTS[name]);
+    Object.assign(event, args);
+    this.element.dispatchEvent(event);
+  }
+}
+
+// The element is an HTMLElement that knows nothing of either. A value that was set before this
+// module saw the element becomes the attribute.
+function reflectAttribute(element, name) {
+  const early = Object.getOwnPropertyDescriptor(element, name);
+  Object.defineProperty(element, name, {
+    get: () => element.getAttribute(name) ?? '',
+    set: (value) => element.setAttribute(name, value),
+    configurable: true,
+  });
+  if (early && 'value' in early) element[name] = early.value;
+}
+
+// Boxes move without resizing, by scrolling or layout, so they are compared on every frame.
+function watchBoxes() {
+  if (frameRequested || views.size === 0) return;
+  frameRequested = true;
+  requestAnimationFrame(() => {
+    frameRequested = false;
+    for (const view of views.values()) view.sendBounds();
+    watchBoxes();
+  });
+}
+
+function viewOf(element) {
+  if (!viewOfElement.has(element)) viewOfElement.set(element, new WebView(element));
+  return viewOfElement.get(element);
+}
+
+function forEachWebView(node, action) {
+  if (node.nodeType !== Node.ELEMENT_NODE) return;
+  if (node.tagName === TAG) action(node);
+  for (const element of node.getElementsByTagName('webview')) action(element);
+}
+
+function onMutations(records) {
+  for (const record of records) {
+    if (record.type === 'attributes') {
+      if (record.target.tagName === TAG && record.target.isConnected) viewOf(record.target).onAttributeChanged(record.attributeName);
+      continue;
+    }
+    for (const node of record.removedNodes) {
+      forEachWebView(node, (element) => {
+        if (!element.isConnected && viewOfElement.has(element)) viewOf(element).disconnect();
+      });
+    }
+    for (const node of record.addedNodes) {
+      forEachWebView(node, (element) => {
+        if (element.isConnected && !views.has(viewOf(element).elementInstanceId)) {
+          viewOf(element).connect();
+        }
+      });
+    }
+  }
+}
+
+exports.install = () => {
+  const sheet = new CSSStyleSheet();
+  sheet.replaceSync(':where(webview) { display: inline-block; width: 300px; height: 150px; }');
+  document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+  new MutationObserver(onMutations).observe(document, {
+    childList: true,
+    subtree: true,
+    attributes: true,
+    attributeFilter: ['src', 'guestinstance'],
+  });
+};
+
+exports.dispatch = ({ name, elementInstanceId, args }) => {
+  const view = views.get(elementInstanceId);
+  if (view && name in DOM_EVENTS) view.onGuestEvent(name, args ?? {});
+};

@@ -1,0 +1,95 @@
+'use strict';
+
+const assert = require('assert/strict');
+const { once } = require('events');
+const { appTest } = require('./support/harness');
+const { evaluate, serve } = require('./support/pages');
+const { openPrivileged } = require('./support/privileged');
+const { click, geometry, screenshot, until, xdotool } = require('./support/x11');
+
+// A page of one colour with a text field over all of it, and a count of its loads.
+function guestSite() {
+  const loads = {};
+  const page = (color) => (request, response) => {
+    loads[color] = (loads[color] ?? 0) + 1;
+    response.writeHead(200, { 'Content-Type': 'text/html' });
+    response.end(`<body style="margin:0;background:${color}">
+      <textarea style="position:fixed;inset:20px;border:0;background:${color}"></textarea>`);
+  };
+  return { loads, routes: { '/red': page('#ff0000'), '/green': page('#00ff00') } };
+}
+
+const guests = () => require('lumeth').webContents.getAllWebContents().filter((c) => c.isGuest());
+
+async function untilGuestsLoaded(count) {
+  await until(() => guests().length === count && guests().every((guest) => !guest.isLoading()));
+  return guests();
+}
+
+// The two boxes of the page, in the window's own pixels.
+const BOXES = [
+  { x: 10, y: 10, width: 280, height: 180 },
+  { x: 310, y: 10, width: 280, height: 180 },
+];
+
+appTest('two webviews each show their guest in their box and take their own keys', async () => {
+  const { loads, routes } = guestSite();
+  const origin = await serve(routes);
+  const { window, run } = await openPrivileged();
+  const log = await run(
+    async ([origin, boxes]) => {
+      const log = [];
+      for (const [index, color] of ['red', 'green'].entries()) {
+        const view = document.createElement('webview');
+        const { x, y, width, height } = boxes[index];
+        view.style.cssText = `position:absolute;left:${x}px;top:${y}px;width:${width}px;height:${height}px`;
+        view.src = `${origin}/${color}`;
+        for (const name of ['loadstart', 'loadcommit'])
+          view.addEventListener(name, (event) => log.push([color, name, event.url, event.isTopLevel]));
+        document.body.append(view);
+      }
+      globalThis.log = log;
+      // Elements are taken up in a microtask of their own.
+      await null;
+      return [...document.querySelectorAll('webview')].map((view) => view.getGuestInstanceId());
+    },
+    [origin, BOXES],
+  );
+  assert.equal(log.length, 2);
+  const [red, green] = (await untilGuestsLoaded(2)).sort((a, b) => a.guestInstanceId - b.guestInstanceId);
+  assert.deepEqual(
+    [red, green].map((guest) => [guest.getType(), guest.guestInstanceId, guest.hostWebContents.id, guest.attached]),
+    [
+      ['webview', log[0], window.webContents.id, true],
+      ['webview', log[1], window.webContents.id, true],
+    ],
+  );
+
+  const { x, y } = await geometry(window);
+  const center = ({ x: left, y: top, width, height }) => [x + left + width / 2, y + top + height / 2];
+  await until(async () => {
+    const color = await screenshot();
+    return color(...center(BOXES[0])) === '#ff0000' && color(...center(BOXES[1])) === '#00ff00';
+  });
+  const color = await screenshot();
+  // Each fills its box to the edge, and no further.
+  assert.equal(color(x + 12, y + 12), '#ff0000');
+  assert.equal(color(x + 288, y + 188), '#ff0000');
+  assert.notEqual(color(x + 292, y + 100), '#ff0000');
+  assert.equal(color(x + 312, y + 12), '#00ff00');
+
+  await click(...center(BOXES[0]));
+  await xdotool('type', 'abc');
+  await click(...center(BOXES[1]));
+  await xdotool('type', 'xyz');
+  const typed = (guest) => evaluate(guest, 'document.querySelector("textarea").value');
+  await until(async () => (await typed(green)) === 'xyz');
+  assert.equal(await typed(red), 'abc');
+  assert.deepEqual(loads, { '#ff0000': 1, '#00ff00': 1 });
+  assert.deepEqual((await run(() => globalThis.log)).map((entry) => entry.slice(0, 2)).sort(), [
+    ['green', 'loadcommit'],
+    ['green', 'loadstart'],
+    ['red', 'loadcommit'],
+    ['red', 'loadstart'],
+  ]);
+});
