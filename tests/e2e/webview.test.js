@@ -32,7 +32,7 @@ const BOXES = [
   { x: 310, y: 10, width: 280, height: 180 },
 ];
 
-appTest('two webviews each show their guest in their box and take their own keys', async () => {
+appTest('two webviews show their guests in their boxes, take their own keys and move', async () => {
   const { loads, routes } = guestSite();
   const origin = await serve(routes);
   const { window, run } = await openPrivileged();
@@ -86,10 +86,81 @@ appTest('two webviews each show their guest in their box and take their own keys
   await until(async () => (await typed(green)) === 'xyz');
   assert.equal(await typed(red), 'abc');
   assert.deepEqual(loads, { '#ff0000': 1, '#00ff00': 1 });
+  const second = await openPrivileged({}, { x: 100, y: 300 });
+  const moved = await second.run(async (id) => {
+    const view = document.createElement('webview');
+    view.style.cssText = 'position:absolute;left:50px;top:50px;width:200px;height:100px';
+    view.setAttribute('guestinstance', id);
+    document.body.append(view);
+    await null;
+    return view.getGuestInstanceId();
+  }, red.guestInstanceId);
+  assert.equal(moved, red.guestInstanceId);
+  assert.equal(red.hostWebContents.id, second.contents.id);
+  const to = await geometry(second.window);
+  await until(async () => (await screenshot())(to.x + 150, to.y + 100) === '#ff0000');
+  assert.equal(await typed(red), 'abc');
+  assert.deepEqual(loads, { '#ff0000': 1, '#00ff00': 1 });
   assert.deepEqual((await run(() => globalThis.log)).map((entry) => entry.slice(0, 2)).sort(), [
     ['green', 'loadcommit'],
     ['green', 'loadstart'],
     ['red', 'loadcommit'],
     ['red', 'loadstart'],
   ]);
+});
+
+appTest('a web page gets no guest, not even one it names, and no bridge', async ({ BrowserWindow }) => {
+  const { loads, routes } = guestSite();
+  const origin = await serve({
+    ...routes,
+    '/web': `<webview src="/green" style="display:block;width:200px;height:100px"></webview>`,
+  });
+  const { contents, run } = await openPrivileged();
+  const id = await run(async (src) => {
+    const view = document.createElement('webview');
+    view.src = src;
+    document.body.append(view);
+    await null;
+    return view.getGuestInstanceId();
+  }, `${origin}/red`);
+  const [guest] = await untilGuestsLoaded(1);
+
+  const web = new BrowserWindow({ width: 400, height: 300 });
+  await new Promise((resolve) => {
+    web.webContents.once('did-finish-load', resolve);
+    web.loadURL(`${origin}/web`);
+  });
+  const seen = await evaluate(
+    web.webContents,
+    `(async () => {
+      const named = document.createElement('webview');
+      named.setAttribute('guestinstance', '${id}');
+      document.body.append(named);
+      await null;
+      return [typeof chrome?.ipcRenderer, typeof named.getGuestInstanceId, typeof quarn];
+    })()`,
+  );
+  assert.deepEqual(seen, ['undefined', 'undefined', 'undefined']);
+  assert.deepEqual(guests(), [guest]);
+  assert.equal(guest.hostWebContents.id, contents.id);
+  assert.deepEqual(loads, { '#ff0000': 1 });
+});
+
+appTest('the guests of a privileged page go when it leaves its document', async ({ webContents }) => {
+  const { routes } = guestSite();
+  const origin = await serve(routes);
+  const { contents, run } = await openPrivileged();
+  await run((src) => {
+    const view = document.createElement('webview');
+    view.src = src;
+    document.body.append(view);
+  }, `${origin}/red`);
+  const [guest] = await untilGuestsLoaded(1);
+  const log = [];
+  for (const name of ['did-detach', 'destroyed']) guest.on(name, () => log.push(name));
+  contents.loadURL(`${origin}/green`);
+  await once(guest, 'destroyed');
+  assert.deepEqual(log, ['did-detach', 'destroyed']);
+  assert.deepEqual(guests(), []);
+  assert.equal(webContents.getAllWebContents().length, 1);
 });

@@ -2,6 +2,7 @@
 
 #include "halvek/browser/guest_view/guest_view_manager.h"
 #include "ostrel/common/api/page_channel.h"
+#include "platform/content/navigation_handle.h"
 #include "platform/content/web_contents.h"
 
 namespace halvek {
@@ -103,17 +104,21 @@ void GuestViewBase::DispatchEventToEmbedder(std::string_view name, base::Value a
                                            .arguments = std::move(args)});
 }
 
-void GuestViewBase::OwnerGone() {
+void GuestViewBase::PageWatcher::DidFinishNavigation(const content::NavigationHandle& navigation) {
+  if (navigation.is_in_main_frame() && navigation.has_committed && !navigation.is_same_document)
+    (guest_.*on_gone_)(*web_contents());
+}
+
+void GuestViewBase::OwnerGone(content::WebContents& owner) {
   // An embedder elsewhere takes its place.
   content::WebContents* const heir = embedder_web_contents();
-  owner_.Observe(heir && !heir->IsBeingDestroyed() ? heir : nullptr);
+  owner_.Observe(heir && heir != &owner && !heir->IsBeingDestroyed() ? heir : nullptr);
   EndIfDetachedAndUnwanted();
 }
 
-void GuestViewBase::EmbedderGone() {
+void GuestViewBase::EmbedderGone(content::WebContents& embedder) {
   Detach();
-  const content::WebContents* const owner = owner_web_contents();
-  if (owner && owner->IsBeingDestroyed()) owner_.Observe(nullptr);
+  if (owner_web_contents() == &embedder) owner_.Observe(nullptr);
   EndIfDetachedAndUnwanted();
 }
 

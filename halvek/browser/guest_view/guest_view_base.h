@@ -74,25 +74,27 @@ class GuestViewBase : public content::WebContentsObserver {
  private:
   friend class GuestViewManager;
 
-  // Watches a page other than the guest's own.
+  // Watches a page other than the guest's own, until it goes or leaves its document: the element
+  // that showed the guest, or asked for it, is gone then.
   class PageWatcher final : public content::WebContentsObserver {
    public:
-    PageWatcher(GuestViewBase& guest, void (GuestViewBase::*on_gone)())
+    PageWatcher(GuestViewBase& guest, void (GuestViewBase::*on_gone)(content::WebContents&))
         : guest_(guest), on_gone_(on_gone) {}
     using content::WebContentsObserver::Observe;
 
    private:
-    void WebContentsDestroyed() override { (guest_.*on_gone_)(); }
+    void DidFinishNavigation(const content::NavigationHandle& navigation) override;
+    void WebContentsDestroyed() override { (guest_.*on_gone_)(*web_contents()); }
 
     GuestViewBase& guest_;
-    void (GuestViewBase::*on_gone_)();
+    void (GuestViewBase::*on_gone_)(content::WebContents&);
   };
 
   bool Init(const base::DictionaryValue& params);
   void Attach(content::WebContents& embedder, int element_instance_id,
               const base::DictionaryValue& params);
-  void OwnerGone();
-  void EmbedderGone();
+  void OwnerGone(content::WebContents& owner);
+  void EmbedderGone(content::WebContents& embedder);
 
   // content::WebContentsObserver:
   void WebContentsDestroyed() override;
