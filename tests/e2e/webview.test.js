@@ -87,16 +87,30 @@ appTest('two webviews show their guests in their boxes, take their own keys and 
   assert.equal(await typed(red), 'abc');
   assert.deepEqual(loads, { '#ff0000': 1, '#00ff00': 1 });
   const second = await openPrivileged({}, { x: 100, y: 300 });
+  const events = [];
+  red.on('did-detach', (event, tabId) => events.push(['did-detach', tabId]));
+  red.on('will-attach', (event, embedder) => events.push(['will-attach', embedder.id]));
+  red.on('did-attach', (event, tabId) => events.push(['did-attach', tabId]));
   const moved = await second.run(async (id) => {
     const view = document.createElement('webview');
     view.style.cssText = 'position:absolute;left:50px;top:50px;width:200px;height:100px';
     view.setAttribute('guestinstance', id);
+    const tabId = new Promise((resolve) =>
+      view.addEventListener('tabidchanged', (event) => resolve(event.tabID)),
+    );
     document.body.append(view);
     await null;
-    return view.getGuestInstanceId();
+    return [view.getGuestInstanceId(), await tabId];
   }, red.guestInstanceId);
-  assert.equal(moved, red.guestInstanceId);
+  const tabId = red.getId();
+  assert.deepEqual(moved, [red.guestInstanceId, tabId]);
+  assert.deepEqual(events, [
+    ['did-detach', tabId],
+    ['will-attach', second.contents.id],
+    ['did-attach', tabId],
+  ]);
   assert.equal(red.hostWebContents.id, second.contents.id);
+  assert.equal(red.getOwnerBrowserWindow(), second.window);
   const to = await geometry(second.window);
   await until(async () => (await screenshot())(to.x + 150, to.y + 100) === '#ff0000');
   assert.equal(await typed(red), 'abc');

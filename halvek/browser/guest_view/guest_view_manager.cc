@@ -9,7 +9,11 @@ namespace halvek {
 
 GuestViewManager& GuestViewManager::FromBrowserContext(content::BrowserContext& context) {
   if (GuestViewManager* const existing = context.GetUserData<GuestViewManager>()) return *existing;
-  return context.SetUserData(std::make_unique<GuestViewManager>());
+  return context.SetUserData(std::make_unique<GuestViewManager>(context));
+}
+
+GuestViewManager::GuestViewManager(content::BrowserContext& context) : delegate_(context) {
+  delegate_.RegisterAdditionalGuestViewTypes(*this);
 }
 
 bool GuestViewManager::MayEmbedGuests(const content::WebContents& page) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "halvek/browser/guest_view/guest_view_base.h"
+#include "halvek/browser/guest_view/halvek_guest_view_manager_delegate.h"
 
 namespace content {
 class BrowserContext;
@@ -25,8 +26,10 @@ class GuestViewManager {
   using Creator = std::function<std::unique_ptr<GuestViewBase>(
       GuestViewManager& manager, content::WebContents& owner, int guest_instance_id)>;
 
-  // Made on first use.
+  // Made on first use, with every type of guest that the runtime knows.
   static GuestViewManager& FromBrowserContext(content::BrowserContext& context);
+
+  explicit GuestViewManager(content::BrowserContext& context);
 
   // Whether a page may own guests and show them: only the runtime's privileged pages may.
   static bool MayEmbedGuests(const content::WebContents& page);
@@ -60,6 +63,7 @@ class GuestViewManager {
   // The guest is taken out at once and deleted by a later task.
   void RemoveGuest(GuestViewBase& guest);
 
+  const HalvekGuestViewManagerDelegate delegate_;
   std::map<std::string, Creator, std::less<>> creators_;
   std::map<int, std::unique_ptr<GuestViewBase>> guests_;
 };

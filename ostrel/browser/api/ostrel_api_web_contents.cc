@@ -56,8 +56,14 @@ void WebContents::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
 
 vexbind::Handle<WebContents> WebContents::Create(v8::Isolate* isolate,
                                                  const vexbind::Dictionary& options) {
-  auto& page = content::WebContents::Create(SessionFor(isolate, options).browser_context());
-  return Own(isolate, page, Type::kWindow, options);
+  return CreateWithParams(isolate, options, {SessionFor(isolate, options).browser_context()});
+}
+
+vexbind::Handle<WebContents> WebContents::CreateWithParams(v8::Isolate* isolate,
+                                                           const vexbind::Dictionary& options,
+                                                           const CreateParams& params) {
+  auto& page = content::WebContents::Create(params.context);
+  return Own(isolate, page, params.guest ? Type::kWebView : Type::kWindow, options);
 }
 
 vexbind::Handle<WebContents> WebContents::Own(v8::Isolate* isolate, content::WebContents& page,
@@ -67,16 +73,6 @@ vexbind::Handle<WebContents> WebContents::Own(v8::Isolate* isolate, content::Web
   page.SetUserData(std::make_unique<ZoomController>(page));
   page.SetUserData(std::make_unique<halvek::RendererPreferencesHelper>(page));
   return Wrap(isolate, page, type);
-}
-
-vexbind::Handle<WebContents> WebContents::CreateGuest(v8::Isolate* isolate,
-                                                      content::BrowserContext& context) {
-  auto& page = content::WebContents::Create(context);
-  WebContentsPreferences::CreateForWebContents(page, vexbind::Dictionary::CreateEmpty(isolate));
-  TabIdHelper::CreateForWebContents(page);
-  page.SetUserData(std::make_unique<ZoomController>(page));
-  page.SetUserData(std::make_unique<halvek::RendererPreferencesHelper>(page));
-  return Wrap(isolate, page, Type::kWebView);
 }
 
 vexbind::Handle<WebContents> WebContents::CreateFrom(v8::Isolate* isolate,

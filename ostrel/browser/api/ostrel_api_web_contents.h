@@ -12,8 +12,9 @@
 #include "platform/content/web_contents_observer.h"
 
 namespace halvek {
+class GuestViewBase;
 class SharedMemoryWrapper;
-}
+}  // namespace halvek
 
 namespace ostrel::api {
 
@@ -35,13 +36,20 @@ class WebContents : public TrackableObject<WebContents>,
     kBackgroundPage,
   };
 
+  // What a new page is made with.
+  struct CreateParams {
+    content::BrowserContext& context;
+    // A page that is to be a guest's is of the kind "webview".
+    const halvek::GuestViewBase* guest = nullptr;
+  };
+
   static void BuildPrototype(vexbind::ObjectTemplateBuilder& prototype);
 
   static vexbind::Handle<WebContents> Create(v8::Isolate* isolate,
                                              const vexbind::Dictionary& options);
-  // The page of a webview guest, which the guest then links to itself.
-  static vexbind::Handle<WebContents> CreateGuest(v8::Isolate* isolate,
-                                                  content::BrowserContext& context);
+  static vexbind::Handle<WebContents> CreateWithParams(v8::Isolate* isolate,
+                                                       const vexbind::Dictionary& options,
+                                                       const CreateParams& params);
   // The page's wrapper, or else a new remote one. Empty for null and for a page that has gone.
   static vexbind::Handle<WebContents> CreateFrom(v8::Isolate* isolate, content::WebContents* page);
   // The same, but a page without a wrapper gets one of `type`, which owns it as Create's do.

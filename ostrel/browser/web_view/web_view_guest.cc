@@ -35,7 +35,6 @@ WebViewGuest* WebViewGuest::FromWebContents(const content::WebContents* page) {
 WebViewGuest* WebViewGuest::Create(content::WebContents& owner,
                                    const base::DictionaryValue& params) {
   auto& manager = halvek::GuestViewManager::FromBrowserContext(owner.GetBrowserContext());
-  RegisterGuestViewType(manager);
   return static_cast<WebViewGuest*>(manager.CreateGuest(kViewType, owner, params));
 }
 
@@ -50,7 +49,8 @@ content::WebContents* WebViewGuest::CreateWebContents(const base::DictionaryValu
 
   v8::Isolate* const isolate = v8::Isolate::GetCurrent();
   const v8::HandleScope handles(isolate);
-  const auto wrapper = api::WebContents::CreateGuest(isolate, context);
+  const auto wrapper = api::WebContents::CreateWithParams(
+      isolate, vexbind::Dictionary::CreateEmpty(isolate), {.context = context, .guest = this});
   return wrapper && !wrapper->IsDestroyed() ? wrapper->GetWebContents() : nullptr;
 }
 
