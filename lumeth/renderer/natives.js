@@ -137,6 +137,7 @@ exports.create = (bridge, context) => {
       detachGuest: post('webViewInternal', 'detachGuest'),
       destroyGuest: post('webViewInternal', 'destroyGuest'),
       setBounds: post('webViewInternal', 'setBounds'),
+      setAutoSize: post('webViewInternal', 'setAutoSize'),
     },
   };
 };

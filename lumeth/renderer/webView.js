@@ -2,7 +2,8 @@
 // browser lays its view over the element's box, which this module keeps it told of.
 //
 // Attributes: "src" (navigates the guest), "partition" (the guest's session, read when the guest
-// is made) and "guestinstance" (shows an existing guest instead of making one).
+// is made), "guestinstance" (shows an existing guest instead of making one), and "autosize" with
+// "minwidth", "minheight", "maxwidth" and "maxheight" (the element takes its guest's size).
 
 const internal = requireNative('webViewInternal');
 
@@ -13,7 +14,9 @@ const DOM_EVENTS = {
   'webViewInternal.onTabIdChanged': 'tabidchanged',
   'webViewInternal.onLoadStart': 'loadstart',
   'webViewInternal.onLoadCommit': 'loadcommit',
+  'webViewInternal.onSizeChanged': 'sizechanged',
 };
+const AUTO_SIZE_ATTRIBUTES = ['autosize', 'minwidth', 'minheight', 'maxwidth', 'maxheight'];
 
 // By element instance id, and by element.
 const views = new Map();
@@ -55,7 +58,22 @@ class WebView {
     const attached = internal.attachGuest(this.elementInstanceId, guestInstanceId, src ? { src } : {});
     this.guestInstanceId = attached ? guestInstanceId : null;
     this.bounds = '';
-    if (attached) watchBoxes();
+    if (!attached) return;
+    watchBoxes();
+    if (this.element.hasAttribute('autosize')) this.sendAutoSize();
+  }
+
+  // A limit that is not given is the element's present size.
+  sendAutoSize() {
+    const { width, height } = this.element.getBoundingClientRect();
+    const limit = (name, fallback) => {
+      const value = Number.parseFloat(this.element.getAttribute(name));
+      return Number.isFinite(value) && value >= 0 ? value : fallback;
+    };
+    const enabled = this.element.hasAttribute('autosize');
+    const [minWidth, minHeight] = [limit('minwidth', width), limit('minheight', height)];
+    const [maxWidth, maxHeight] = [limit('maxwidth', width), limit('maxheight', height)];
+    internal.setAutoSize(this.elementInstanceId, enabled, minWidth, minHeight, maxWidth, maxHeight);
   }
 
   disconnect() {
@@ -81,12 +99,18 @@ class WebView {
       internal.navigate(this.elementInstanceId, value);
     } else if (name === 'guestinstance' && parseId(value) !== null) {
       this.attach(parseId(value));
+    } else if (AUTO_SIZE_ATTRIBUTES.includes(name) && this.guestInstanceId !== null) {
+      this.sendAutoSize();
     }
   }
 
   onGuestEvent(name, args) {
     if (name === 'webViewInternal.onAttachGuest') this.attach(args.guestInstanceId);
     if (name === 'webViewInternal.onDetachGuest') this.guestInstanceId = null;
+    if (name === 'webViewInternal.onSizeChanged' && this.element.hasAttribute('autosize')) {
+      this.element.style.width = `${args.newWidth / devicePixelRatio}px`;
+      this.element.style.height = `${args.newHeight / devicePixelRatio}px`;
+    }
     const event = new Event(DOM_EVENTS[name]);
     Object.assign(event, args);
     this.element.dispatchEvent(event);
@@ -156,7 +180,7 @@ exports.install = () => {
     childList: true,
     subtree: true,
     attributes: true,
-    attributeFilter: ['src', 'guestinstance'],
+    attributeFilter: ['src', 'guestinstance', ...AUTO_SIZE_ATTRIBUTES],
   });
 };
 

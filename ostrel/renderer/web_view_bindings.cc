@@ -43,6 +43,7 @@ base::Value WebViewBindings::Call(std::string_view route, const base::ListValue&
   if (route == "detachGuest") DetachGuest(arguments);
   if (route == "destroyGuest") DestroyGuest(arguments);
   if (route == "setBounds") SetBounds(arguments);
+  if (route == "setAutoSize") SetAutoSize(arguments);
   return nullptr;
 }
 
@@ -95,6 +96,24 @@ void WebViewBindings::DestroyGuest(const base::ListValue& arguments) {
   if (!guest || guest->owner_web_contents() != &context_.GetWebContents() || guest->attached())
     return;
   guest->Destroy();
+}
+
+// Arguments: element instance id, whether it is on, and the limits: width and height of the least
+// size, then of the largest.
+void WebViewBindings::SetAutoSize(const base::ListValue& arguments) {
+  const auto element = IntegerAt(arguments, 0);
+  if (!element || arguments.size() != 6 || !arguments[1].is_boolean()) return;
+  content::WebContents& page = context_.GetWebContents();
+  halvek::GuestViewBase* const guest = manager().GetGuestInElement(page, *element);
+  if (!guest) return;
+  const double zoom = std::pow(1.2, page.GetZoomLevel());
+  int limits[4];
+  for (size_t i = 0; i < 4; ++i) {
+    const auto pixels = ToViewPixels(arguments[i + 2], zoom);
+    if (!pixels) return;
+    limits[i] = *pixels;
+  }
+  guest->SetAutoSize(arguments[1].get<bool>(), {limits[0], limits[1]}, {limits[2], limits[3]});
 }
 
 void WebViewBindings::SetBounds(const base::ListValue& arguments) {

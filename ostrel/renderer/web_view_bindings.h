@@ -27,6 +27,7 @@ class WebViewBindings : public RendererNativeHandler {
   void DetachGuest(const base::ListValue& arguments);
   void DestroyGuest(const base::ListValue& arguments);
   void SetBounds(const base::ListValue& arguments);
+  void SetAutoSize(const base::ListValue& arguments);
 
   content::ScriptContext& context_;
 };

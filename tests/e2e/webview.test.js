@@ -178,3 +178,33 @@ appTest('the guests of a privileged page go when it leaves its document', async 
   assert.deepEqual(guests(), []);
   assert.equal(webContents.getAllWebContents().length, 1);
 });
+
+appTest('an auto-sized webview takes the size of its guest, within its limits', async () => {
+  const origin = await serve({
+    '/tall': '<body style="margin:0"><div style="width:250px;height:320px;background:#0000ff"></div>',
+  });
+  const { run } = await openPrivileged();
+  await run(() => {
+    const view = document.createElement('webview');
+    for (const [name, value] of Object.entries({ minwidth: 100, minheight: 50, maxwidth: 400, maxheight: 300 }))
+      view.setAttribute(name, value);
+    view.setAttribute('autosize', '');
+    view.addEventListener('sizechanged', ({ newWidth, newHeight }) =>
+      ipcRenderer.send('box', newWidth, newHeight, view.getBoundingClientRect().toJSON()),
+    );
+    document.body.append(view);
+  });
+  const [guest] = guests();
+  const sizes = [];
+  guest.on('size-changed', (event, ...size) => sizes.push(size));
+  await run((src) => (document.querySelector('webview').src = src), `${origin}/tall`);
+  const { ipc } = require('lumeth');
+  for (;;) {
+    const [, width, height, box] = await once(ipc, 'box');
+    if (width !== 250 || height !== 300) continue;
+    assert.deepEqual([box.width, box.height], [250, 300]);
+    break;
+  }
+  assert.deepEqual(sizes.at(0).slice(0, 2), [100, 50]);
+  assert.deepEqual(sizes.at(-1).slice(2), [250, 300]);
+});

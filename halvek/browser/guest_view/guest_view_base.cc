@@ -1,5 +1,7 @@
 #include "halvek/browser/guest_view/guest_view_base.h"
 
+#include <algorithm>
+
 #include "halvek/browser/guest_view/guest_view_manager.h"
 #include "ostrel/common/api/page_channel.h"
 #include "platform/content/navigation_handle.h"
@@ -52,9 +54,8 @@ void GuestViewBase::Attach(content::WebContents& embedder, int element_instance_
   embedder_.Observe(&embedder);
   WillAttachToEmbedder();
   if (!web_contents() || embedder_web_contents() != &embedder) return;
-  ui::View& view = page->GetView();
-  view.SetOverlayBounds(bounds_);
-  view.SetOverlayHost(&embedder.GetView());
+  ShowBounds();
+  page->GetView().SetOverlayHost(&embedder.GetView());
   page->SetRequestsBlocked(false);
   DidAttachToEmbedder(params);
   if (!web_contents() || is_ready_ || !attached()) return;
@@ -91,7 +92,36 @@ void GuestViewBase::Destroy() {
 
 void GuestViewBase::SetBounds(const gfx::Rect& bounds) {
   bounds_ = bounds;
-  if (attached() && web_contents()) web_contents()->GetView().SetOverlayBounds(bounds);
+  if (attached()) ShowBounds();
+}
+
+void GuestViewBase::SetAutoSize(bool enabled, const gfx::Size& min, const gfx::Size& max) {
+  auto_size_enabled_ = enabled;
+  min_auto_size_ = {std::max(min.width, 0), std::max(min.height, 0)};
+  max_auto_size_ = {std::max(max.width, min_auto_size_.width),
+                    std::max(max.height, min_auto_size_.height)};
+  auto_size_ = min_auto_size_;
+  if (attached()) ShowBounds();
+}
+
+void GuestViewBase::ShowBounds() const {
+  if (!web_contents()) return;
+  gfx::Rect shown = bounds_;
+  if (auto_size_enabled_) {
+    shown.width = auto_size_.width;
+    shown.height = auto_size_.height;
+  }
+  web_contents()->GetView().SetOverlayBounds(shown);
+}
+
+void GuestViewBase::DidChangeContentsSize(const gfx::Size& size) {
+  if (!auto_size_enabled_) return;
+  const gfx::Size fitted{std::clamp(size.width, min_auto_size_.width, max_auto_size_.width),
+                         std::clamp(size.height, min_auto_size_.height, max_auto_size_.height)};
+  if (fitted == auto_size_) return;
+  const gfx::Size old_size = std::exchange(auto_size_, fitted);
+  if (attached()) ShowBounds();
+  GuestSizeChangedDueToAutoSize(old_size, fitted);
 }
 
 void GuestViewBase::DispatchEventToEmbedder(std::string_view name, base::Value args) const {

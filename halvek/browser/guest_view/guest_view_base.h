@@ -44,9 +44,14 @@ class GuestViewBase : public content::WebContentsObserver {
   // Ends the guest and its page. Harmless when it is ending already.
   void Destroy();
 
-  // The element's box, within the embedder's view.
+  // The element's box, within the embedder's view. With auto size only its origin counts.
   void SetBounds(const gfx::Rect& bounds);
   const gfx::Rect& bounds() const { return bounds_; }
+
+  // With auto size the guest takes the size of its document, within the limits, starting from
+  // `min`. The engine never reports a document smaller than its view, so it grows but does not
+  // shrink until auto size is set again.
+  void SetAutoSize(bool enabled, const gfx::Size& min, const gfx::Size& max);
 
   // Tells the element that shows the guest, as `name` with `args`; nothing while detached.
   void DispatchEventToEmbedder(std::string_view name, base::Value args) const;
@@ -67,6 +72,8 @@ class GuestViewBase : public content::WebContentsObserver {
   virtual void GuestReady() {}
   // Before the page goes, whoever ends it.
   virtual void WillDestroy() {}
+  virtual void GuestSizeChangedDueToAutoSize(const gfx::Size& old_size, const gfx::Size& new_size) {
+  }
 
   // Asks whether the guest may go on when it is detached, and ends it when not.
   void EndIfDetachedAndUnwanted();
@@ -96,7 +103,10 @@ class GuestViewBase : public content::WebContentsObserver {
   void OwnerGone(content::WebContents& owner);
   void EmbedderGone(content::WebContents& embedder);
 
+  void ShowBounds() const;
+
   // content::WebContentsObserver:
+  void DidChangeContentsSize(const gfx::Size& size) override;
   void WebContentsDestroyed() override;
 
   GuestViewManager& manager_;
@@ -106,6 +116,10 @@ class GuestViewBase : public content::WebContentsObserver {
   PageWatcher embedder_{*this, &GuestViewBase::EmbedderGone};
   base::DictionaryValue create_params_;
   gfx::Rect bounds_;
+  bool auto_size_enabled_ = false;
+  gfx::Size min_auto_size_;
+  gfx::Size max_auto_size_;
+  gfx::Size auto_size_;
   bool is_ready_ = false;
   bool is_ending_ = false;
 };

@@ -127,6 +127,17 @@ void WebViewGuest::GuestReady() {
     page->Emit("guest-ready", tab_id(), guest_instance_id());
 }
 
+void WebViewGuest::GuestSizeChangedDueToAutoSize(const gfx::Size& old_size,
+                                                 const gfx::Size& new_size) {
+  if (api::WebContents* const page = wrapper())
+    page->Emit("size-changed", old_size.width, old_size.height, new_size.width, new_size.height);
+  // The element takes the size, so that the page lays out around it.
+  DispatchEventToEmbedder(EventName("onSizeChanged"), {{"oldWidth", old_size.width},
+                                                       {"oldHeight", old_size.height},
+                                                       {"newWidth", new_size.width},
+                                                       {"newHeight", new_size.height}});
+}
+
 void WebViewGuest::RenderViewCreated(int process_id) { process_id_ = process_id; }
 
 void WebViewGuest::DidStartNavigation(const content::NavigationHandle& navigation) {

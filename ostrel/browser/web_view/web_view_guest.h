@@ -56,6 +56,7 @@ class WebViewGuest final : public halvek::GuestViewBase {
   void DidAttachToEmbedder(const base::DictionaryValue& params) override;
   void DidDetachFromEmbedder() override;
   void GuestReady() override;
+  void GuestSizeChangedDueToAutoSize(const gfx::Size& old_size, const gfx::Size& new_size) override;
 
   // content::WebContentsObserver:
   void RenderViewCreated(int process_id) override;
