@@ -211,8 +211,8 @@ const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, s
   });
   const urls = ['/', '/redirect', '/login', '/download', '/never', '/upload'].map((page) => origin + page);
   urls.push('about:blank', 'data:text/html,x', 'app://host/', `chrome://halvek${__filename}`);
-  const guests = `${writeFiles({ 'guests.html': GUEST_PAGE })}/guests.html`;
-  urls.push(`chrome://halvek${guests}#${encodeURIComponent(JSON.stringify([seed, ...urls]))}`);
+  const guestPage = `${writeFiles({ 'guests.html': GUEST_PAGE })}/guests.html`;
+  urls.push(`chrome://halvek${guestPage}#${encodeURIComponent(JSON.stringify([seed, ...urls]))}`);
 
   const words = [...quotedWords(path.join(__dirname, '../../ostrel'))];
   const traceFile = fs.openSync(trace, 'w');

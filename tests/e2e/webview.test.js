@@ -160,23 +160,26 @@ appTest('a web page gets no guest, not even one it names, and no bridge', async 
   assert.deepEqual(loads, { '#ff0000': 1 });
 });
 
-appTest('the guests of a privileged page go when it leaves its document', async ({ webContents }) => {
+appTest('the guests of a privileged page go when it leaves its document or closes', async ({ webContents }) => {
   const { routes } = guestSite();
   const origin = await serve(routes);
-  const { contents, run } = await openPrivileged();
-  await run((src) => {
+  const add = (src) => {
     const view = document.createElement('webview');
     view.src = src;
     document.body.append(view);
-  }, `${origin}/red`);
-  const [guest] = await untilGuestsLoaded(1);
-  const log = [];
-  for (const name of ['did-detach', 'destroyed']) guest.on(name, () => log.push(name));
-  contents.loadURL(`${origin}/green`);
-  await once(guest, 'destroyed');
-  assert.deepEqual(log, ['did-detach', 'destroyed']);
-  assert.deepEqual(guests(), []);
-  assert.equal(webContents.getAllWebContents().length, 1);
+  };
+  for (const leave of [(page) => page.contents.loadURL(`${origin}/green`), (page) => page.window.close()]) {
+    const page = await openPrivileged();
+    await page.run(add, `${origin}/red`);
+    const [guest] = await untilGuestsLoaded(1);
+    const log = [];
+    for (const name of ['did-detach', 'destroyed']) guest.on(name, () => log.push(name));
+    leave(page);
+    await once(guest, 'destroyed');
+    assert.deepEqual(log, ['did-detach', 'destroyed']);
+    assert.deepEqual(guests(), []);
+  }
+  await until(() => webContents.getAllWebContents().length === 1);
 });
 
 appTest('an auto-sized webview takes the size of its guest, within its limits', async () => {
