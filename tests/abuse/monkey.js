@@ -212,7 +212,8 @@ const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, s
   const urls = ['/', '/redirect', '/login', '/download', '/never', '/upload'].map((page) => origin + page);
   urls.push('about:blank', 'data:text/html,x', 'app://host/', `chrome://halvek${__filename}`);
   const guestPage = `${writeFiles({ 'guests.html': GUEST_PAGE })}/guests.html`;
-  urls.push(`chrome://halvek${guestPage}#${encodeURIComponent(JSON.stringify([seed, ...urls]))}`);
+  const guestUrl = `chrome://halvek${guestPage}#${encodeURIComponent(JSON.stringify([seed, ...urls]))}`;
+  urls.push(guestUrl);
 
   const words = [...quotedWords(path.join(__dirname, '../../ostrel'))];
   const traceFile = fs.openSync(trace, 'w');
@@ -238,15 +239,26 @@ const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, s
   };
 
   const guests = new Set();
+  // Kept open, so that guests come and go all along.
+  const guestWindow = new BrowserWindow({ width: 400, height: 300 });
+  const embedder = guestWindow.webContents;
+  embedder.loadURL(guestUrl);
   while (monkey.calls < calls) {
     for (let i = 0; i < 10; i++) monkey.step();
+    // A page whose wrapper the monkey destroyed throws, and must not stop the rest.
+    const pages = webContents.getAllWebContents();
+    pages.forEach((contents, index) => {
+      try {
+        if (contents.isGuest()) guests.add(contents.id);
+        if (index < pages.length - MOST_PAGES && contents !== embedder) contents.forceClose();
+      } catch {}
+    });
     try {
-      for (const contents of webContents.getAllWebContents()) if (contents.isGuest()) guests.add(contents.id);
-      for (const contents of webContents.getAllWebContents().slice(0, -MOST_PAGES)) contents.forceClose();
       if (monkey.random.oneIn(15)) {
         const window = new BrowserWindow({ width: 200, height: 200, show: monkey.random.oneIn(2) });
         monkey.adopt([window, window.webContents]);
-        window.loadURL(monkey.random.pick(urls));
+        // Most pages never show a guest otherwise.
+        window.loadURL(monkey.random.oneIn(3) ? guestUrl : monkey.random.pick(urls));
       }
     } catch {}
     await new Promise((resolve) => setTimeout(resolve, 10));
