@@ -211,3 +211,53 @@ appTest('an auto-sized webview takes the size of its guest, within its limits', 
   assert.deepEqual(sizes.at(0).slice(0, 2), [100, 50]);
   assert.deepEqual(sizes.at(-1).slice(2), [250, 300]);
 });
+
+// A guest that opens a window, and a count of the requests for it.
+async function openerSite() {
+  const requests = [];
+  const origin = await serve({
+    '/opener': '<title>opener</title>',
+    '/popup': (request, response) => {
+      requests.push(request.url);
+      response.writeHead(200, { 'Content-Type': 'text/html' }).end('<title>popup</title>');
+    },
+  });
+  const privileged = await openPrivileged();
+  await privileged.run((src) => {
+    const view = document.createElement('webview');
+    view.src = src;
+    document.body.append(view);
+  }, `${origin}/opener`);
+  const [opener] = await untilGuestsLoaded(1);
+  return { requests, privileged, opener };
+}
+
+appTest('a window that a guest opens waits for an element, then loads there', async () => {
+  const { requests, privileged, opener } = await openerSite();
+  const added = once(process, 'add-new-contents');
+  const opened = evaluate(opener, 'window.open("/popup", "n") !== null');
+  const [, source, popup, disposition] = await added;
+  assert.deepEqual(
+    [source.id, popup.isGuest(), popup.attached, disposition, requests],
+    [opener.id, true, false, 'foreground-tab', []],
+  );
+
+  await privileged.run(async (id) => {
+    const view = document.createElement('webview');
+    view.setAttribute('guestinstance', id);
+    document.body.append(view);
+  }, popup.guestInstanceId);
+  assert.equal(await opened, true);
+  await until(() => popup.getTitle() === 'popup');
+  assert.deepEqual(requests, ['/popup']);
+  assert.equal(popup.hostWebContents.id, privileged.contents.id);
+  assert.equal(await evaluate(popup, 'window.opener.document.title'), 'opener');
+});
+
+appTest('without a listener, the windows that guests open go unloaded', async () => {
+  const { requests, opener } = await openerSite();
+  // It answers once the new page has gone, or else once it loads.
+  await evaluate(opener, 'window.open("/popup", "n"), true');
+  assert.deepEqual(guests(), [opener]);
+  assert.deepEqual(requests, []);
+});

@@ -34,9 +34,9 @@ GuestViewBase* GuestViewBase::FromWebContents(const content::WebContents* page) 
   return link ? link->guest : nullptr;
 }
 
-bool GuestViewBase::Init(const base::DictionaryValue& params) {
+bool GuestViewBase::Init(const base::DictionaryValue& params, content::WebContents* given) {
   create_params_ = params;
-  content::WebContents* const page = CreateWebContents(params);
+  content::WebContents* const page = given ? given : CreateWebContents(params);
   if (!page || page->IsBeingDestroyed()) return false;
   page->SetUserData(std::make_unique<GuestLink>(this));
   Observe(page);

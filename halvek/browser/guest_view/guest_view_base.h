@@ -97,7 +97,8 @@ class GuestViewBase : public content::WebContentsObserver {
     void (GuestViewBase::*on_gone_)(content::WebContents&);
   };
 
-  bool Init(const base::DictionaryValue& params);
+  // Takes `page` when given, else makes one.
+  bool Init(const base::DictionaryValue& params, content::WebContents* page);
   void Attach(content::WebContents& embedder, int element_instance_id,
               const base::DictionaryValue& params);
   void OwnerGone(content::WebContents& owner);

@@ -36,6 +36,20 @@ bool GuestViewManager::IsGuestViewTypeRegistered(std::string_view type) const {
 
 GuestViewBase* GuestViewManager::CreateGuest(std::string_view type, content::WebContents& owner,
                                              const base::DictionaryValue& params) {
+  return Make(type, owner, params, nullptr);
+}
+
+GuestViewBase* GuestViewManager::CreateGuestWithWebContents(std::string_view type,
+                                                            content::WebContents& owner,
+                                                            content::WebContents& page,
+                                                            const base::DictionaryValue& params) {
+  if (page.IsBeingDestroyed() || GuestViewBase::FromWebContents(&page)) return nullptr;
+  return Make(type, owner, params, &page);
+}
+
+GuestViewBase* GuestViewManager::Make(std::string_view type, content::WebContents& owner,
+                                      const base::DictionaryValue& params,
+                                      content::WebContents* page) {
   const auto creator = creators_.find(type);
   if (creator == creators_.end() || !MayEmbedGuests(owner) || guests_.size() >= kMaxGuests)
     return nullptr;
@@ -43,7 +57,7 @@ GuestViewBase* GuestViewManager::CreateGuest(std::string_view type, content::Web
   std::unique_ptr<GuestViewBase> made = creator->second(*this, owner, id);
   if (!made) return nullptr;
   GuestViewBase& guest = *guests_.emplace(id, std::move(made)).first->second;
-  if (!guest.Init(params)) {
+  if (!guest.Init(params, page)) {
     RemoveGuest(guest);
     return nullptr;
   }

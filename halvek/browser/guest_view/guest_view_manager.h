@@ -45,6 +45,11 @@ class GuestViewManager {
   // a page that could not be made.
   GuestViewBase* CreateGuest(std::string_view type, content::WebContents& owner,
                              const base::DictionaryValue& params);
+  // The same for a page that the engine made, such as one that a guest opened. The page is the
+  // caller's to end when no guest takes it.
+  GuestViewBase* CreateGuestWithWebContents(std::string_view type, content::WebContents& owner,
+                                            content::WebContents& page,
+                                            const base::DictionaryValue& params);
 
   GuestViewBase* GetGuestByInstanceId(int guest_instance_id) const;
   GuestViewBase* GetGuestInElement(const content::WebContents& embedder,
@@ -60,6 +65,8 @@ class GuestViewManager {
  private:
   friend class GuestViewBase;
 
+  GuestViewBase* Make(std::string_view type, content::WebContents& owner,
+                      const base::DictionaryValue& params, content::WebContents* page);
   // The guest is taken out at once and deleted by a later task.
   void RemoveGuest(GuestViewBase& guest);
 

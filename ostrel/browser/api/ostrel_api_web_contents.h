@@ -166,6 +166,9 @@ class WebContents : public TrackableObject<WebContents>,
   // In ostrel_api_web_contents_new_windows.cc.
   bool ShouldCreateWebContents(content::WebContents& opener, content::WindowContainerType type,
                                const std::string& frame_name, const GURL& target_url) override;
+  // A guest's page tells its guest first.
+  void WebContentsCreated(content::WebContents& source, content::WebContents& new_contents,
+                          const GURL& target_url, const std::string& frame_name) override;
   void AddNewContents(content::WebContents& source, content::WebContents& new_contents,
                       content::WindowOpenDisposition disposition, const gfx::Rect& initial_rect,
                       bool user_gesture, bool* was_blocked) override;

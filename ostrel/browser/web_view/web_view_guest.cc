@@ -8,6 +8,7 @@
 #include "platform/base/strings.h"
 #include "platform/content/navigation_controller.h"
 #include "platform/content/web_contents.h"
+#include "platform/content/window_open_disposition.h"
 
 namespace ostrel {
 namespace {
@@ -54,7 +55,51 @@ content::WebContents* WebViewGuest::CreateWebContents(const base::DictionaryValu
   return wrapper && !wrapper->IsDestroyed() ? wrapper->GetWebContents() : nullptr;
 }
 
-void WebViewGuest::DidInitialize(const base::DictionaryValue& params) { ApplyAttributes(params); }
+void WebViewGuest::DidInitialize(const base::DictionaryValue& params) {
+  {
+    v8::Isolate* const isolate = v8::Isolate::GetCurrent();
+    const v8::HandleScope handles(isolate);
+    // A page that the engine made has no wrapper yet.
+    api::WebContents::CreateFrom(isolate, web_contents(), api::WebContents::Type::kWebView);
+  }
+  if (web_contents()) ApplyAttributes(params);
+}
+
+WebViewGuest* WebViewGuest::opener() const {
+  halvek::GuestViewBase* const guest = manager().GetGuestByInstanceId(opener_instance_id_);
+  return guest && guest->GetViewType() == kViewType ? static_cast<WebViewGuest*>(guest) : nullptr;
+}
+
+void WebViewGuest::WebContentsCreated(content::WebContents& new_contents, const GURL& target_url,
+                                      const std::string& frame_name) {
+  content::WebContents* const owner =
+      owner_web_contents() ? owner_web_contents() : embedder_web_contents();
+  auto* const guest = owner ? static_cast<WebViewGuest*>(manager().CreateGuestWithWebContents(
+                                  kViewType, *owner, new_contents, {}))
+                            : nullptr;
+  if (!guest) {
+    if (!new_contents.IsBeingDestroyed()) new_contents.Destroy();
+    return;
+  }
+  guest->opener_instance_id_ = guest_instance_id();
+  guest->name_ = frame_name;
+  pending_new_windows_[guest->guest_instance_id()] = {.url = target_url, .name = frame_name};
+}
+
+bool WebViewGuest::OpenURLFromTab(const content::OpenURLParams& params) {
+  WebViewGuest* const opened_by = opener();
+  if (attached() || !opened_by) return false;
+  const auto record = opened_by->pending_new_windows_.find(guest_instance_id());
+  if (record == opened_by->pending_new_windows_.end()) return false;
+  record->second.changed = record->second.changed || record->second.url != params.url;
+  record->second.url = params.url;
+  return true;
+}
+
+void WebViewGuest::WillDestroy() {
+  if (WebViewGuest* const opened_by = opener(); opened_by && !attached())
+    opened_by->pending_new_windows_.erase(guest_instance_id());
+}
 
 api::WebContents* WebViewGuest::wrapper() const {
   if (!web_contents()) return nullptr;
@@ -64,6 +109,16 @@ api::WebContents* WebViewGuest::wrapper() const {
 int WebViewGuest::tab_id() const { return TabIdHelper::IdForTab(web_contents()); }
 
 void WebViewGuest::ApplyAttributes(const base::DictionaryValue& params) {
+  if (WebViewGuest* const opened_by = opener()) {
+    const auto record = opened_by->pending_new_windows_.find(guest_instance_id());
+    if (record != opened_by->pending_new_windows_.end()) {
+      if (!attached()) return;
+      const NewWindowInfo window = std::move(record->second);
+      opened_by->pending_new_windows_.erase(record);
+      if (window.changed || !web_contents()->GetOpener()) NavigateGuest(window.url.spec(), false);
+      return;
+    }
+  }
   if (const auto src = base::Find<std::string>(params, "src")) src_ = *src;
   NavigateToSrcIfInitial();
 }
@@ -113,7 +168,10 @@ void WebViewGuest::WillAttachToEmbedder() {
 }
 
 void WebViewGuest::DidAttachToEmbedder(const base::DictionaryValue& params) {
+  // A window that a guest opened has waited for this.
+  web_contents()->ResumeLoadingCreatedWebContents();
   ApplyAttributes(params);
+  if (!web_contents()) return;
   if (api::WebContents* const page = wrapper(); page && attached())
     page->Emit("did-attach", tab_id());
 }
