@@ -87,7 +87,8 @@ class WebView {
   sendBounds() {
     if (this.guestInstanceId === null) return;
     const box = this.element.getBoundingClientRect();
-    const bounds = `${box.x},${box.y},${box.width},${box.height}`;
+    // Zoom leaves the box alone, but not the pixels that it covers.
+    const bounds = `${box.x},${box.y},${box.width},${box.height},${devicePixelRatio}`;
     if (bounds === this.bounds) return;
     this.bounds = bounds;
     internal.setBounds(this.elementInstanceId, box.x, box.y, box.width, box.height);
@@ -108,8 +109,8 @@ class WebView {
     if (name === 'webViewInternal.onAttachGuest') this.attach(args.guestInstanceId);
     if (name === 'webViewInternal.onDetachGuest') this.guestInstanceId = null;
     if (name === 'webViewInternal.onSizeChanged' && this.element.hasAttribute('autosize')) {
-      this.element.style.width = `${args.newWidth / devicePixelRatio}px`;
-      this.element.style.height = `${args.newHeight / devicePixelRatio}px`;
+      this.element.style.width = `${args.newWidth}px`;
+      this.element.style.height = `${args.newHeight}px`;
     }
     const event = new Event(DOM_EVENTS[name]);
     Object.assign(event, args);

@@ -261,3 +261,24 @@ appTest('without a listener, the windows that guests open go unloaded', async ()
   assert.deepEqual(guests(), [opener]);
   assert.deepEqual(requests, []);
 });
+
+appTest('the guest of a zoomed page covers the zoomed box', async () => {
+  const { routes } = guestSite();
+  const origin = await serve(routes);
+  const { window, run } = await openPrivileged();
+  await run((src) => {
+    const view = document.createElement('webview');
+    view.style.cssText = 'position:absolute;left:0;top:0;width:100px;height:100px';
+    view.src = src;
+    document.body.append(view);
+  }, `${origin}/red`);
+  await untilGuestsLoaded(1);
+  const { x, y } = await geometry(window);
+  await until(async () => (await screenshot())(x + 95, y + 95) === '#ff0000');
+  await run(() => chrome.webFrame.setZoomLevel(1));
+  // 120 pixels on the screen.
+  await until(async () => (await screenshot())(x + 117, y + 117) === '#ff0000');
+  const color = await screenshot();
+  assert.notEqual(color(x + 123, y + 60), '#ff0000');
+  assert.notEqual(color(x + 60, y + 123), '#ff0000');
+});

@@ -1,5 +1,7 @@
 #include "ostrel/browser/web_view/web_view_guest.h"
 
+#include <cmath>
+
 #include "chromium_src/chrome/browser/sessions/tab_id_helper.h"
 #include "halvek/browser/halvek_browser_context.h"
 #include "ostrel/browser/api/ostrel_api_web_contents.h"
@@ -189,11 +191,13 @@ void WebViewGuest::GuestSizeChangedDueToAutoSize(const gfx::Size& old_size,
                                                  const gfx::Size& new_size) {
   if (api::WebContents* const page = wrapper())
     page->Emit("size-changed", old_size.width, old_size.height, new_size.width, new_size.height);
-  // The element takes the size, so that the page lays out around it.
-  DispatchEventToEmbedder(EventName("onSizeChanged"), {{"oldWidth", old_size.width},
-                                                       {"oldHeight", old_size.height},
-                                                       {"newWidth", new_size.width},
-                                                       {"newHeight", new_size.height}});
+  // The element takes the size, so that the page lays out around it: in the page's own pixels.
+  const content::WebContents* const embedder = embedder_web_contents();
+  const double zoom = embedder ? std::pow(1.2, embedder->GetZoomLevel()) : 1;
+  DispatchEventToEmbedder(EventName("onSizeChanged"), {{"oldWidth", old_size.width / zoom},
+                                                       {"oldHeight", old_size.height / zoom},
+                                                       {"newWidth", new_size.width / zoom},
+                                                       {"newHeight", new_size.height / zoom}});
 }
 
 void WebViewGuest::RenderViewCreated(int process_id) { process_id_ = process_id; }
