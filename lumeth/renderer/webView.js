@@ -87,11 +87,12 @@ class WebView {
   sendBounds() {
     if (this.guestInstanceId === null) return;
     const box = this.element.getBoundingClientRect();
+    const { x, y } = offsetInPage();
     // Zoom leaves the box alone, but not the pixels that it covers.
-    const bounds = `${box.x},${box.y},${box.width},${box.height},${devicePixelRatio}`;
+    const bounds = `${box.x + x},${box.y + y},${box.width},${box.height},${devicePixelRatio}`;
     if (bounds === this.bounds) return;
     this.bounds = bounds;
-    internal.setBounds(this.elementInstanceId, box.x, box.y, box.width, box.height);
+    internal.setBounds(this.elementInstanceId, box.x + x, box.y + y, box.width, box.height);
   }
 
   onAttributeChanged(name) {
@@ -128,6 +129,19 @@ function reflectAttribute(element, name) {
     configurable: true,
   });
   if (early && 'value' in early) element[name] = early.value;
+}
+
+// Where this frame's viewport lies in the page's. The frames above a privileged one are privileged
+// too, and so of one origin.
+function offsetInPage() {
+  let [x, y] = [0, 0];
+  for (let frame = window; frame.frameElement; frame = frame.parent) {
+    const box = frame.frameElement.getBoundingClientRect();
+    const style = frame.parent.getComputedStyle(frame.frameElement);
+    x += box.x + frame.frameElement.clientLeft + Number.parseFloat(style.paddingLeft);
+    y += box.y + frame.frameElement.clientTop + Number.parseFloat(style.paddingTop);
+  }
+  return { x, y };
 }
 
 // Boxes move without resizing, by scrolling or layout, so they are compared on every frame.

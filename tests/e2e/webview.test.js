@@ -282,3 +282,29 @@ appTest('the guest of a zoomed page covers the zoomed box', async () => {
   assert.notEqual(color(x + 123, y + 60), '#ff0000');
   assert.notEqual(color(x + 60, y + 123), '#ff0000');
 });
+
+appTest('a webview in a frame covers its box in the page', async () => {
+  const { routes } = guestSite();
+  const origin = await serve(routes);
+  const { window, run } = await openPrivileged({
+    'frame.html': '<body style="margin:0"><webview style="display:block;width:100px;height:80px"></webview>',
+  });
+  await run(
+    (src) =>
+      new Promise((resolve) => {
+        const frame = document.createElement('iframe');
+        frame.style.cssText = 'position:absolute;left:150px;top:60px;border:5px solid #000';
+        frame.src = 'frame.html';
+        frame.onload = () => resolve((frame.contentDocument.querySelector('webview').src = src));
+        document.body.append(frame);
+      }),
+    `${origin}/red`,
+  );
+  await untilGuestsLoaded(1);
+  const { x, y } = await geometry(window);
+  await until(async () => (await screenshot())(x + 157, y + 67) === '#ff0000');
+  const color = await screenshot();
+  assert.equal(color(x + 253, y + 143), '#ff0000');
+  assert.notEqual(color(x + 153, y + 100), '#ff0000');
+  assert.notEqual(color(x + 257, y + 100), '#ff0000');
+});
