@@ -254,6 +254,9 @@ const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, s
       } catch {}
     });
     try {
+      if (!embedder.getURL().endsWith(guestUrl.slice(-40))) embedder.loadURL(guestUrl);
+    } catch {}
+    try {
       if (monkey.random.oneIn(15)) {
         const window = new BrowserWindow({ width: 200, height: 200, show: monkey.random.oneIn(2) });
         monkey.adopt([window, window.webContents]);
