@@ -241,6 +241,9 @@ appTest('a window that a guest opens waits for an element, then loads there', as
     [source.id, popup.isGuest(), popup.attached, disposition, requests],
     [opener.id, true, false, 'foreground-tab', []],
   );
+  const events = [];
+  for (const name of ['will-attach', 'did-attach', 'guest-ready'])
+    popup.on(name, (event, ...args) => events.push([name, ...args.map((arg) => arg.id ?? arg)]));
 
   await privileged.run(async (id) => {
     const view = document.createElement('webview');
@@ -251,6 +254,12 @@ appTest('a window that a guest opens waits for an element, then loads there', as
   await until(() => popup.getTitle() === 'popup');
   assert.deepEqual(requests, ['/popup']);
   assert.equal(popup.hostWebContents.id, privileged.contents.id);
+  const tabId = popup.getId();
+  assert.deepEqual(events, [
+    ['will-attach', privileged.contents.id],
+    ['did-attach', tabId],
+    ['guest-ready', tabId, popup.guestInstanceId],
+  ]);
   assert.equal(await evaluate(popup, 'window.opener.document.title'), 'opener');
 });
 
