@@ -51,7 +51,13 @@ globalThis.quarn = {};
 defineLazily(quarn, 'url', () => require('remote').getUrlBindings());
 defineLazily(quarn, 'shared_memory', () => ({ create: require('shared_memory').create }));
 
+if (context.webView) require('webView').install();
+
 return (message) => {
-  const { channel, args } = require('messages').read(message);
+  const { channel, args, guestEvent } = require('messages').read(message);
+  if (guestEvent) {
+    if (context.webView) require('webView').dispatch(guestEvent);
+    return;
+  }
   require('ipc_utils').emit(channel, {}, ...args);
 };

@@ -11,6 +11,7 @@ exports.OstrelViewHostMsg_Message_Sync = MESSAGE_CLASS + 26;
 exports.OstrelViewHostMsg_Message_Shared = MESSAGE_CLASS + 30;
 exports.OstrelViewHostMsg_CallNative = MESSAGE_CLASS + 50;
 const OstrelViewMsg_Message_Shared = MESSAGE_CLASS + 39;
+const OstrelViewMsg_GuestViewEvent = MESSAGE_CLASS + 61;
 
 function toBase64({ buffer, byteOffset, byteLength }) {
   const bytes = new Uint8Array(buffer, byteOffset, byteLength);
@@ -99,6 +100,10 @@ exports.read = ([type, parameters, binaries]) => {
   for (const [path, base64] of binaries) {
     const key = path.pop();
     path.reduce((parent, name) => parent[name], parameters)[key] = fromBase64(base64);
+  }
+  if (type === OstrelViewMsg_GuestViewEvent) {
+    const [name, guestInstanceId, elementInstanceId, args] = parameters;
+    return { guestEvent: { name, guestInstanceId, elementInstanceId, args } };
   }
   if (type === OstrelViewMsg_Message_Shared) {
     return { channel: parameters[0], args: [new SharedMemoryWrapper(parameters[1])] };

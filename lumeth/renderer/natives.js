@@ -101,14 +101,17 @@ exports.create = (bridge, context) => {
 
   const call = (handler, route, args) =>
     messages.write(messages.OstrelViewHostMsg_CallNative, handler, route, args);
-  const ask =
-    (route) =>
+  const answer =
+    (handler, route) =>
     (...args) =>
-      JSON.parse(bridge.sendSync(call('contentSettings', route, args)));
-  const tell =
-    (route) =>
+      JSON.parse(bridge.sendSync(call(handler, route, args)));
+  const post =
+    (handler, route) =>
     (...args) =>
-      bridge.send(call('webFrame', route, args));
+      bridge.send(call(handler, route, args));
+  const ask = (route) => answer('contentSettings', route);
+  const tell = (route) => post('webFrame', route);
+
   // Checked here, because conversion would turn NaN into a valid 0.
   const tellIntegers =
     (route) =>
@@ -125,6 +128,16 @@ exports.create = (bridge, context) => {
       setZoomLevelLimits: tellIntegers('setZoomLevelLimits'),
       setPageScaleLimits: tellIntegers('setPageScaleLimits'),
       setGlobal,
+    },
+    webViewInternal: {
+      getNextInstanceId: answer('webViewInternal', 'getNextInstanceId'),
+      createGuest: answer('webViewInternal', 'createGuest'),
+      attachGuest: answer('webViewInternal', 'attachGuest'),
+      navigate: post('webViewInternal', 'navigate'),
+      detachGuest: post('webViewInternal', 'detachGuest'),
+      destroyGuest: post('webViewInternal', 'destroyGuest'),
+      setBounds: post('webViewInternal', 'setBounds'),
+      setAutoSize: post('webViewInternal', 'setAutoSize'),
     },
   };
 };

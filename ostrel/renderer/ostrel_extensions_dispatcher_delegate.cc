@@ -6,6 +6,7 @@
 #include "ostrel/renderer/content_settings_bindings.h"
 #include "ostrel/renderer/javascript_bindings.h"
 #include "ostrel/renderer/web_frame_bindings.h"
+#include "ostrel/renderer/web_view_bindings.h"
 #include "platform/base/logging.h"
 
 namespace ostrel {
@@ -14,8 +15,9 @@ namespace {
 // Modules that appear on the page's `chrome` object, and those that they are built on.
 constexpr const char* kNamespaces[] = {"contentSettings", "ipcRenderer", "remote", "webFrame"};
 constexpr size_t kMaxSourceSize = size_t{16} << 20;
-constexpr const char* kHelpers[] = {"callbacks-registry", "event_emitter", "ipc_utils",
-                                    "messages",           "natives",       "shared_memory"};
+constexpr const char* kHelpers[] = {
+    "callbacks-registry", "event_emitter", "ipc_utils", "messages", "natives",
+    "shared_memory",      "webView"};
 
 std::string ReadSource(const std::string& name) {
   const auto path = GetResourcesPath() / "lumeth.asar" / "renderer" / (name + ".js");
@@ -56,12 +58,16 @@ void OstrelExtensionsDispatcherDelegate::RegisterNativeHandlers(RendererContext&
   }
   if (context.IsAvailable("webFrame", "executeJavaScript"))
     context.RegisterNativeHandler("webFrame", std::make_unique<WebFrameBindings>(script_context));
+  if (context.IsInternalAvailable("webViewInternal"))
+    context.RegisterNativeHandler("webViewInternal",
+                                  std::make_unique<WebViewBindings>(script_context));
 }
 
 std::string OstrelExtensionsDispatcherDelegate::GetStartScript(const RendererContext& context) {
   if (init_source_.empty()) PopulateSourceMap();
   const base::Value description = {{"id", context.id()},
-                                   {"namespaces", AvailableNamespaces(context)}};
+                                   {"namespaces", AvailableNamespaces(context)},
+                                   {"webView", context.IsInternalAvailable("webViewInternal")}};
   return "'use strict'; (bridge) => ((context, sources) => {" + init_source_ + "})(" +
          base::ToJson(description) + ", {" + module_sources_ + "})\n//# sourceURL=lumeth/renderer";
 }

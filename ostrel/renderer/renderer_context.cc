@@ -37,6 +37,11 @@ bool RendererContext::IsAvailable(std::string_view name_space, std::string_view 
   return feature && !feature->is_internal() && feature->IsAvailable(question_);
 }
 
+bool RendererContext::IsInternalAvailable(std::string_view name_space) const {
+  const extensions::Feature* const feature = question_.tables.GetFeature("api", name_space);
+  return feature && feature->is_internal() && feature->IsAvailable(question_);
+}
+
 void RendererContext::RegisterBindings(std::unique_ptr<JavascriptBindings> bindings) {
   bindings_ = std::move(bindings);
 }

@@ -28,6 +28,8 @@ class RendererContext : public content::ScriptContext::Delegate {
 
   // Asks the feature table "api".
   bool IsAvailable(std::string_view name_space, std::string_view member) const;
+  // For a namespace that only the runtime's own modules use, which the page never sees.
+  bool IsInternalAvailable(std::string_view name_space) const;
 
   void RegisterBindings(std::unique_ptr<JavascriptBindings> bindings);
   void RegisterNativeHandler(std::string name, std::unique_ptr<RendererNativeHandler> handler);

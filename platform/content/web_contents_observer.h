@@ -6,6 +6,7 @@
 
 #include "platform/base/gurl.h"
 #include "platform/content/draggable_region.h"
+#include "platform/ui/geometry.h"
 
 namespace content {
 
@@ -50,6 +51,8 @@ class WebContentsObserver {
   // As 0xRRGGBB; black when the page has dropped its colour.
   virtual void DidChangeThemeColor(uint32_t color) {}
   virtual void UpdateDraggableRegions(const std::vector<DraggableRegion>& regions) {}
+  // Of the main frame's document, which is never smaller than the page's view.
+  virtual void DidChangeContentsSize(const gfx::Size& size) {}
   virtual void MediaStartedPlaying() {}
   virtual void MediaStoppedPlaying() {}
 

@@ -12,6 +12,13 @@ class View {
 
   virtual gfx::Rect GetBoundsInScreen() const = 0;
   virtual void Focus() = 0;
+
+  // Lays this view over `host`, above all that the host shows and clipped to it, until it is laid
+  // elsewhere or taken off with null. It goes with its host between windows; a view that is laid
+  // nowhere is hidden. Either may go first.
+  virtual void SetOverlayHost(View* host) = 0;
+  // Within the host.
+  virtual void SetOverlayBounds(const gfx::Rect& bounds) = 0;
 };
 
 }  // namespace ui

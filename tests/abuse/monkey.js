@@ -17,6 +17,30 @@ const LEFT_OUT = new Set([
 // Without a callback as their last argument these wait for a user.
 const BLOCKING = /^show(MessageBox|OpenDialog|SaveDialog|ErrorBox)$/;
 const MOST_PAGES = 12;
+// A privileged page that makes, moves, retargets and drops webviews, by a seed in its fragment.
+const GUEST_PAGE = `<!doctype html><body><script>
+  let [seed, ...urls] = JSON.parse(decodeURIComponent(location.hash.slice(1)));
+  const below = (limit) => ((seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0) / 2 ** 32) * limit | 0;
+  const pick = (list) => list[below(list.length)];
+  const id = () => String(below(40));
+  setInterval(() => {
+    const views = document.getElementsByTagName('webview');
+    const view = views[below(views.length)];
+    const change = views.length > 8 ? 0 : below(7);
+    if (!view || change === 6) {
+      const made = document.createElement('webview');
+      made.src = pick(urls);
+      if (below(3) === 0) made.setAttribute('guestinstance', pick([id(), 'x', '-1', '']));
+      if (below(3) === 0) made.partition = pick(['', 'persist:a', 'b', 'persist:partition-c']);
+      document.body.append(made);
+    } else if (change === 0) view.remove();
+    else if (change === 1) view.src = pick(urls);
+    else if (change === 2) view.setAttribute('guestinstance', id());
+    else if (change === 3) view.style.cssText = pick(['display:none', 'width:0', 'position:fixed;left:-99999px', 'width:50%;height:3000px']);
+    else if (change === 4) document.body.prepend(view);
+    else scrollTo(0, below(2000));
+  }, 20);
+</script>`;
 
 class Random {
   constructor(seed) {
@@ -187,6 +211,9 @@ const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, s
   });
   const urls = ['/', '/redirect', '/login', '/download', '/never', '/upload'].map((page) => origin + page);
   urls.push('about:blank', 'data:text/html,x', 'app://host/', `chrome://halvek${__filename}`);
+  const guestPage = `${writeFiles({ 'guests.html': GUEST_PAGE })}/guests.html`;
+  const guestUrl = `chrome://halvek${guestPage}#${encodeURIComponent(JSON.stringify([seed, ...urls]))}`;
+  urls.push(guestUrl);
 
   const words = [...quotedWords(path.join(__dirname, '../../ostrel'))];
   const traceFile = fs.openSync(trace, 'w');
@@ -211,20 +238,36 @@ const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, s
     return emit.call(this, name, ...args);
   };
 
+  const guests = new Set();
+  // Kept open, so that guests come and go all along.
+  const guestWindow = new BrowserWindow({ width: 400, height: 300 });
+  const embedder = guestWindow.webContents;
+  embedder.loadURL(guestUrl);
   while (monkey.calls < calls) {
     for (let i = 0; i < 10; i++) monkey.step();
+    // A page whose wrapper the monkey destroyed throws, and must not stop the rest.
+    const pages = webContents.getAllWebContents();
+    pages.forEach((contents, index) => {
+      try {
+        if (contents.isGuest()) guests.add(contents.id);
+        if (index < pages.length - MOST_PAGES && contents !== embedder) contents.forceClose();
+      } catch {}
+    });
     try {
-      for (const contents of webContents.getAllWebContents().slice(0, -MOST_PAGES)) contents.forceClose();
+      if (!embedder.getURL().endsWith(guestUrl.slice(-40))) embedder.loadURL(guestUrl);
+    } catch {}
+    try {
       if (monkey.random.oneIn(15)) {
         const window = new BrowserWindow({ width: 200, height: 200, show: monkey.random.oneIn(2) });
         monkey.adopt([window, window.webContents]);
-        window.loadURL(monkey.random.pick(urls));
+        // Most pages never show a guest otherwise.
+        window.loadURL(monkey.random.oneIn(3) ? guestUrl : monkey.random.pick(urls));
       }
     } catch {}
     await new Promise((resolve) => setTimeout(resolve, 10));
   }
   running = false;
-  return `${monkey.calls} calls, ${monkey.reached.size} functions run, on ${[...monkey.objects.keys()].join(', ')}`;
+  return `${monkey.calls} calls, ${monkey.reached.size} functions run, ${guests.size} guests, on ${[...monkey.objects.keys()].join(', ')}`;
 });
 
 async function main([calls = 100_000, seed = Date.now() % 1e6]) {

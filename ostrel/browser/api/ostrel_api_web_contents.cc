@@ -7,6 +7,7 @@
 #include "ostrel/browser/api/ostrel_api_session.h"
 #include "ostrel/browser/api/ostrel_api_window.h"
 #include "ostrel/browser/web_contents_preferences.h"
+#include "ostrel/browser/web_view/web_view_guest.h"
 #include "ostrel/common/api/ostrel_api_native_image.h"
 #include "ostrel/common/native_module.h"
 #include "ostrel/common/vexbind_converters/value_converter.h"
@@ -41,6 +42,7 @@ void WebContents::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
       .SetMethod("getId", &WebContents::GetTabId)
       .SetMethod("equal", &WebContents::Equal)
       .SetMethod("getType", &WebContents::GetType)
+      .SetMethod("isGuest", &WebContents::IsGuest)
       .SetMethod("getWebPreferences", &WebContents::GetWebPreferences)
       .SetMethod("getOwnerBrowserWindow", &WebContents::GetOwnerBrowserWindow)
       .SetMethod("forceClose", &WebContents::ForceClose)
@@ -48,15 +50,23 @@ void WebContents::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
       .SetProperty("id", &WebContents::ID)
       .SetProperty("session", &WebContents::GetSession)
       .SetProperty("debugger", &WebContents::GetDebugger)
-      .SetProperty("attached", &WebContents::IsAttached);
+      .SetProperty("attached", &WebContents::IsAttached)
+      .SetProperty("hostWebContents", &WebContents::GetHostWebContents)
+      .SetProperty("guestInstanceId", &WebContents::GetGuestInstanceId);
   BuildNavigationPrototype(prototype);
   BuildMessagesPrototype(prototype);
 }
 
 vexbind::Handle<WebContents> WebContents::Create(v8::Isolate* isolate,
                                                  const vexbind::Dictionary& options) {
-  auto& page = content::WebContents::Create(SessionFor(isolate, options).browser_context());
-  return Own(isolate, page, Type::kWindow, options);
+  return CreateWithParams(isolate, options, {SessionFor(isolate, options).browser_context()});
+}
+
+vexbind::Handle<WebContents> WebContents::CreateWithParams(v8::Isolate* isolate,
+                                                           const vexbind::Dictionary& options,
+                                                           const CreateParams& params) {
+  auto& page = content::WebContents::Create(params.context);
+  return Own(isolate, page, params.guest ? Type::kWebView : Type::kWindow, options);
 }
 
 vexbind::Handle<WebContents> WebContents::Own(v8::Isolate* isolate, content::WebContents& page,
@@ -121,7 +131,42 @@ content::WebContents& WebContents::page() const {
 }
 
 void WebContents::ForceClose() {
-  if (web_contents()) web_contents()->Destroy();
+  if (!web_contents()) return;
+  if (WebViewGuest* const guest = WebViewGuest::FromWebContents(web_contents()))
+    return guest->Destroy();
+  web_contents()->Destroy();
+}
+
+std::string_view WebContents::GetType() const {
+  switch (type_) {
+    case Type::kWindow:
+      return "window";
+    case Type::kRemote:
+      return "remote";
+    case Type::kWebView:
+      return "webview";
+    case Type::kBackgroundPage:
+      return "backgroundPage";
+  }
+  return "window";
+}
+
+int WebContents::GetGuestInstanceId() const {
+  const WebViewGuest* const guest = WebViewGuest::FromWebContents(&page());
+  return guest ? guest->guest_instance_id() : -1;
+}
+
+v8::Local<v8::Value> WebContents::GetHostWebContents() {
+  const WebViewGuest* const guest = WebViewGuest::FromWebContents(&page());
+  content::WebContents* const host = guest ? guest->embedder_web_contents() : nullptr;
+  if (!host) return v8::Null(isolate());
+  return CreateFrom(isolate(), host).ToV8();
+}
+
+bool WebContents::IsAttached() const {
+  if (const WebViewGuest* const guest = WebViewGuest::FromWebContents(&page()))
+    return guest->attached();
+  return owner_window();
 }
 
 int WebContents::GetTabId() const { return TabIdHelper::IdForTab(&page()); }

@@ -12,8 +12,9 @@
 #include "platform/content/web_contents_observer.h"
 
 namespace halvek {
+class GuestViewBase;
 class SharedMemoryWrapper;
-}
+}  // namespace halvek
 
 namespace ostrel::api {
 
@@ -31,12 +32,24 @@ class WebContents : public TrackableObject<WebContents>,
   enum class Type {
     kWindow,
     kRemote,  // Only watches a page that it did not create.
+    kWebView,
+    kBackgroundPage,
+  };
+
+  // What a new page is made with.
+  struct CreateParams {
+    content::BrowserContext& context;
+    // A page that is to be a guest's is of the kind "webview".
+    const halvek::GuestViewBase* guest = nullptr;
   };
 
   static void BuildPrototype(vexbind::ObjectTemplateBuilder& prototype);
 
   static vexbind::Handle<WebContents> Create(v8::Isolate* isolate,
                                              const vexbind::Dictionary& options);
+  static vexbind::Handle<WebContents> CreateWithParams(v8::Isolate* isolate,
+                                                       const vexbind::Dictionary& options,
+                                                       const CreateParams& params);
   // The page's wrapper, or else a new remote one. Empty for null and for a page that has gone.
   static vexbind::Handle<WebContents> CreateFrom(v8::Isolate* isolate, content::WebContents* page);
   // The same, but a page without a wrapper gets one of `type`, which owns it as Create's do.
@@ -65,10 +78,13 @@ class WebContents : public TrackableObject<WebContents>,
   void ForceClose();
   int GetTabId() const;
   bool Equal(WebContents& other) const { return ID() == other.ID(); }
-  std::string_view GetType() const { return type_ == Type::kWindow ? "window" : "remote"; }
+  std::string_view GetType() const;
+  bool IsGuest() const { return type_ == Type::kWebView; }
+  int GetGuestInstanceId() const;
+  v8::Local<v8::Value> GetHostWebContents();
   base::Value GetWebPreferences() const;
   Window* GetOwnerBrowserWindow() const;
-  bool IsAttached() const { return owner_window(); }
+  bool IsAttached() const;
   v8::Local<v8::Value> GetSession();
   v8::Local<v8::Value> GetDebugger();
 
@@ -151,6 +167,9 @@ class WebContents : public TrackableObject<WebContents>,
   // In ostrel_api_web_contents_new_windows.cc.
   bool ShouldCreateWebContents(content::WebContents& opener, content::WindowContainerType type,
                                const std::string& frame_name, const GURL& target_url) override;
+  // A guest's page tells its guest first.
+  void WebContentsCreated(content::WebContents& source, content::WebContents& new_contents,
+                          const GURL& target_url, const std::string& frame_name) override;
   void AddNewContents(content::WebContents& source, content::WebContents& new_contents,
                       content::WindowOpenDisposition disposition, const gfx::Rect& initial_rect,
                       bool user_gesture, bool* was_blocked) override;

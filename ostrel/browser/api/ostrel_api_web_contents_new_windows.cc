@@ -5,6 +5,7 @@
 #include "ostrel/browser/api/ostrel_api_session.h"
 #include "ostrel/browser/api/ostrel_api_web_contents.h"
 #include "ostrel/browser/api/process_event.h"
+#include "ostrel/browser/web_view/web_view_guest.h"
 #include "ostrel/common/vexbind_converters/gfx_converter.h"
 
 namespace ostrel::api {
@@ -60,6 +61,13 @@ bool WebContents::ShouldCreateWebContents(content::WebContents& opener,
   return prevented == false;
 }
 
+void WebContents::WebContentsCreated(content::WebContents& source,
+                                     content::WebContents& new_contents, const GURL& target_url,
+                                     const std::string& frame_name) {
+  if (WebViewGuest* const guest = WebViewGuest::FromWebContents(&source))
+    guest->WebContentsCreated(new_contents, target_url, frame_name);
+}
+
 void WebContents::AddNewContents(content::WebContents& source, content::WebContents& new_contents,
                                  content::WindowOpenDisposition disposition,
                                  const gfx::Rect& initial_rect, bool user_gesture,
@@ -78,6 +86,9 @@ void WebContents::AddNewContents(content::WebContents& source, content::WebConte
 
 content::WebContents* WebContents::OpenURLFromTab(content::WebContents& source,
                                                   const content::OpenURLParams& params) {
+  if (WebViewGuest* const guest = WebViewGuest::FromWebContents(&source);
+      guest && guest->OpenURLFromTab(params))
+    return &source;
   const v8::HandleScope handles(isolate());
   const auto source_wrapper = CreateFrom(isolate(), &source);
   if (!source_wrapper) return nullptr;

@@ -125,4 +125,9 @@ base::Value WriteMessage(OstrelViewMsg_Message_Shared message) {
   return Write(message.kType, std::move(message.channel), std::move(message.value));
 }
 
+base::Value WriteMessage(OstrelViewMsg_GuestViewEvent message) {
+  return Write(message.kType, std::move(message.name), message.guest_instance_id,
+               message.element_instance_id, std::move(message.arguments));
+}
+
 }  // namespace ostrel

@@ -57,6 +57,15 @@ struct OstrelViewMsg_Message_Shared {
   base::Value value;
 };
 
+// An event of the guest that an element of the page shows.
+struct OstrelViewMsg_GuestViewEvent {
+  static constexpr int kType = MessageType(61);
+  std::string name;
+  int guest_instance_id;
+  int element_instance_id;
+  base::Value arguments;
+};
+
 using HostMessage = std::variant<OstrelViewHostMsg_Message, OstrelViewHostMsg_Message_Sync,
                                  OstrelViewHostMsg_Message_Shared, OstrelViewHostMsg_CallNative>;
 
@@ -65,5 +74,6 @@ std::optional<HostMessage> ReadHostMessage(base::Value message);
 
 base::Value WriteMessage(OstrelViewMsg_Message message);
 base::Value WriteMessage(OstrelViewMsg_Message_Shared message);
+base::Value WriteMessage(OstrelViewMsg_GuestViewEvent message);
 
 }  // namespace ostrel

@@ -21,6 +21,22 @@ class WidgetView final : public View {
 
   void Focus() override { widget_.setFocus(); }
 
+  void SetOverlayHost(View* host) override {
+    if (!host) {
+      widget_.hide();
+      widget_.setParent(nullptr);
+      return;
+    }
+    QWidget& host_widget = WidgetOf(*host);
+    if (widget_.parentWidget() != &host_widget) widget_.setParent(&host_widget);
+    widget_.raise();
+    widget_.show();
+  }
+
+  void SetOverlayBounds(const gfx::Rect& bounds) override {
+    widget_.setGeometry(bounds.x, bounds.y, bounds.width, bounds.height);
+  }
+
  private:
   QWidget& widget_;
 };

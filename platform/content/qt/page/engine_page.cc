@@ -130,6 +130,12 @@ void EnginePage::ConnectSignals() {
   });
   on(&QtPage::newWindowRequested,
      [this](QWebEngineNewWindowRequest& request) { NewWindowRequested(request); });
+  on(&QtPage::contentsSizeChanged, [this](const QSizeF& size) {
+    const gfx::Size rounded{static_cast<int>(std::ceil(size.width())),
+                            static_cast<int>(std::ceil(size.height()))};
+    RunInOrder(
+        [this, rounded] { NotifyObservers(&WebContentsObserver::DidChangeContentsSize, rounded); });
+  });
   on(&QtPage::renderProcessTerminated, [this] {
     BecomeReady();  // If it was the first renderer, it will never answer.
     RunInOrder([this] { RenderProcessGone(); });

@@ -63,6 +63,14 @@ PageView::PageView(EnginePage& page) : page_(page), web_view_(this) {
   setFocusProxy(&web_view_);
 }
 
+PageView::~PageView() {
+  for (QWidget* const child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child == &web_view_) continue;
+    child->hide();
+    child->setParent(nullptr);
+  }
+}
+
 void PageView::Reveal() {
   web_view_.show();
   // It was given the focus while it could not take it.

@@ -17,6 +17,8 @@ class EnginePage;
 class PageView final : public QWidget {
  public:
   explicit PageView(EnginePage& page);
+  // Gives back the views of other pages that are laid over this one.
+  ~PageView() override;
 
   ui::View& view() { return view_; }
   QWebEngineView& web_view() { return web_view_; }
