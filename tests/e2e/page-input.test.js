@@ -184,7 +184,10 @@ test('drags files out of a page for another to take', async () => {
   const child = await dragsAFile.start({ input: file });
   process.env.DISPLAY = await getDisplay();
   const [, x, y] = (await until(() => /dragging to (\d+) (\d+)/.exec(child.output.stdout))).map(Number);
-  for (let step = 0; (await screenshot())(x, y) !== GREEN; step++) await xdotool('mousemove', x + (step % 9), y);
+  for (let step = 0; (await screenshot())(x, y) !== GREEN; step++) {
+    assert.ok(child.exitCode === null && child.signalCode === null, child.output.stderr);
+    await xdotool('mousemove', x + (step % 9), y);
+  }
   await xdotool('mouseup', 1);
   const { code, stdout, stderr } = await child.finished;
   assert.equal(code, 0, stderr);
