@@ -92,6 +92,17 @@ class WebContents : public base::SupportsUserData {
   virtual void Blur() = 0;
   virtual bool HasFocus() const = 0;
 
+  // Whether the document counts as seen, for its visibility state and the engine's scheduling. A
+  // page on the screen is shown whatever this says.
+  virtual void WasShown() = 0;
+  virtual void WasHidden() = 0;
+
+  // Ends the page's renderer and keeps its history; the next load, reload or showing brings it
+  // back with one load. Refused while a DevTools client is attached, for a privileged page, and for
+  // one that has no document to lose. A page that is shown comes back at once.
+  virtual bool Discard() = 0;
+  virtual bool IsDiscarded() const = 0;
+
  protected:
   virtual ~WebContents() = default;
 
