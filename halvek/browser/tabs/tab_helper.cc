@@ -1,0 +1,257 @@
+#include "halvek/browser/tabs/tab_helper.h"
+
+#include <map>
+#include <memory>
+
+#include "chromium_src/chrome/browser/browser_process_impl.h"
+#include "chromium_src/chrome/browser/resource_coordinator/tab_manager.h"
+#include "chromium_src/chrome/browser/sessions/tab_id_helper.h"
+#include "chromium_src/chrome/browser/ui/window_browser.h"
+#include "ostrel/browser/native_window.h"
+#include "ostrel/browser/web_view/web_view_guest.h"
+#include "platform/base/task_runner.h"
+#include "platform/content/navigation_controller.h"
+#include "platform/content/web_contents.h"
+#include "platform/ui/window.h"
+
+namespace halvek {
+namespace {
+
+// The tabs by id, from their first renderer on.
+std::map<int32_t, TabHelper*>& TabRegistry() {
+  static auto& registry = *new std::map<int32_t, TabHelper*>;
+  return registry;
+}
+
+TabManager& GetTabManager() { return BrowserProcessImpl::Get().GetTabManager(); }
+
+}  // namespace
+
+void TabHelper::CreateForWebContents(content::WebContents& contents) {
+  if (!FromWebContents(&contents)) contents.SetUserData(std::make_unique<TabHelper>(contents));
+}
+
+TabHelper* TabHelper::FromWebContents(const content::WebContents* contents) {
+  return contents ? contents->GetUserData<TabHelper>() : nullptr;
+}
+
+int32_t TabHelper::IdForWebContents(const content::WebContents* contents) {
+  return TabIdHelper::IdForTab(contents);
+}
+
+content::WebContents* TabHelper::GetTabById(int32_t tab_id) {
+  const auto found = TabRegistry().find(tab_id);
+  if (found == TabRegistry().end() || !found->second->render_process_id_) return nullptr;
+  return found->second->web_contents();
+}
+
+TabHelper::TabHelper(content::WebContents& contents) : content::WebContentsObserver(&contents) {
+  if (!contents.GetUserData<TabIdHelper>()) TabIdHelper::CreateForWebContents(contents);
+  SetWindowId(-1);
+  BrowserList::AddObserver(this);
+}
+
+TabHelper::~TabHelper() {
+  BrowserList::RemoveObserver(this);
+  if (browser_) Leave();
+}
+
+ostrel::WebViewGuest* TabHelper::GetWebViewGuest() const {
+  return ostrel::WebViewGuest::FromWebContents(web_contents());
+}
+
+void TabHelper::SetWindowId(int32_t window_id) {
+  if (!web_contents()) return;
+  TabIdHelper* const ids = web_contents()->GetUserData<TabIdHelper>();
+  if (ids && TabIdHelper::IdForWindowContainingTab(web_contents()) != window_id)
+    ids->SetWindowId(window_id);
+}
+
+int32_t TabHelper::GetWindowId() const {
+  return TabIdHelper::IdForWindowContainingTab(web_contents());
+}
+
+int TabHelper::GetTabIndex() const {
+  return browser_ ? browser_->tab_strip_model().GetIndexOfWebContents(web_contents()) : -1;
+}
+
+bool TabHelper::IsActive() const {
+  if (!browser_) return activation_pending_;
+  return web_contents() && browser_->tab_strip_model().GetActiveWebContents() == web_contents();
+}
+
+void TabHelper::SetActive(bool active) {
+  if (!web_contents()) return;
+  if (!active) {
+    activation_pending_ = false;
+    web_contents()->WasHidden();
+    return;
+  }
+  if (std::exchange(discarded_, false)) SetAutoDiscardable(true);
+  if (browser_ && GetTabIndex() != -1) {
+    browser_->tab_strip_model().ActivateTabAt(GetTabIndex(), true);
+    // Showing a discarded page loads it again.
+    web_contents()->WasShown();
+  } else {
+    activation_pending_ = true;
+  }
+}
+
+void TabHelper::SetPinned(bool pinned) {
+  if (pinned_ == pinned) return;
+  pinned_ = pinned;
+  if (browser_ && GetTabIndex() != -1)
+    browser_->tab_strip_model().SetTabPinned(GetTabIndex(), pinned);
+  placeholder_ = pinned;
+  if (ostrel::WebViewGuest* const guest = GetWebViewGuest(); guest && !pinned)
+    guest->SetCanRunDetached(true);
+}
+
+void TabHelper::SetAutoDiscardable(bool auto_discardable) {
+  if (web_contents()) GetTabManager().SetTabAutoDiscardable(*web_contents(), auto_discardable);
+}
+
+bool TabHelper::IsDiscarded() const {
+  return discarded_ || (web_contents() && GetTabManager().IsTabDiscarded(*web_contents()));
+}
+
+bool TabHelper::Discard() {
+  if (!web_contents()) return false;
+  // A guest that no element shows has loaded nothing to give back: it only stays unloaded.
+  const ostrel::WebViewGuest* const guest = GetWebViewGuest();
+  if (!guest || guest->attached()) return GetTabManager().DiscardWebContents(*web_contents());
+  discarded_ = true;
+  TabManager::GetDiscardData(*web_contents()).is_discarded = true;
+  SetAutoDiscardable(false);
+  return true;
+}
+
+void TabHelper::SetBrowser(WindowBrowser* browser) {
+  if (browser == browser_) return;
+  if (browser_) {
+    if (const int at = GetTabIndex(); at != -1) browser_->tab_strip_model().DetachWebContentsAt(at);
+    if (browser_) Leave();
+  }
+  if (!browser || !web_contents()) return;
+  Join(*browser);
+  browser->tab_strip_model().AppendWebContents(*web_contents(), false);
+}
+
+void TabHelper::Join(WindowBrowser& browser) {
+  browser_ = &browser;
+  browser.tab_strip_model().AddObserver(this);
+  if (browser.window()) browser.window()->AddObserver(this);
+}
+
+void TabHelper::Leave() {
+  WindowBrowser* const browser = std::exchange(browser_, nullptr);
+  browser->tab_strip_model().RemoveObserver(this);
+  if (browser->window()) browser->window()->RemoveObserver(this);
+  index_ = -1;
+}
+
+bool TabHelper::AttachGuest(int32_t window_id, int index) {
+  WindowBrowser* target = nullptr;
+  for (WindowBrowser* browser : BrowserList::GetInstance().browsers()) {
+    if (browser->id() == window_id) target = browser;
+  }
+  if (!target || !web_contents()) return false;
+  index_ = index;
+  TabStripModel& tabs = target->tab_strip_model();
+  int position = -1;
+  for (int at = 0; at < tabs.count(); ++at) {
+    const TabHelper* const other = FromWebContents(tabs.GetWebContentsAt(at));
+    if (other && other != this && other->index_ == index) position = at;
+  }
+  if (position == -1) return true;
+  // A page is in one strip at a time.
+  SetBrowser(nullptr);
+  index_ = index;
+  tabs.ReplaceWebContentsAt(position, *web_contents());
+  return true;
+}
+
+void TabHelper::DidAttach() {
+  CheckClosePending();
+  if (activation_pending_ && browser_ && GetTabIndex() != -1) {
+    browser_->tab_strip_model().ActivateTabAt(GetTabIndex(), true);
+    activation_pending_ = false;
+  }
+}
+
+void TabHelper::CheckClosePending() {
+  if (close_pending_ && browser_ && browser_->window()) browser_->window()->Close();
+}
+
+void TabHelper::RenderViewCreated(int process_id) {
+  render_process_id_ = process_id;
+  TabRegistry()[IdForWebContents(web_contents())] = this;
+}
+
+void TabHelper::RenderViewDeleted(int process_id) {
+  if (process_id == render_process_id_) render_process_id_ = 0;
+}
+
+void TabHelper::OnVisibilityChanged(bool visible) {
+  if (!visible || !web_contents()) return;
+  content::WebContents& contents = *web_contents();
+  const bool was_marked = std::exchange(discarded_, false);
+  if (!was_marked && !TabManager::GetDiscardData(contents).is_discarded) return;
+  TabManager::ResetDiscardData(contents);
+  // The engine brings back a page that it discarded by itself.
+  if (was_marked) contents.GetController().Reload(content::ReloadType::kNormal);
+}
+
+void TabHelper::WebContentsDestroyed() {
+  if (browser_) SetBrowser(nullptr);
+  TabRegistry().erase(IdForWebContents(web_contents()));
+}
+
+void TabHelper::OnBrowserRemoved(WindowBrowser& browser) {
+  CheckClosePending();
+  if (&browser == browser_) Leave();
+}
+
+void TabHelper::OnBrowserSetLastActive(WindowBrowser& browser) { CheckClosePending(); }
+
+void TabHelper::WillCloseWindow(bool& prevent_default) {
+  close_pending_ = false;
+  if (!browser_ || !pinned_ || placeholder_ || IsQuitting() ||
+      BrowserList::GetInstance().browsers().size() < 2)
+    return;
+  if (ostrel::NativeWindow* const window = browser_->window()) {
+    window->widget().Deactivate();
+    window->widget().Hide();
+  }
+}
+
+void TabHelper::TabDetachedAt(content::WebContents& contents, int index) {
+  if (&contents == web_contents() && browser_) Leave();
+}
+
+void TabHelper::TabReplacedAt(TabStripModel& model, content::WebContents& old_contents,
+                              content::WebContents& new_contents, int index) {
+  if (&old_contents != web_contents() || !browser_) return;
+  TabHelper* const successor = FromWebContents(&new_contents);
+  WindowBrowser& browser = *browser_;
+  const int taken_index = index_;
+  Leave();
+  old_contents.WasHidden();
+  if (!successor) return;
+  successor->index_ = taken_index;
+  successor->pinned_ = pinned_;
+  successor->Join(browser);
+  ostrel::WebViewGuest* const old_guest = GetWebViewGuest();
+  ostrel::WebViewGuest* const new_guest = successor->GetWebViewGuest();
+  if (!old_guest || !new_guest) return;
+  new_guest->SetCreateParams(old_guest->create_params());
+  new_guest->TabIdChanged();
+  old_guest->WillDetach();
+  new_guest->DispatchAttachGuest(new_guest->guest_instance_id());
+}
+
+void TabHelper::TabStripModelDeleted() {
+  if (browser_) Leave();
+}
+
+}  // namespace halvek
