@@ -1,0 +1,162 @@
+'use strict';
+
+const assert = require('assert/strict');
+const { once } = require('events');
+const { appTest } = require('./support/harness');
+const { serve } = require('./support/pages');
+const { openPrivileged } = require('./support/privileged');
+const { pssMegabytes, processTree, renderers } = require('./support/processes');
+const { until } = require('./support/x11');
+
+// Pages that are never cached, with a count of each one's loads.
+async function countingSite(host) {
+  const loads = {};
+  const origin = await serve(
+    Object.fromEntries(
+      ['/a', '/b'].map((path) => [
+        path,
+        (request, response) => {
+          loads[path] = (loads[path] ?? 0) + 1;
+          response.writeHead(200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-store' });
+          response.end(`<title>${path}</title>${path}`);
+        },
+      ]),
+    ),
+  );
+  return { loads, origin: origin.replace('127.0.0.1', host) };
+}
+
+const guests = () => require('lumeth').webContents.getAllWebContents().filter((c) => c.isGuest());
+
+// Adds webviews on `urls`, and answers their guests once they have loaded, in the same order.
+async function addWebviews(run, urls) {
+  const ids = await run(async (urls) => {
+    const ids = urls.map((url) => {
+      const view = document.createElement('webview');
+      view.style.cssText = 'width:200px;height:100px';
+      view.src = url;
+      document.body.append(view);
+      return view;
+    });
+    await null;
+    return ids.map((view) => view.getGuestInstanceId());
+  }, urls);
+  await until(() => ids.every((id) => guests().some((g) => g.guestInstanceId === id && !g.isLoading())));
+  return ids.map((id) => guests().find((guest) => guest.guestInstanceId === id));
+}
+
+function record(page, names) {
+  const seen = [];
+  for (const name of names) page.on(name, (event, ...args) => seen.push([name, ...args]));
+  return seen;
+}
+
+appTest('guests are tabs of their window, and a background tab is discarded and comes back', async () => {
+  const first = await countingSite('127.0.0.1');
+  const second = await countingSite('localhost');
+  const { window, run } = await openPrivileged();
+  const [front, back] = await addWebviews(run, [`${first.origin}/a`, `${second.origin}/a`]);
+  assert.deepEqual([front.getId() > 0, back.getId() > front.getId()], [true, true]);
+  assert.ok(require('lumeth').webContents.fromTabID(back.getId()) === back);
+  assert.equal(require('lumeth').webContents.fromTabID(-5), undefined);
+
+  back.loadURL(`${second.origin}/b`);
+  await once(back, 'did-stop-loading');
+  assert.deepEqual(second.loads, { '/a': 1, '/b': 1 });
+
+  // Only the test's own debugger is attached, and that is enough to refuse.
+  const events = record(back, ['will-discard', 'discarded', 'discard-aborted']);
+  back.debugger.attach();
+  back.discard();
+  back.debugger.detach();
+  back.once('will-discard', (event) => event.preventDefault());
+  back.discard();
+  assert.deepEqual(events, [['will-discard'], ['discard-aborted'], ['will-discard'], ['discard-aborted']]);
+  events.length = 0;
+
+  const created = [];
+  back.on('render-view-created', (event, pid) => created.push(pid));
+  const [, pid] = await new Promise((resolve) => {
+    back.once('render-view-deleted', (...args) => resolve(args));
+    back.discard();
+  });
+  assert.deepEqual(events, [['will-discard'], ['discarded']]);
+  await until(() => !renderers().includes(pid));
+  assert.ok(renderers().length > 0);
+  assert.deepEqual(
+    [back.getURL(), back.controller().getEntryCount(), back.controller().getCurrentEntryIndex()],
+    [`${second.origin}/b`, 2, 1],
+  );
+  // Discarding again changes nothing.
+  back.discard();
+  assert.deepEqual(events.slice(2), [['will-discard'], ['discarded']]);
+
+  const active = [front, back].map((page) => record(page, ['set-active']));
+  back.setActive(true);
+  await once(back, 'did-stop-loading');
+  assert.deepEqual(active, [[['set-active', false]], [['set-active', true]]]);
+  assert.deepEqual(second.loads, { '/a': 1, '/b': 2 });
+  assert.equal(back.getTitle(), '/b');
+  assert.ok(created.length === 1 && created[0] !== pid);
+  assert.deepEqual(first.loads, { '/a': 1 });
+  window.destroy();
+});
+
+appTest('tabs are pinned, indexed and moved between windows', async ({ BrowserWindow }) => {
+  const site = await countingSite('127.0.0.1');
+  const { window, run } = await openPrivileged();
+  const [one, two] = await addWebviews(run, [`${site.origin}/a`, `${site.origin}/b`]);
+  const events = [one, two].map((page) => record(page, ['pinned', 'set-tab-index']));
+
+  assert.deepEqual([one.pinned, one.isPlaceholder()], [false, false]);
+  two.setPinned(true);
+  two.setPinned(true);
+  assert.deepEqual([two.pinned, two.isPlaceholder()], [true, true]);
+  one.setTabIndex(4);
+  two.setTabIndex(7);
+  assert.deepEqual(events, [[['set-tab-index', 4]], [['pinned', true], ['set-tab-index', 7]]]);
+
+  assert.throws(() => one._attachGuest('x'), /`windowId` is a required field/);
+  assert.equal(one._attachGuest(123456, 7), false);
+  // Into the place of the tab that has index 7: `two` leaves, `one` takes its index.
+  assert.equal(one._attachGuest(window.id, 7), true);
+  const other = new BrowserWindow({ show: false });
+  assert.equal(two._attachGuest(other.id), true);
+  other.destroy();
+  window.destroy();
+});
+
+appTest(
+  'opening and closing 50 tabs leaves no wrappers, renderers or memory behind',
+  { args: ['--js-flags=--expose-gc'] },
+  async ({ webContents }) => {
+  const site = await countingSite('127.0.0.1');
+  const { window, run } = await openPrivileged();
+  const round = async (count) => {
+    const tabs = await addWebviews(run, Array.from({ length: count }, (_, i) => `${site.origin}/a?${i}`));
+    await run(() => document.querySelectorAll('webview').forEach((view) => view.remove()));
+    await until(() => tabs.every((tab) => tab.isDestroyed()));
+  };
+  const settle = async () => {
+    for (let i = 0; i < 3; ++i) {
+      await run(() => gc());
+      gc();
+      await new Promise((resolve) => setTimeout(resolve, 300));
+    }
+  };
+  // The first round grows the heaps and caches that later ones reuse.
+  await round(10);
+  await settle();
+  await until(() => renderers().length <= 3);
+  const before = { wrappers: webContents.getAllWebContents().length, renderers: renderers().length };
+  const memory = pssMegabytes(processTree(process.pid));
+  for (let i = 0; i < 5; ++i) await round(10);
+  assert.equal(site.loads['/a'], 60);
+  await settle();
+  await until(() => renderers().length <= before.renderers);
+  assert.deepEqual({ wrappers: webContents.getAllWebContents().length, renderers: renderers().length }, before);
+  const after = pssMegabytes(processTree(process.pid));
+  assert.ok(after < memory * 1.1, `${memory.toFixed(0)} MB before, ${after.toFixed(0)} MB after`);
+  window.destroy();
+  },
+);
