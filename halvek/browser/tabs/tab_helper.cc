@@ -7,6 +7,7 @@
 #include "chromium_src/chrome/browser/resource_coordinator/tab_manager.h"
 #include "chromium_src/chrome/browser/sessions/tab_id_helper.h"
 #include "chromium_src/chrome/browser/ui/window_browser.h"
+#include "halvek/browser/halvek_browser_context.h"
 #include "ostrel/browser/native_window.h"
 #include "ostrel/browser/web_view/web_view_guest.h"
 #include "platform/base/task_runner.h"
@@ -43,6 +44,18 @@ content::WebContents* TabHelper::GetTabById(int32_t tab_id) {
   const auto found = TabRegistry().find(tab_id);
   if (found == TabRegistry().end() || !found->second->render_process_id_) return nullptr;
   return found->second->web_contents();
+}
+
+content::WebContents* TabHelper::CreateTab(content::WebContents& owner,
+                                           content::BrowserContext& context,
+                                           const base::DictionaryValue& create_params) {
+  base::DictionaryValue params = create_params;
+  HalvekBrowserContext& own = HalvekBrowserContext::FromBrowserContext(context);
+  params["partition"] = own.partition_with_prefix();
+  if (Profile& parent = own.GetOriginalProfile(); &parent != &own)
+    params["parent_partition"] = static_cast<HalvekBrowserContext&>(parent).partition_with_prefix();
+  ostrel::WebViewGuest* const guest = ostrel::WebViewGuest::Create(owner, params);
+  return guest ? guest->web_contents() : nullptr;
 }
 
 TabHelper::TabHelper(content::WebContents& contents) : content::WebContentsObserver(&contents) {

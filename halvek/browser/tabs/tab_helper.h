@@ -1,14 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "chromium_src/chrome/browser/ui/browser_list.h"
 #include "chromium_src/chrome/browser/ui/tabs/tab_strip_model_observer.h"
 #include "ostrel/browser/native_window_observer.h"
+#include "platform/base/values.h"
 #include "platform/content/web_contents_observer.h"
 
 class WindowBrowser;
+
+namespace content {
+class BrowserContext;
+}
 
 namespace ostrel {
 class WebViewGuest;
@@ -34,6 +40,11 @@ class TabHelper final : public content::WebContentsObserver,
   static int32_t IdForWebContents(const content::WebContents* contents);
   // Null for an id that no page has, and for a page whose renderer has gone.
   static content::WebContents* GetTabById(int32_t tab_id);
+
+  // A new tab, as a webview guest in `context` that `owner` owns; null when the owner may have none.
+  static content::WebContents* CreateTab(content::WebContents& owner,
+                                         content::BrowserContext& context,
+                                         const base::DictionaryValue& create_params);
 
   explicit TabHelper(content::WebContents& contents);
   ~TabHelper() override;

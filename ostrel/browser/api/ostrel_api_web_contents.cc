@@ -29,7 +29,8 @@ void Initialize(vexbind::Dictionary& exports) {
       .SetMethod("create", &WebContents::Create)
       .SetMethod("fromId", &WebContents::FromWeakMapID)
       .SetMethod("getAllWebContents", &WebContents::GetAll)
-      .SetMethod("fromTabID", &WebContents::FromTabID);
+      .SetMethod("fromTabID", &WebContents::FromTabID)
+      .SetMethod("createTab", &WebContents::CreateTab);
 }
 
 const NativeModule kModule("ostrel_browser_web_contents", &Initialize);

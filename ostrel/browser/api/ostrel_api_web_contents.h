@@ -64,6 +64,8 @@ class WebContents : public TrackableObject<WebContents>,
   bool NeedsWindow() const { return type_ == Type::kWindow && web_contents() && !owner_window(); }
   // Undefined for an id that no live tab has.
   static v8::Local<v8::Value> FromTabID(v8::Isolate* isolate, int32_t tab_id);
+  // createTab(owner, session, options, callback): a webview guest that is a tab.
+  static void CreateTab(vexbind::Arguments& args);
   // Also moves the page's tab to the window's tab strip.
   void SetOwnerWindow(NativeWindow& window) override;
 
@@ -133,6 +135,9 @@ class WebContents : public TrackableObject<WebContents>,
   void Close(WebContents& page);
   v8::Local<v8::Value> AttachGuest(vexbind::Arguments& args);
   void Discard();
+  using TabCallback = std::function<void(v8::Local<v8::Value>)>;
+  void OnTabCreated(const vexbind::Dictionary& options, TabCallback done,
+                    content::WebContents* tab_page);
   void ObserveTabStrip(TabStripModel* tabs);
   void ActiveTabChanged(content::WebContents* old_contents, content::WebContents* new_contents,
                         int index, bool user_gesture) override;

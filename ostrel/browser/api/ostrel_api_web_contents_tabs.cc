@@ -1,7 +1,11 @@
 #include "chromium_src/chrome/browser/ui/window_browser.h"
 #include "halvek/browser/tabs/tab_helper.h"
+#include "ostrel/browser/api/ostrel_api_session.h"
 #include "ostrel/browser/api/ostrel_api_web_contents.h"
+#include "ostrel/browser/api/ostrel_api_window.h"
+#include "ostrel/browser/api/process_event.h"
 #include "ostrel/browser/native_window.h"
+#include "platform/content/window_open_disposition.h"
 
 namespace ostrel::api {
 
@@ -20,6 +24,81 @@ v8::Local<v8::Value> WebContents::FromTabID(v8::Isolate* isolate, int32_t tab_id
   content::WebContents* const page = halvek::TabHelper::GetTabById(tab_id);
   if (!page) return v8::Undefined(isolate);
   return CreateFrom(isolate, page).ToV8();
+}
+
+void WebContents::CreateTab(vexbind::Arguments& args) {
+  if (args.Length() != 4) throw vexbind::Error("Wrong number of arguments");
+  WebContents* const owner = args.GetNext<WebContents*>().value_or(nullptr);
+  if (!owner) throw vexbind::Error("`owner` is a required field");
+  Session* const session = args.GetNext<Session*>().value_or(nullptr);
+  if (!session) throw vexbind::Error("`session` is a required field");
+  const v8::Local<v8::Value> options_value = args.PeekNext();
+  if (!options_value->IsObject() || options_value->IsFunction())
+    throw vexbind::Error("`options` is a required field");
+  const vexbind::Dictionary options(args.isolate(), options_value.As<v8::Object>());
+  args.GetNext<v8::Local<v8::Value>>();
+  if (!args.PeekNext()->IsFunction()) throw vexbind::Error("`callback` is a required field");
+  TabCallback done = *args.GetNext<TabCallback>();
+
+  base::DictionaryValue params;
+  if (const auto src = options.Get<std::string>("src")) {
+    params["src"] = *src;
+  } else if (const auto url = options.Get<std::string>("url")) {
+    params["src"] = *url;
+  }
+  // Reading the options may have run a script that ended the owner.
+  if (!owner->web_contents()) return done(v8::Null(args.isolate()));
+  content::WebContents* const page =
+      halvek::TabHelper::CreateTab(*owner->web_contents(), session->browser_context(), params);
+  owner->OnTabCreated(options, std::move(done), page);
+}
+
+void WebContents::OnTabCreated(const vexbind::Dictionary& options, TabCallback done,
+                               content::WebContents* tab_page) {
+  const v8::HandleScope handles(isolate());
+  const auto tab_wrapper = CreateFrom(isolate(), tab_page);
+  if (!tab_wrapper || !web_contents()) return done(v8::Null(isolate()));
+  if (!EmitOnProcess(isolate(), "on-tab-created", GetWrapper(), tab_wrapper, options.GetHandle()))
+    return;  // Without Node nobody is told.
+
+  const bool active = options.Get<bool>("active").value_or(true);
+  const bool user_gesture = options.Get<bool>("userGesture").value_or(false);
+  const std::optional<int> index = options.Get<int>("index");
+  const bool pinned = options.Get<bool>("pinned").value_or(false);
+  const std::optional<bool> auto_discardable = options.Get<bool>("autoDiscardable");
+  const bool discarded = options.Get<bool>("discarded").value_or(false);
+  const int window_id = options.Get<int>("windowId").value_or(-1);
+  const int opener_tab_id = options.Get<int>("openerTabId").value_or(-1);
+  // The listeners, or the getters of the options, may have ended either page.
+  halvek::TabHelper* const tab = halvek::TabHelper::FromWebContents(tab_wrapper->web_contents());
+  if (!tab || !web_contents()) return done(v8::Null(isolate()));
+
+  tab->SetActive(active);
+  if (index) tab->set_index(*index);
+  if (pinned) tab->SetPinned(true);
+  if (auto_discardable) tab->SetAutoDiscardable(*auto_discardable);
+  if (discarded && !active) tab->Discard();
+  if (window_id != -1) {
+    Window* const window = Window::FromWeakMapID(isolate(), window_id);
+    WindowBrowser* const browser = window ? window->window().browser() : nullptr;
+    if (browser) {
+      tab->SetWindowId(browser->id());
+      tab->SetBrowser(browser);
+    }
+  }
+  content::WebContents* source = web_contents();
+  if (opener_tab_id != -1) {
+    tab->set_opener_tab_id(opener_tab_id);
+    if (content::WebContents* const opener = halvek::TabHelper::GetTabById(opener_tab_id))
+      source = opener;
+  }
+  bool was_blocked = false;
+  AddNewContents(*source, *tab_wrapper->web_contents(),
+                 active ? content::WindowOpenDisposition::kForegroundTab
+                        : content::WindowOpenDisposition::kBackgroundTab,
+                 {}, user_gesture, &was_blocked);
+  if (was_blocked || !tab_wrapper->web_contents()) return done(v8::Null(isolate()));
+  done(tab_wrapper.ToV8());
 }
 
 void WebContents::SetActive(bool active) {
