@@ -160,3 +160,88 @@ appTest(
   window.destroy();
   },
 );
+
+// Shows the guest with that instance id in a new webview of the page.
+const showGuest = (run, id) =>
+  run((id) => {
+    const view = document.createElement('webview');
+    view.setAttribute('guestinstance', id);
+    view.style.cssText = 'width:200px;height:100px';
+    document.body.append(view);
+  }, id);
+
+appTest('scripts create tabs, which load once an element shows them', async ({ webContents }) => {
+  const site = await countingSite('127.0.0.1');
+  const { window, run } = await openPrivileged();
+  const owner = window.webContents;
+  const done = () => {};
+  for (const [args, message] of [
+    [[owner, owner.session, {}], /Wrong number of arguments/],
+    [[{}, owner.session, {}, done], /`owner` is a required field/],
+    [[owner, {}, {}, done], /`session` is a required field/],
+    [[owner, owner.session, 'x', done], /`options` is a required field/],
+    [[owner, owner.session, {}, 1], /`callback` is a required field/],
+  ])
+    assert.throws(() => webContents.createTab(...args), message);
+
+  const seen = [];
+  for (const name of ['on-tab-created', 'add-new-contents'])
+    process.on(name, (event, ...args) => seen.push([name, ...args]));
+  const create = (options) => new Promise((resolve) => webContents.createTab(owner, owner.session, options, resolve));
+
+  const options = { url: `${site.origin}/a`, active: false, index: 3, pinned: true, windowId: window.id };
+  const tab = await create(options);
+  assert.deepEqual(seen, [
+    ['on-tab-created', tab, options],
+    ['add-new-contents', owner, tab, 'background-tab', { x: 0, y: 0, width: 0, height: 0 }, false],
+  ]);
+  assert.deepEqual([tab.getType(), tab.pinned, tab.isPlaceholder(), tab.getURL()], ['webview', true, true, '']);
+  assert.deepEqual(site.loads, {});
+  await showGuest(run, tab.guestInstanceId);
+  await once(tab, 'did-stop-loading');
+  assert.deepEqual(site.loads, { '/a': 1 });
+
+  // Prevented, the tab goes.
+  process.once('add-new-contents', (event) => event.preventDefault());
+  assert.equal(await create({ url: `${site.origin}/b` }), null);
+  assert.equal(guests().length, 1);
+
+  // Discarded at birth, it loads only when it is made active.
+  const sleeper = await create({ url: `${site.origin}/b`, active: false, discarded: true });
+  await showGuest(run, sleeper.guestInstanceId);
+  await until(() => sleeper.attached);
+  assert.deepEqual([sleeper.isLoading(), site.loads], [false, { '/a': 1 }]);
+  sleeper.setActive(true);
+  await once(sleeper, 'did-stop-loading');
+  assert.deepEqual(site.loads, { '/a': 1, '/b': 1 });
+  window.destroy();
+});
+
+appTest('a detached guest leaves a stand-in with its history in the tab strip', async () => {
+  const site = await countingSite('127.0.0.1');
+  const { run } = await openPrivileged();
+  const [tab] = await addWebviews(run, [`${site.origin}/a`]);
+  tab.loadURL(`${site.origin}/b`);
+  await once(tab, 'did-stop-loading');
+  tab.setPinned(true);
+
+  const standIn = tab._detachGuest();
+  assert.deepEqual(
+    [standIn.getType(), standIn.isPlaceholder(), standIn.pinned, tab.pinned, tab.isPlaceholder()],
+    ['webview', true, true, true, true],
+  );
+  // The tab has left the strip, so it has no place to give up.
+  assert.equal(tab._detachGuest(), null);
+  await showGuest(run, standIn.guestInstanceId);
+  await until(() => standIn.controller().getEntryCount() === 2 && !standIn.isLoading());
+  assert.deepEqual(
+    [standIn.getURL(), standIn.controller().getCurrentEntryIndex(), site.loads],
+    [`${site.origin}/b`, 1, { '/a': 1, '/b': 2 }],
+  );
+
+  // An unpinned stand-in has served its time once it is shown.
+  const [other] = await addWebviews(run, [`${site.origin}/a`]);
+  const gone = other._detachGuest();
+  await showGuest(run, gone.guestInstanceId);
+  await until(() => gone.isDestroyed());
+});

@@ -7,6 +7,7 @@
 #include "chromium_src/chrome/browser/resource_coordinator/tab_manager.h"
 #include "chromium_src/chrome/browser/sessions/tab_id_helper.h"
 #include "chromium_src/chrome/browser/ui/window_browser.h"
+#include "halvek/browser/guest_view/guest_view_manager.h"
 #include "halvek/browser/halvek_browser_context.h"
 #include "ostrel/browser/native_window.h"
 #include "ostrel/browser/web_view/web_view_guest.h"
@@ -100,14 +101,25 @@ void TabHelper::SetActive(bool active) {
     web_contents()->WasHidden();
     return;
   }
-  if (std::exchange(discarded_, false)) SetAutoDiscardable(true);
+  if (IsDiscarded()) Undiscard();
   if (browser_ && GetTabIndex() != -1) {
     browser_->tab_strip_model().ActivateTabAt(GetTabIndex(), true);
-    // Showing a discarded page loads it again.
-    web_contents()->WasShown();
+    if (web_contents()) web_contents()->WasShown();
   } else {
     activation_pending_ = true;
   }
+  CheckRunDetached();
+}
+
+void TabHelper::Undiscard() {
+  if (!web_contents()) return;
+  content::WebContents& contents = *web_contents();
+  TabManager::ResetDiscardData(contents);
+  // The engine loads a page that it discarded once it is shown.
+  if (!std::exchange(discarded_, false)) return;
+  if (!contents.GetController().IsInitialNavigation())
+    return contents.GetController().Reload(content::ReloadType::kNormal);
+  if (ostrel::WebViewGuest* const guest = GetWebViewGuest()) guest->NavigateToSrcIfInitial();
 }
 
 void TabHelper::SetPinned(bool pinned) {
@@ -184,12 +196,47 @@ bool TabHelper::AttachGuest(int32_t window_id, int index) {
   return true;
 }
 
+content::WebContents* TabHelper::DetachGuest() {
+  const ostrel::WebViewGuest* const guest = GetWebViewGuest();
+  if (!guest || !guest->attached() || !browser_ || GetTabIndex() == -1) return nullptr;
+  TabStripModel& tabs = browser_->tab_strip_model();
+  content::WebContents* const replacement =
+      GetTabManager().CreateReplacementWebContents(tabs, *web_contents());
+  TabHelper* const stand_in = FromWebContents(replacement);
+  if (!stand_in || !web_contents() || GetTabIndex() == -1) return nullptr;
+  replacement->GetController().CopyStateFrom(web_contents()->GetController());
+  stand_in->index_ = index_;
+  stand_in->pinned_ = pinned_;
+  stand_in->close_pending_ = std::exchange(close_pending_, false);
+  stand_in->placeholder_ = true;
+  tabs.ReplaceWebContentsAt(GetTabIndex(), *replacement);
+  return replacement;
+}
+
 void TabHelper::DidAttach() {
   CheckClosePending();
   if (activation_pending_ && browser_ && GetTabIndex() != -1) {
     browser_->tab_strip_model().ActivateTabAt(GetTabIndex(), true);
     activation_pending_ = false;
   }
+  ostrel::WebViewGuest* const guest = GetWebViewGuest();
+  if (!placeholder_ || !guest) return;
+  guest->SetCanRunDetached(false);
+  if (pinned_ || IsDiscarded()) return CheckRunDetached();
+  // A stand-in has served its time once the tab it stood for is shown.
+  base::UiThread().PostTask([&manager = guest->manager(), id = guest->guest_instance_id()] {
+    if (GuestViewBase* const stand_in = manager.GetGuestByInstanceId(id)) stand_in->Destroy();
+  });
+}
+
+void TabHelper::CheckRunDetached() {
+  ostrel::WebViewGuest* const guest = GetWebViewGuest();
+  if (close_pending_ || !pinned_ || !placeholder_ || !guest || !guest->attached() || !browser_ ||
+      BrowserList::GetInstance().GetLastActive() != browser_)
+    return;
+  placeholder_ = false;
+  guest->SetCanRunDetached(true);
+  guest->NavigateToSrcIfInitial();
 }
 
 void TabHelper::CheckClosePending() {
@@ -206,13 +253,7 @@ void TabHelper::RenderViewDeleted(int process_id) {
 }
 
 void TabHelper::OnVisibilityChanged(bool visible) {
-  if (!visible || !web_contents()) return;
-  content::WebContents& contents = *web_contents();
-  const bool was_marked = std::exchange(discarded_, false);
-  if (!was_marked && !TabManager::GetDiscardData(contents).is_discarded) return;
-  TabManager::ResetDiscardData(contents);
-  // The engine brings back a page that it discarded by itself.
-  if (was_marked) contents.GetController().Reload(content::ReloadType::kNormal);
+  if (visible && IsDiscarded()) Undiscard();
 }
 
 void TabHelper::WebContentsDestroyed() {
@@ -225,7 +266,10 @@ void TabHelper::OnBrowserRemoved(WindowBrowser& browser) {
   if (&browser == browser_) Leave();
 }
 
-void TabHelper::OnBrowserSetLastActive(WindowBrowser& browser) { CheckClosePending(); }
+void TabHelper::OnBrowserSetLastActive(WindowBrowser& browser) {
+  CheckClosePending();
+  CheckRunDetached();
+}
 
 void TabHelper::WillCloseWindow(bool& prevent_default) {
   close_pending_ = false;
@@ -261,6 +305,11 @@ void TabHelper::TabReplacedAt(TabStripModel& model, content::WebContents& old_co
   new_guest->TabIdChanged();
   old_guest->WillDetach();
   new_guest->DispatchAttachGuest(new_guest->guest_instance_id());
+}
+
+void TabHelper::TabPinnedStateChanged(TabStripModel& model, content::WebContents& contents,
+                                      int index) {
+  if (&contents == web_contents()) CheckRunDetached();
 }
 
 void TabHelper::TabStripModelDeleted() {

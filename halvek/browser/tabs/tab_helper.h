@@ -41,10 +41,17 @@ class TabHelper final : public content::WebContentsObserver,
   // Null for an id that no page has, and for a page whose renderer has gone.
   static content::WebContents* GetTabById(int32_t tab_id);
 
-  // A new tab, as a webview guest in `context` that `owner` owns; null when the owner may have none.
+  // A new tab, as a webview guest in `context` that `owner` owns; null when the owner may have
+  // none.
   static content::WebContents* CreateTab(content::WebContents& owner,
                                          content::BrowserContext& context,
                                          const base::DictionaryValue& create_params);
+
+  // A page for the tab manager: a webview guest with no source yet.
+  static content::WebContents* CreateWebViewContents(content::WebContents& owner,
+                                                     content::BrowserContext& context) {
+    return CreateTab(owner, context, {});
+  }
 
   explicit TabHelper(content::WebContents& contents);
   ~TabHelper() override;
@@ -63,6 +70,9 @@ class TabHelper final : public content::WebContentsObserver,
   // Puts this tab in the place of the tab of that window that has `index`; false for a window
   // that does not exist.
   bool AttachGuest(int32_t window_id, int index);
+  // Puts a stand-in with a copy of the tab's history where the tab was in its strip, and answers
+  // it; null unless the tab is an attached guest in a strip.
+  content::WebContents* DetachGuest();
   // After the page's guest has been attached to an element.
   void DidAttach();
 
@@ -83,6 +93,9 @@ class TabHelper final : public content::WebContentsObserver,
   // Forgets the browser, which no longer holds the tab.
   void Leave();
   void CheckClosePending();
+  // A pinned stand-in in the active window takes up its guest's work.
+  void CheckRunDetached();
+  void Undiscard();
 
   // content::WebContentsObserver:
   void RenderViewCreated(int process_id) override;
@@ -101,6 +114,8 @@ class TabHelper final : public content::WebContentsObserver,
   void TabDetachedAt(content::WebContents& contents, int index) override;
   void TabReplacedAt(TabStripModel& model, content::WebContents& old_contents,
                      content::WebContents& new_contents, int index) override;
+  void TabPinnedStateChanged(TabStripModel& model, content::WebContents& contents,
+                             int index) override;
   void TabStripModelDeleted() override;
 
   int index_ = -1;

@@ -134,6 +134,7 @@ class WebContents : public TrackableObject<WebContents>,
   bool IsPinned() const;
   void Close(WebContents& page);
   v8::Local<v8::Value> AttachGuest(vexbind::Arguments& args);
+  v8::Local<v8::Value> DetachGuest();
   void Discard();
   using TabCallback = std::function<void(v8::Local<v8::Value>)>;
   void OnTabCreated(const vexbind::Dictionary& options, TabCallback done,

@@ -16,6 +16,7 @@ void WebContents::BuildTabsPrototype(vexbind::ObjectTemplateBuilder& prototype) 
       .SetMethod("isPlaceholder", &WebContents::IsPlaceholder)
       .SetMethod("close", &WebContents::Close)
       .SetMethod("_attachGuest", &WebContents::AttachGuest)
+      .SetMethod("_detachGuest", &WebContents::DetachGuest)
       .SetMethod("discard", &WebContents::Discard)
       .SetProperty("pinned", &WebContents::IsPinned);
 }
@@ -141,6 +142,14 @@ v8::Local<v8::Value> WebContents::AttachGuest(vexbind::Arguments& args) {
   tab = halvek::TabHelper::FromWebContents(web_contents());
   if (!tab) return v8::Undefined(isolate());
   return v8::Boolean::New(isolate(), tab->AttachGuest(*window_id, index.value_or(tab->index())));
+}
+
+v8::Local<v8::Value> WebContents::DetachGuest() {
+  halvek::TabHelper* const tab = halvek::TabHelper::FromWebContents(web_contents());
+  if (!tab) return v8::Undefined(isolate());
+  const auto replacement = CreateFrom(isolate(), tab->DetachGuest());
+  if (!replacement) return v8::Null(isolate());
+  return replacement.ToV8();
 }
 
 void WebContents::Discard() {

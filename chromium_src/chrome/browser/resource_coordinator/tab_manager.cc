@@ -2,6 +2,8 @@
 
 #include "chromium_src/chrome/browser/ui/browser_list.h"
 #include "chromium_src/chrome/browser/ui/window_browser.h"
+#include "halvek/browser/guest_view/guest_view_base.h"
+#include "halvek/browser/tabs/tab_helper.h"
 #include "platform/base/memory_pressure.h"
 #include "platform/content/web_contents.h"
 
@@ -43,4 +45,12 @@ content::WebContents* TabManager::DiscardTab() {
     }
   }
   return nullptr;
+}
+
+content::WebContents* TabManager::CreateReplacementWebContents(TabStripModel& model,
+                                                               content::WebContents& contents) {
+  const halvek::GuestViewBase* const guest = halvek::GuestViewBase::FromWebContents(&contents);
+  content::WebContents* const owner = guest ? guest->owner_web_contents() : nullptr;
+  if (!owner || model.GetIndexOfWebContents(&contents) == TabStripModel::kNoTab) return nullptr;
+  return halvek::TabHelper::CreateWebViewContents(*owner, contents.GetBrowserContext());
 }

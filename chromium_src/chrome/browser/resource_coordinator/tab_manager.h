@@ -8,6 +8,8 @@ namespace content {
 class WebContents;
 }
 
+class TabStripModel;
+
 // Decides which tabs give their renderers back. A discarded tab keeps its history and loads again
 // when it is shown. Besides the application's discards, each notice of memory pressure discards one
 // background tab that may be discarded automatically.
@@ -34,6 +36,11 @@ class TabManager {
 
   // The tab that was discarded, or null when none could be.
   content::WebContents* DiscardTab();
+
+  // A new page, in no tab strip yet, to take the place of `contents`, a webview guest's page,
+  // in `model`: a guest of the same owner and context. Null when none can be made.
+  content::WebContents* CreateReplacementWebContents(TabStripModel& model,
+                                                     content::WebContents& contents);
 
  private:
   base::Subscription memory_pressure_;

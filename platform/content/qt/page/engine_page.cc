@@ -1,5 +1,6 @@
 #include "platform/content/qt/page/engine_page.h"
 
+#include <QDataStream>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineNewWindowRequest>
 #include <algorithm>
@@ -390,6 +391,17 @@ bool EnginePage::Discard() {
   is_ready_ = false;
   Engine::Get().targets().Replace(*target_, [this] { return DiscardNow(); });
   return true;
+}
+
+void EnginePage::RestoreHistory(const QByteArray& history) {
+  // Qt makes the engine's page anew for it.
+  is_ready_ = false;
+  Engine::Get().targets().Replace(*target_, [this, history] {
+    navigations_->DocumentLost(frames_.main_frame().id);
+    QDataStream in(history);
+    in >> *qt_page_.history();
+    return true;
+  });
 }
 
 bool EnginePage::DiscardNow() {

@@ -67,6 +67,9 @@ class EnginePage final : public WebContents {
   // The first renderer has taken what the features sent it, so loads can begin.
   void BecomeReady();
 
+  // Takes the history that Qt wrote out, and loads its current entry.
+  void RestoreHistory(const QByteArray& history);
+
   // For each DevToolsAgentHost while it is attached: the page is not to be discarded then.
   void AgentHostAttached() { ++agent_hosts_; }
   void AgentHostDetached() { --agent_hosts_; }
