@@ -5,6 +5,7 @@
 #include "platform/base/gurl.h"
 #include "platform/base/observer_list.h"
 #include "platform/base/supports_user_data.h"
+#include "platform/content/script_injection.h"
 #include "platform/content/web_preferences.h"
 #include "platform/ui/view.h"
 
@@ -102,6 +103,9 @@ class WebContents : public base::SupportsUserData {
   // one that has no document to lose. A page that is shown comes back at once.
   virtual bool Discard() = 0;
   virtual bool IsDiscarded() const = 0;
+
+  // `done` runs once, also when the page goes first; then with an error.
+  virtual void ExecuteScript(const ScriptInjection& injection, ScriptInjectionCallback done) = 0;
 
  protected:
   virtual ~WebContents() = default;

@@ -245,3 +245,43 @@ appTest('a detached guest leaves a stand-in with its history in the tab strip', 
   await showGuest(run, gone.guestInstanceId);
   await until(() => gone.isDestroyed());
 });
+
+appTest('a tab runs scripts in its frames, in their own world or in the page\'s', async ({ webContents }) => {
+  const origin = await serve({
+    '/': '<script>var mark = "page"</script><iframe srcdoc="<script>var mark = 1</script>"></iframe>',
+  });
+  const page = webContents.create({});
+  page.loadURL(origin);
+  await once(page, 'did-stop-loading');
+  const run = (code, options) =>
+    new Promise((resolve) => {
+      assert.equal(page.executeScriptInTab('ext', code, options, (...args) => resolve(args)), true);
+    });
+
+  for (const [args, message] of [
+    [[], /extensionId is a required field/],
+    [[1, 'x', {}], /extensionId is a required field/],
+    [['ext'], /codeString is a required field/],
+    [['ext', 'x'], /options is a required field/],
+    [['ext', 'x', 'y'], /options is a required field/],
+  ])
+    assert.throws(() => page.executeScriptInTab(...args), message);
+  assert.equal(page.executeScriptInTab('ext', 'x', { file: 'a.js' }), false);
+
+  const url = `${origin}/`;
+  assert.deepEqual(await run('typeof mark', {}), ['', url, 'undefined']);
+  assert.deepEqual(await run('globalThis.seen = (globalThis.seen ?? 0) + 1', {}), ['', url, 1]);
+  // The extension's world keeps its globals, and another extension has a world of its own.
+  assert.deepEqual(await run('globalThis.seen += 1', {}), ['', url, 2]);
+  assert.deepEqual(await run('mark', { mainWorld: true }), ['', url, 'page']);
+  assert.deepEqual(await run('location.protocol', { allFrames: true, matchAboutBlank: true }), [
+    '', url, ['http:', 'about:'],
+  ]);
+  assert.deepEqual(await run('document.readyState', { runAt: 'document_idle' }), ['', url, 'complete']);
+  const [error] = await run('throw new Error("no")', {});
+  assert.match(error, /Error: no/);
+  assert.match((await run('1', { frameId: 12345 }))[0], /No frame/);
+  // Without a callback, nothing is waited for.
+  assert.equal(page.executeScriptInTab('ext', 'document.title = "ran"', {}), true);
+  await until(async () => (await run('document.title', {}))[2] === 'ran');
+});

@@ -11,10 +11,14 @@
 #include "halvek/browser/halvek_browser_context.h"
 #include "ostrel/browser/native_window.h"
 #include "ostrel/browser/web_view/web_view_guest.h"
+#include "ostrel/common/vexbind_converters/value_converter.h"
 #include "platform/base/task_runner.h"
 #include "platform/content/navigation_controller.h"
 #include "platform/content/web_contents.h"
 #include "platform/ui/window.h"
+#include "vexbind/arguments.h"
+#include "vexbind/dictionary.h"
+#include "vexbind/error.h"
 
 namespace halvek {
 namespace {
@@ -211,6 +215,48 @@ content::WebContents* TabHelper::DetachGuest() {
   stand_in->placeholder_ = true;
   tabs.ReplaceWebContentsAt(GetTabIndex(), *replacement);
   return replacement;
+}
+
+bool TabHelper::ExecuteScriptInTab(vexbind::Arguments& args) {
+  using Callback = std::function<void(std::string, GURL, base::Value)>;
+  const auto extension_id = args.GetNext<std::string>();
+  if (!extension_id) throw vexbind::Error("extensionId is a required field");
+  const auto code = args.GetNext<std::string>();
+  if (!code) throw vexbind::Error("codeString is a required field");
+  const v8::Local<v8::Value> options_value = args.PeekNext();
+  if (options_value.IsEmpty() || !options_value->IsObject() || options_value->IsFunction() ||
+      options_value->IsArray())
+    throw vexbind::Error("options is a required field");
+  const vexbind::Dictionary options(args.isolate(), options_value.As<v8::Object>());
+  args.GetNext<v8::Local<v8::Value>>();
+  std::optional<Callback> done;
+  if (const v8::Local<v8::Value> next = args.PeekNext(); !next.IsEmpty() && next->IsFunction())
+    done = args.GetNext<Callback>();
+
+  // Scripts from an extension's files need extensions, which this runtime has not.
+  if (!options.Get<std::string>("file").value_or("").empty()) return false;
+  content::ScriptInjection injection{
+      .code = *code,
+      .world_name = *extension_id,
+      .main_world = options.Get<bool>("mainWorld").value_or(false),
+      .all_frames = options.Get<bool>("allFrames").value_or(false),
+      .frame_id = options.Get<int>("frameId").value_or(0),
+      .match_about_blank = options.Get<bool>("matchAboutBlank").value_or(false),
+      .wants_result = done.has_value(),
+  };
+  const std::string run_at = options.Get<std::string>("runAt").value_or("undefined");
+  if (run_at == "document_start")
+    injection.run_at = content::ScriptInjection::RunAt::kDocumentStart;
+  if (run_at == "document_end") injection.run_at = content::ScriptInjection::RunAt::kDocumentEnd;
+  if (run_at == "document_idle") injection.run_at = content::ScriptInjection::RunAt::kDocumentIdle;
+  // The getters of the options may have ended the page.
+  if (!web_contents() || web_contents()->IsBeingDestroyed()) return false;
+  web_contents()->ExecuteScript(
+      injection,
+      [done = std::move(done)](const std::string& error, const GURL& url, base::Value result) {
+        if (done) (*done)(error, url, std::move(result));
+      });
+  return true;
 }
 
 void TabHelper::DidAttach() {

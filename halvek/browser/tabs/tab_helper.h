@@ -20,6 +20,10 @@ namespace ostrel {
 class WebViewGuest;
 }
 
+namespace vexbind {
+class Arguments;
+}
+
 namespace halvek {
 
 // Makes a page a tab: its ids, the window whose tab strip holds it, the index that the application
@@ -73,6 +77,10 @@ class TabHelper final : public content::WebContentsObserver,
   // Puts a stand-in with a copy of the tab's history where the tab was in its strip, and answers
   // it; null unless the tab is an attached guest in a strip.
   content::WebContents* DetachGuest();
+  // (extensionId, code, options, [callback]): runs the code in the frames that the options name, in
+  // the extension's isolated world unless "mainWorld". Throws for missing arguments; false when
+  // nothing is run.
+  bool ExecuteScriptInTab(vexbind::Arguments& args);
   // After the page's guest has been attached to an element.
   void DidAttach();
 

@@ -135,6 +135,7 @@ class WebContents : public TrackableObject<WebContents>,
   void Close(WebContents& page);
   v8::Local<v8::Value> AttachGuest(vexbind::Arguments& args);
   v8::Local<v8::Value> DetachGuest();
+  bool ExecuteScriptInTab(vexbind::Arguments& args);
   void Discard();
   using TabCallback = std::function<void(v8::Local<v8::Value>)>;
   void OnTabCreated(const vexbind::Dictionary& options, TabCallback done,

@@ -18,6 +18,7 @@ void WebContents::BuildTabsPrototype(vexbind::ObjectTemplateBuilder& prototype) 
       .SetMethod("_attachGuest", &WebContents::AttachGuest)
       .SetMethod("_detachGuest", &WebContents::DetachGuest)
       .SetMethod("discard", &WebContents::Discard)
+      .SetMethod("executeScriptInTab", &WebContents::ExecuteScriptInTab)
       .SetProperty("pinned", &WebContents::IsPinned);
 }
 
@@ -150,6 +151,11 @@ v8::Local<v8::Value> WebContents::DetachGuest() {
   const auto replacement = CreateFrom(isolate(), tab->DetachGuest());
   if (!replacement) return v8::Null(isolate());
   return replacement.ToV8();
+}
+
+bool WebContents::ExecuteScriptInTab(vexbind::Arguments& args) {
+  halvek::TabHelper* const tab = halvek::TabHelper::FromWebContents(web_contents());
+  return tab && tab->ExecuteScriptInTab(args);
 }
 
 void WebContents::Discard() {

@@ -112,6 +112,7 @@ class EnginePage final : public WebContents {
   void WasHidden() override;
   bool Discard() override;
   bool IsDiscarded() const override { return is_discarded_; }
+  void ExecuteScript(const ScriptInjection& injection, ScriptInjectionCallback done) override;
 
  private:
   struct Unattached {};
