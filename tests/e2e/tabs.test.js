@@ -285,3 +285,29 @@ appTest('a tab runs scripts in its frames, in their own world or in the page\'s'
   assert.equal(page.executeScriptInTab('ext', 'document.title = "ran"', {}), true);
   await until(async () => (await run('document.title', {}))[2] === 'ran');
 });
+
+appTest('a privileged page asks for the tab id of its guests', async () => {
+  const site = await countingSite('127.0.0.1');
+  const { run } = await openPrivileged();
+  const [tab] = await addWebviews(run, [`${site.origin}/a`]);
+  const answers = await run(async (id) => {
+    const ask = (value) =>
+      new Promise((resolve) => {
+        try {
+          chrome.tabViewInternal.getTabID(value, (tabID) =>
+            resolve([tabID, chrome.tabViewInternal.lastError?.message]),
+          );
+        } catch (error) {
+          resolve(String(error));
+        }
+      });
+    return [await ask(id), await ask(id + 1000), await ask('x'), chrome.tabViewInternal.lastError];
+  }, tab.guestInstanceId);
+  // What the page answers comes as JSON, where undefined is null.
+  assert.deepEqual(answers, [
+    [tab.getId(), null],
+    [null, 'Could not find guest'],
+    'TypeError: Invalid invocation: instanceId must be an integer',
+    null,
+  ]);
+});
