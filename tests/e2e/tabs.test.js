@@ -5,7 +5,7 @@ const { once } = require('events');
 const { appTest } = require('./support/harness');
 const { serve } = require('./support/pages');
 const { openPrivileged } = require('./support/privileged');
-const { pssMegabytes, processTree, renderers } = require('./support/processes');
+const { ownPssMegabytes, processTree, renderers } = require('./support/processes');
 const { until } = require('./support/x11');
 
 // Pages that are never cached, with a count of each one's loads.
@@ -129,7 +129,7 @@ appTest('tabs are pinned, indexed and moved between windows', async ({ BrowserWi
 appTest(
   'opening and closing 50 tabs leaves no wrappers, renderers or memory behind',
   { args: ['--js-flags=--expose-gc'] },
-  async ({ webContents }) => {
+  async ({ app, webContents }) => {
   const site = await countingSite('127.0.0.1');
   const { window, run } = await openPrivileged();
   const round = async (count) => {
@@ -137,25 +137,29 @@ appTest(
     await run(() => document.querySelectorAll('webview').forEach((view) => view.remove()));
     await until(() => tabs.every((tab) => tab.isDestroyed()));
   };
+  // Collects, and has every process hand back what it freed.
   const settle = async () => {
     for (let i = 0; i < 3; ++i) {
       await run(() => gc());
       gc();
-      await new Promise((resolve) => setTimeout(resolve, 300));
+      app.sendMemoryPressureAlert();
+      await run(() => new Promise(requestAnimationFrame));
     }
   };
-  // The first round grows the heaps and caches that later ones reuse.
+  // The first rounds grow the heaps and caches that later ones reuse.
+  await round(10);
   await round(10);
   await settle();
   await until(() => renderers().length <= 3);
   const before = { wrappers: webContents.getAllWebContents().length, renderers: renderers().length };
-  const memory = pssMegabytes(processTree(process.pid));
+  // Tests that run beside this one share the executable's files, and so change their part of them.
+  const memory = ownPssMegabytes(processTree(process.pid));
   for (let i = 0; i < 5; ++i) await round(10);
-  assert.equal(site.loads['/a'], 60);
+  assert.equal(site.loads['/a'], 70);
   await settle();
   await until(() => renderers().length <= before.renderers);
   assert.deepEqual({ wrappers: webContents.getAllWebContents().length, renderers: renderers().length }, before);
-  const after = pssMegabytes(processTree(process.pid));
+  const after = ownPssMegabytes(processTree(process.pid));
   assert.ok(after < memory * 1.1, `${memory.toFixed(0)} MB before, ${after.toFixed(0)} MB after`);
   window.destroy();
   },
