@@ -315,3 +315,22 @@ appTest('a privileged page asks for the tab id of its guests', async () => {
     null,
   ]);
 });
+
+appTest('a guest clones its tab, history and all', async () => {
+  const site = await countingSite('127.0.0.1');
+  const { window, run } = await openPrivileged();
+  const [tab] = await addWebviews(run, [`${site.origin}/a`]);
+  tab.loadURL(`${site.origin}/b`);
+  await once(tab, 'did-stop-loading');
+  assert.throws(() => tab._clone(1), /Invalid argument `options`/);
+  assert.throws(() => tab._clone({}), /`callback` is a required field/);
+
+  const options = { active: false };
+  const clone = await new Promise((resolve) => tab._clone(options, resolve));
+  assert.deepEqual(options, { active: false, userGesture: true });
+  await showGuest(run, clone.guestInstanceId);
+  await until(() => clone.controller().getEntryCount() === 2 && !clone.isLoading());
+  assert.deepEqual([clone.getURL(), site.loads], [`${site.origin}/b`, { '/a': 1, '/b': 2 }]);
+  // A page that is no guest has no tab beside which to put one.
+  assert.equal(await new Promise((resolve) => window.webContents._clone(resolve)), null);
+});

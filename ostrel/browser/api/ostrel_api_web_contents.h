@@ -138,6 +138,8 @@ class WebContents : public TrackableObject<WebContents>,
   bool ExecuteScriptInTab(vexbind::Arguments& args);
   void Discard();
   using TabCallback = std::function<void(v8::Local<v8::Value>)>;
+  // _clone([options], callback): a tab beside this guest's, with a copy of its history.
+  void Clone(vexbind::Arguments& args);
   void OnTabCreated(const vexbind::Dictionary& options, TabCallback done,
                     content::WebContents* tab_page);
   void ObserveTabStrip(TabStripModel* tabs);

@@ -5,6 +5,8 @@
 #include "ostrel/browser/api/ostrel_api_window.h"
 #include "ostrel/browser/api/process_event.h"
 #include "ostrel/browser/native_window.h"
+#include "ostrel/browser/web_view/web_view_guest.h"
+#include "platform/content/navigation_controller.h"
 #include "platform/content/window_open_disposition.h"
 
 namespace ostrel::api {
@@ -17,6 +19,7 @@ void WebContents::BuildTabsPrototype(vexbind::ObjectTemplateBuilder& prototype) 
       .SetMethod("close", &WebContents::Close)
       .SetMethod("_attachGuest", &WebContents::AttachGuest)
       .SetMethod("_detachGuest", &WebContents::DetachGuest)
+      .SetMethod("_clone", &WebContents::Clone)
       .SetMethod("discard", &WebContents::Discard)
       .SetMethod("executeScriptInTab", &WebContents::ExecuteScriptInTab)
       .SetProperty("pinned", &WebContents::IsPinned);
@@ -53,6 +56,27 @@ void WebContents::CreateTab(vexbind::Arguments& args) {
   content::WebContents* const page =
       halvek::TabHelper::CreateTab(*owner->web_contents(), session->browser_context(), params);
   owner->OnTabCreated(options, std::move(done), page);
+}
+
+void WebContents::Clone(vexbind::Arguments& args) {
+  const v8::Local<v8::Value> first = args.PeekNext();
+  if (first.IsEmpty() || !first->IsObject()) throw vexbind::Error("Invalid argument `options`");
+  vexbind::Dictionary options(
+      isolate(), first->IsFunction() ? v8::Object::New(isolate()) : first.As<v8::Object>());
+  if (!first->IsFunction()) args.GetNext<v8::Local<v8::Value>>();
+  const v8::Local<v8::Value> next = args.PeekNext();
+  if (next.IsEmpty() || !next->IsFunction()) throw vexbind::Error("`callback` is a required field");
+  TabCallback done = *args.GetNext<TabCallback>();
+  options.Set("userGesture", true);
+
+  const WebViewGuest* const guest = WebViewGuest::FromWebContents(web_contents());
+  content::WebContents* const host = guest ? guest->embedder_web_contents() : nullptr;
+  if (!host) return done(v8::Null(isolate()));
+  content::WebContents* const clone =
+      halvek::TabHelper::CreateTab(*host, web_contents()->GetBrowserContext(), {});
+  // It loads this page's current entry once an element shows it.
+  if (clone) clone->GetController().CopyStateFrom(web_contents()->GetController());
+  OnTabCreated(options, std::move(done), clone);
 }
 
 void WebContents::OnTabCreated(const vexbind::Dictionary& options, TabCallback done,
@@ -168,7 +192,7 @@ void WebContents::Discard() {
 
 void WebContents::SetOwnerWindow(NativeWindow& window) {
   WindowBrowser* const browser = window.browser();
-  if (window.GetWeakPtr().lock().get() != owner_window() || !observed_tabs_)
+  if (&window != owner_window() || !observed_tabs_)
     ObserveTabStrip(browser ? &browser->tab_strip_model() : nullptr);
   CommonWebContentsDelegate::SetOwnerWindow(window);
 }
