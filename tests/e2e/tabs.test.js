@@ -3,7 +3,7 @@
 const assert = require('assert/strict');
 const { once } = require('events');
 const { appTest } = require('./support/harness');
-const { serve } = require('./support/pages');
+const { evaluate, serve } = require('./support/pages');
 const { openPrivileged } = require('./support/privileged');
 const { ownPssMegabytes, processTree, renderers } = require('./support/processes');
 const { until } = require('./support/x11');
@@ -74,8 +74,11 @@ appTest('guests are tabs of their window, and a background tab is discarded and 
   assert.deepEqual(events, [['will-discard'], ['discard-aborted'], ['will-discard'], ['discard-aborted']]);
   events.length = 0;
 
-  const created = [];
-  back.on('render-view-created', (event, pid) => created.push(pid));
+  // A background tab is hidden, though its element is on the screen; one that is shown would load again
+  // at once.
+  back.setActive(false);
+  const seen = [];
+  back.on('render-view-created', (event, pid) => seen.push(['created', pid]));
   const [, pid] = await new Promise((resolve) => {
     back.once('render-view-deleted', (...args) => resolve(args));
     back.discard();
@@ -91,14 +94,20 @@ appTest('guests are tabs of their window, and a background tab is discarded and 
   back.discard();
   assert.deepEqual(events.slice(2), [['will-discard'], ['discarded']]);
 
+  // Until it is shown it stays without a document.
+  const title = () =>
+    new Promise((resolve) => back.executeScriptInTab('test', 'document.title', {}, (...args) => resolve(args)));
+  await evaluate(front, 'new Promise(requestAnimationFrame)');
+  assert.deepEqual(await title(), ['The page has been discarded', `${second.origin}/b`, null]);
+  assert.deepEqual([seen, second.loads], [[], { '/a': 1, '/b': 1 }]);
+
   const active = [front, back].map((page) => record(page, ['set-active']));
   back.setActive(true);
   await once(back, 'did-stop-loading');
   assert.deepEqual(active, [[['set-active', false]], [['set-active', true]]]);
-  assert.deepEqual(second.loads, { '/a': 1, '/b': 2 });
-  assert.equal(back.getTitle(), '/b');
-  assert.ok(created.length === 1 && created[0] !== pid);
-  assert.deepEqual(first.loads, { '/a': 1 });
+  assert.ok(seen.length === 1 && seen[0][1] !== pid);
+  assert.deepEqual(await title(), ['', `${second.origin}/b`, '/b']);
+  assert.deepEqual([second.loads, first.loads], [{ '/a': 1, '/b': 2 }, { '/a': 1 }]);
   window.destroy();
 });
 

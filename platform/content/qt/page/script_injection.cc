@@ -82,6 +82,8 @@ void EnginePage::ExecuteScript(const ScriptInjection& injection, ScriptInjection
                                  ? &frames_.main_frame()
                                  : FindByNodeId(frames_.main_frame(), injection.frame_id);
   if (!start || is_being_destroyed_) return done("No frame with that id", {}, nullptr);
+  // It has no document until it is shown again.
+  if (is_discarded_) return done("The page has been discarded", start->url, nullptr);
   std::vector<EngineFrame*> frames;
   Collect(*start, injection, frames);
   if (frames.empty()) return done("No frame to run in", start->url, nullptr);
