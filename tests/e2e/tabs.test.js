@@ -127,8 +127,17 @@ appTest('tabs are pinned, indexed and moved between windows', async ({ BrowserWi
 
   assert.throws(() => one._attachGuest('x'), /`windowId` is a required field/);
   assert.equal(one._attachGuest(123456, 7), false);
-  // Into the place of the tab that has index 7: `two` leaves, `one` takes its index.
+  // Into the place of the tab that has index 7: `one` leaves its own, so `two` is active for a moment,
+  // and then takes the place of `two`.
+  const active = [one, two].map((page) => record(page, ['set-active']));
   assert.equal(one._attachGuest(window.id, 7), true);
+  assert.deepEqual(active, [
+    [['set-active', false], ['set-active', true]],
+    [['set-active', true], ['set-active', false]],
+  ]);
+  // There `one` is the tab with index 7, so `two` cannot come back into its place by that index.
+  assert.equal(two._attachGuest(window.id, 4), true);
+  assert.equal(active[1].length, 2);
   const other = new BrowserWindow({ show: false });
   assert.equal(two._attachGuest(other.id), true);
   other.destroy();

@@ -31,6 +31,11 @@ std::map<int32_t, TabHelper*>& TabRegistry() {
 
 TabManager& GetTabManager() { return BrowserProcessImpl::Get().GetTabManager(); }
 
+int32_t AdoptTabId(content::WebContents& contents) {
+  if (!contents.GetUserData<TabIdHelper>()) TabIdHelper::CreateForWebContents(contents);
+  return TabIdHelper::IdForTab(&contents);
+}
+
 }  // namespace
 
 void TabHelper::CreateForWebContents(content::WebContents& contents) {
@@ -63,15 +68,20 @@ content::WebContents* TabHelper::CreateTab(content::WebContents& owner,
   return guest ? guest->web_contents() : nullptr;
 }
 
-TabHelper::TabHelper(content::WebContents& contents) : content::WebContentsObserver(&contents) {
-  if (!contents.GetUserData<TabIdHelper>()) TabIdHelper::CreateForWebContents(contents);
+TabHelper::TabHelper(content::WebContents& contents)
+    : content::WebContentsObserver(&contents), tab_id_(AdoptTabId(contents)) {
   SetWindowId(-1);
   BrowserList::AddObserver(this);
+  // From now on, memory pressure may discard tabs.
+  GetTabManager();
 }
 
 TabHelper::~TabHelper() {
   BrowserList::RemoveObserver(this);
   if (browser_) Leave();
+  if (const auto entry = TabRegistry().find(tab_id_);
+      entry != TabRegistry().end() && entry->second == this)
+    TabRegistry().erase(entry);
 }
 
 ostrel::WebViewGuest* TabHelper::GetWebViewGuest() const {
@@ -187,16 +197,17 @@ bool TabHelper::AttachGuest(int32_t window_id, int index) {
   if (!target || !web_contents()) return false;
   index_ = index;
   TabStripModel& tabs = target->tab_strip_model();
-  int position = -1;
+  content::WebContents* replaced = nullptr;
   for (int at = 0; at < tabs.count(); ++at) {
     const TabHelper* const other = FromWebContents(tabs.GetWebContentsAt(at));
-    if (other && other != this && other->index_ == index) position = at;
+    if (other && other != this && other->index_ == index) replaced = tabs.GetWebContentsAt(at);
   }
-  if (position == -1) return true;
+  if (!replaced) return true;
   // A page is in one strip at a time.
   SetBrowser(nullptr);
   index_ = index;
-  tabs.ReplaceWebContentsAt(position, *web_contents());
+  if (web_contents())
+    tabs.ReplaceWebContentsAt(tabs.GetIndexOfWebContents(replaced), *web_contents());
   return true;
 }
 
@@ -291,7 +302,7 @@ void TabHelper::CheckClosePending() {
 
 void TabHelper::RenderViewCreated(int process_id) {
   render_process_id_ = process_id;
-  TabRegistry()[IdForWebContents(web_contents())] = this;
+  TabRegistry()[tab_id_] = this;
 }
 
 void TabHelper::RenderViewDeleted(int process_id) {
@@ -304,7 +315,7 @@ void TabHelper::OnVisibilityChanged(bool visible) {
 
 void TabHelper::WebContentsDestroyed() {
   if (browser_) SetBrowser(nullptr);
-  TabRegistry().erase(IdForWebContents(web_contents()));
+  TabRegistry().erase(tab_id_);
 }
 
 void TabHelper::OnBrowserRemoved(WindowBrowser& browser) {

@@ -126,6 +126,7 @@ class TabHelper final : public content::WebContentsObserver,
                              int index) override;
   void TabStripModelDeleted() override;
 
+  const int32_t tab_id_;
   int index_ = -1;
   bool pinned_ = false;
   bool discarded_ = false;

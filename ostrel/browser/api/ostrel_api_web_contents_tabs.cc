@@ -206,9 +206,13 @@ void WebContents::ObserveTabStrip(TabStripModel* tabs) {
 void WebContents::ActiveTabChanged(content::WebContents* old_contents,
                                    content::WebContents* new_contents, int index,
                                    bool user_gesture) {
-  // The new tab's wrapper speaks for both.
-  if (new_contents != web_contents() && (new_contents || old_contents != web_contents())) return;
-  if (new_contents) Emit("set-active", true);
+  // The new tab's wrapper speaks for both, and the old one's when the new one does not listen.
+  WebContents* const new_page = new_contents ? CreateFrom(isolate(), new_contents).get() : nullptr;
+  const bool speaks =
+      new_contents == web_contents() ||
+      (old_contents == web_contents() && (!new_page || new_page->observed_tabs_ != observed_tabs_));
+  if (!web_contents() || !speaks) return;
+  if (new_page) new_page->Emit("set-active", true);
   if (!old_contents) return;
   if (const auto old_page = CreateFrom(isolate(), old_contents))
     old_page->Emit("set-active", false);
