@@ -99,8 +99,9 @@ class WebContents : public base::SupportsUserData {
   virtual void WasHidden() = 0;
 
   // Ends the page's renderer and keeps its history; the next load, reload or showing brings it
-  // back with one load. Refused while a DevTools client is attached, for a privileged page, and for
-  // one that has no document to lose. A page that is shown comes back at once.
+  // back with one load. Refused while a DevTools client is attached or the main frame is on its
+  // way to another document, for a privileged page, and for one that has no document to lose. A
+  // page that is shown comes back at once.
   virtual bool Discard() = 0;
   virtual bool IsDiscarded() const = 0;
 

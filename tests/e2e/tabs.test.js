@@ -111,6 +111,22 @@ appTest('guests are tabs of their window, and a background tab is discarded and 
   window.destroy();
 });
 
+appTest('discarding is refused where it would lose what the page has', async ({ webContents }) => {
+  const origin = await serve({ '/': 'x', '/never': () => {} });
+  const { contents: privileged } = await openPrivileged();
+  const blank = webContents.create({});
+  const moving = webContents.create({});
+  moving.loadURL(origin);
+  await once(moving, 'did-stop-loading');
+  moving.loadURL(`${origin}/never`);
+  await until(() => moving.isWaitingForResponse());
+  for (const page of [privileged, blank, moving]) {
+    const events = record(page, ['discarded', 'discard-aborted']);
+    page.discard();
+    assert.deepEqual(events, [['discard-aborted']]);
+  }
+});
+
 appTest('tabs are pinned, indexed and moved between windows', async ({ BrowserWindow }) => {
   const site = await countingSite('127.0.0.1');
   const { window, run } = await openPrivileged();

@@ -383,13 +383,16 @@ bool EnginePage::Discard() {
   if (is_discarded_) return true;
   if (is_being_destroyed_ || is_crashed_ || !is_ready_) return false;
   if (agent_hosts_ > 0 || qt_page_.devToolsPage() || qt_page_.inspectedPage()) return false;
+  // A navigation that the engine would drop unannounced.
+  if (IsWaitingForResponse()) return false;
   if (history_->GetLastCommittedEntryIndex() < 0 ||
       IsPrivilegedAlias(ToEngineUrl(GetLastCommittedURL().spec())))
     return false;
   is_discarded_ = true;
   // What is sent meanwhile waits for the page's next target.
   is_ready_ = false;
-  Engine::Get().targets().Replace(*target_, [this] { return DiscardNow(); });
+  Engine::Get().targets().Replace(*target_,
+                                  [this] { return !is_being_destroyed_ && DiscardNow(); });
   return true;
 }
 
