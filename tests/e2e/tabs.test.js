@@ -120,10 +120,10 @@ appTest('discarding is refused where it would lose what the page has', async ({ 
   await once(moving, 'did-stop-loading');
   moving.loadURL(`${origin}/never`);
   await until(() => moving.isWaitingForResponse());
-  for (const page of [privileged, blank, moving]) {
+  for (const [name, page] of Object.entries({ privileged, blank, moving })) {
     const events = record(page, ['discarded', 'discard-aborted']);
     page.discard();
-    assert.deepEqual(events, [['discard-aborted']]);
+    assert.deepEqual([name, events], [name, [['discard-aborted']]]);
   }
 });
 

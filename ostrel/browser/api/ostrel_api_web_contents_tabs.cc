@@ -207,6 +207,7 @@ void WebContents::ActiveTabChanged(content::WebContents* old_contents,
                                    content::WebContents* new_contents, int index,
                                    bool user_gesture) {
   // The new tab's wrapper speaks for both, and the old one's when the new one does not listen.
+  const v8::HandleScope handles(isolate());
   WebContents* const new_page = new_contents ? CreateFrom(isolate(), new_contents).get() : nullptr;
   const bool speaks =
       new_contents == web_contents() ||
