@@ -30,7 +30,7 @@ std::string Wrap(const ScriptInjection& injection) {
 }
 
 bool IsBlank(const EngineFrame& frame) {
-  return frame.url.is_empty() || frame.url.spec() == "about:blank" || frame.url.SchemeIs("about");
+  return frame.url.is_empty() || frame.url.SchemeIs("about");
 }
 
 void Collect(EngineFrame& frame, const ScriptInjection& injection,
