@@ -22,10 +22,15 @@ app.on('window-all-closed', () => {
 
 // Unless the application decides where they go, the popups and windows that pages open show in
 // windows of their own, at the bounds that the page asked for. Those of a guest need an element of
-// the application's, and without one they go.
+// the application's, and without one they go; a tab that a script created waits for its element.
+const createdTabs = new WeakSet();
+process.on('on-tab-created', (event, tab) => createdTabs.add(tab));
 process.on('add-new-contents', (event, source, contents, disposition, bounds) => {
   if (event.defaultPrevented || process.listenerCount('add-new-contents') > 1) return;
-  if (contents.isGuest()) return contents.forceClose();
+  if (contents.isGuest()) {
+    if (!createdTabs.has(contents)) contents.forceClose();
+    return;
+  }
   const { BrowserWindow } = require('lumeth');
   const options = { webContents: contents, show: true };
   if (bounds.width > 0 && bounds.height > 0) {

@@ -129,6 +129,7 @@ exports.create = (bridge, context) => {
       setPageScaleLimits: tellIntegers('setPageScaleLimits'),
       setGlobal,
     },
+    tabViewInternal: { getTabID: answer('tabViewInternal', 'getTabID') },
     webViewInternal: {
       getNextInstanceId: answer('webViewInternal', 'getNextInstanceId'),
       createGuest: answer('webViewInternal', 'createGuest'),

@@ -1,6 +1,8 @@
 #include "ostrel/browser/common_web_contents_delegate.h"
 
+#include "chromium_src/chrome/browser/ui/window_browser.h"
 #include "halvek/browser/halvek_javascript_dialog_manager.h"
+#include "halvek/browser/tabs/tab_helper.h"
 #include "ostrel/browser/native_window.h"
 #include "ostrel/browser/native_window_relay.h"
 #include "ostrel/browser/web_contents_permission_helper.h"
@@ -24,6 +26,11 @@ void CommonWebContentsDelegate::SetOwnerWindow(NativeWindow& window) {
   if (managed_web_contents_)
     managed_web_contents_->SetUserData(std::make_unique<NativeWindowRelay>()).window =
         owner_window_;
+  halvek::TabHelper* const tab = halvek::TabHelper::FromWebContents(managed_web_contents_);
+  if (WindowBrowser* const browser = window.browser(); tab && browser && browser->id() > 0) {
+    tab->SetWindowId(browser->id());
+    tab->SetBrowser(browser);
+  }
 }
 
 NativeWindow* CommonWebContentsDelegate::owner_window() const {

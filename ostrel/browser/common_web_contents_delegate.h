@@ -16,7 +16,8 @@ class NativeWindow;
 // keys that the page leaves.
 class CommonWebContentsDelegate : public content::WebContentsDelegate {
  public:
-  void SetOwnerWindow(NativeWindow& window);
+  // A page that is a tab joins the tab strip of a window that scripts know.
+  virtual void SetOwnerWindow(NativeWindow& window);
   // Null until a window adopts the page, and once that has closed.
   NativeWindow* owner_window() const;
 

@@ -5,6 +5,7 @@
 #include "ostrel/common/resources_path.h"
 #include "ostrel/renderer/content_settings_bindings.h"
 #include "ostrel/renderer/javascript_bindings.h"
+#include "ostrel/renderer/tab_view_bindings.h"
 #include "ostrel/renderer/web_frame_bindings.h"
 #include "ostrel/renderer/web_view_bindings.h"
 #include "platform/base/logging.h"
@@ -13,7 +14,8 @@ namespace ostrel {
 namespace {
 
 // Modules that appear on the page's `chrome` object, and those that they are built on.
-constexpr const char* kNamespaces[] = {"contentSettings", "ipcRenderer", "remote", "webFrame"};
+constexpr const char* kNamespaces[] = {"contentSettings", "ipcRenderer", "remote",
+                                       "tabViewInternal", "webFrame"};
 constexpr size_t kMaxSourceSize = size_t{16} << 20;
 constexpr const char* kHelpers[] = {
     "callbacks-registry", "event_emitter", "ipc_utils", "messages", "natives",
@@ -55,6 +57,10 @@ void OstrelExtensionsDispatcherDelegate::RegisterNativeHandlers(RendererContext&
   if (context.IsAvailable("contentSettings", "get")) {
     context.RegisterNativeHandler("contentSettings",
                                   std::make_unique<ContentSettingsBindings>(script_context));
+  }
+  if (context.IsAvailable("tabViewInternal", "getTabID")) {
+    context.RegisterNativeHandler("tabViewInternal",
+                                  std::make_unique<TabViewBindings>(script_context));
   }
   if (context.IsAvailable("webFrame", "executeJavaScript"))
     context.RegisterNativeHandler("webFrame", std::make_unique<WebFrameBindings>(script_context));

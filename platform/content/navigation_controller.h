@@ -28,6 +28,8 @@ class NavigationController {
   // Asks the delegate first if that would send form data again.
   virtual void Reload(ReloadType type) = 0;
   virtual void GoToIndex(int index) = 0;
+  // Takes a copy of `source`'s history, and loads its current entry.
+  virtual void CopyStateFrom(const NavigationController& source) = 0;
   // Refuses the committed entry and the pending one.
   virtual bool RemoveEntryAtIndex(int index) = 0;
 

@@ -5,6 +5,7 @@
 #include "platform/base/gurl.h"
 #include "platform/base/observer_list.h"
 #include "platform/base/supports_user_data.h"
+#include "platform/content/script_injection.h"
 #include "platform/content/web_preferences.h"
 #include "platform/ui/view.h"
 
@@ -91,6 +92,21 @@ class WebContents : public base::SupportsUserData {
   virtual void Focus() = 0;
   virtual void Blur() = 0;
   virtual bool HasFocus() const = 0;
+
+  // Whether the document counts as seen, for its visibility state and the engine's scheduling. A
+  // page on the screen is shown whatever this says.
+  virtual void WasShown() = 0;
+  virtual void WasHidden() = 0;
+
+  // Ends the page's renderer and keeps its history; the next load, reload or showing brings it
+  // back with one load. Refused while a DevTools client is attached or the main frame is on its
+  // way to another document, for a privileged page, and for one that has no document to lose. A
+  // page that is shown comes back at once.
+  virtual bool Discard() = 0;
+  virtual bool IsDiscarded() const = 0;
+
+  // `done` runs once, also when the page goes first; then with an error.
+  virtual void ExecuteScript(const ScriptInjection& injection, ScriptInjectionCallback done) = 0;
 
  protected:
   virtual ~WebContents() = default;

@@ -58,6 +58,9 @@ class WebContentsObserver {
 
   virtual void DidChangeCursor(const Cursor& cursor) {}
 
+  // WebContents::WasShown or WasHidden, also when nothing changed.
+  virtual void OnVisibilityChanged(bool visible) {}
+
   // The user chose to stay on the page.
   virtual void BeforeUnloadDialogCancelled() {}
 

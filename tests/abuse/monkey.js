@@ -17,7 +17,8 @@ const LEFT_OUT = new Set([
 // Without a callback as their last argument these wait for a user.
 const BLOCKING = /^show(MessageBox|OpenDialog|SaveDialog|ErrorBox)$/;
 const MOST_PAGES = 12;
-// A privileged page that makes, moves, retargets and drops webviews, by a seed in its fragment.
+// A privileged page that makes, moves, retargets and drops webviews and asks for their tab ids, by a
+// seed in its fragment.
 const GUEST_PAGE = `<!doctype html><body><script>
   let [seed, ...urls] = JSON.parse(decodeURIComponent(location.hash.slice(1)));
   const below = (limit) => ((seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0) / 2 ** 32) * limit | 0;
@@ -26,7 +27,7 @@ const GUEST_PAGE = `<!doctype html><body><script>
   setInterval(() => {
     const views = document.getElementsByTagName('webview');
     const view = views[below(views.length)];
-    const change = views.length > 8 ? 0 : below(7);
+    const change = views.length > 8 ? 0 : below(8);
     if (!view || change === 6) {
       const made = document.createElement('webview');
       made.src = pick(urls);
@@ -38,6 +39,7 @@ const GUEST_PAGE = `<!doctype html><body><script>
     else if (change === 2) view.setAttribute('guestinstance', id());
     else if (change === 3) view.style.cssText = pick(['display:none', 'width:0', 'position:fixed;left:-99999px', 'width:50%;height:3000px']);
     else if (change === 4) document.body.prepend(view);
+    else if (change === 7) chrome.tabViewInternal.getTabID(Number(pick([id(), '-1', '2147483647'])), () => {});
     else scrollTo(0, below(2000));
   }, 20);
 </script>`;
@@ -249,7 +251,11 @@ const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, s
     const pages = webContents.getAllWebContents();
     pages.forEach((contents, index) => {
       try {
-        if (contents.isGuest()) guests.add(contents.id);
+        // Guests are tabs, whose members the monkey calls too.
+        if (contents.isGuest() && !guests.has(contents.id)) {
+          guests.add(contents.id);
+          monkey.adopt(contents);
+        }
         if (index < pages.length - MOST_PAGES && contents !== embedder) contents.forceClose();
       } catch {}
     });

@@ -1,6 +1,7 @@
 #include "chromium_src/chrome/browser/browser_process_impl.h"
 
 #include "chromium_src/chrome/browser/profiles/profile_manager.h"
+#include "chromium_src/chrome/browser/resource_coordinator/tab_manager.h"
 #include "chromium_src/chrome/common/pref_names.h"
 #include "halvek/browser/halvek_content_browser_client.h"
 #include "platform/base/logging.h"
@@ -23,6 +24,11 @@ BrowserProcessImpl& BrowserProcessImpl::Get() { return *g_browser_process; }
 ProfileManager* BrowserProcessImpl::profile_manager() {
   if (!profile_manager_ && !shutting_down_) profile_manager_ = std::make_unique<ProfileManager>();
   return profile_manager_.get();
+}
+
+TabManager& BrowserProcessImpl::GetTabManager() {
+  if (!tab_manager_) tab_manager_ = std::make_unique<TabManager>();
+  return *tab_manager_;
 }
 
 base::PrefService& BrowserProcessImpl::local_state() {

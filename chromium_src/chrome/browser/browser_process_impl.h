@@ -6,6 +6,7 @@
 #include "platform/base/prefs/pref_service.h"
 
 class ProfileManager;
+class TabManager;
 
 namespace ostrel::api {
 class App;
@@ -21,6 +22,9 @@ class BrowserProcessImpl {
 
   // Made on first use; null once shutdown has begun.
   ProfileManager* profile_manager();
+
+  // Made on first use.
+  TabManager& GetTabManager();
 
   // The preferences in the file "Local State", read on first use.
   base::PrefService& local_state();
@@ -43,6 +47,7 @@ class BrowserProcessImpl {
   base::PrefRegistry local_state_registry_;
   std::unique_ptr<base::PrefService> local_state_;
   std::unique_ptr<ProfileManager> profile_manager_;
+  std::unique_ptr<TabManager> tab_manager_;
   ostrel::api::App* app_ = nullptr;
 };
 

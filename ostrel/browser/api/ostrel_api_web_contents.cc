@@ -1,8 +1,8 @@
 #include "ostrel/browser/api/ostrel_api_web_contents.h"
 
-#include "chromium_src/chrome/browser/sessions/tab_id_helper.h"
 #include "chromium_src/chrome/browser/ui/zoom/zoom_controller.h"
 #include "halvek/browser/renderer_preferences_helper.h"
+#include "halvek/browser/tabs/tab_helper.h"
 #include "ostrel/browser/api/ostrel_api_debugger.h"
 #include "ostrel/browser/api/ostrel_api_session.h"
 #include "ostrel/browser/api/ostrel_api_window.h"
@@ -30,7 +30,9 @@ void Initialize(vexbind::Dictionary& exports) {
   exports.Set("WebContents", WebContents::GetConstructor(exports.isolate()))
       .SetMethod("create", &WebContents::Create)
       .SetMethod("fromId", &WebContents::FromWeakMapID)
-      .SetMethod("getAllWebContents", &WebContents::GetAll);
+      .SetMethod("getAllWebContents", &WebContents::GetAll)
+      .SetMethod("fromTabID", &WebContents::FromTabID)
+      .SetMethod("createTab", &WebContents::CreateTab);
 }
 
 const NativeModule kModule("ostrel_browser_web_contents", &Initialize);
@@ -55,6 +57,7 @@ void WebContents::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
       .SetProperty("guestInstanceId", &WebContents::GetGuestInstanceId);
   BuildNavigationPrototype(prototype);
   BuildMessagesPrototype(prototype);
+  BuildTabsPrototype(prototype);
 }
 
 vexbind::Handle<WebContents> WebContents::Create(v8::Isolate* isolate,
@@ -72,7 +75,7 @@ vexbind::Handle<WebContents> WebContents::CreateWithParams(v8::Isolate* isolate,
 vexbind::Handle<WebContents> WebContents::Own(v8::Isolate* isolate, content::WebContents& page,
                                               Type type, const vexbind::Dictionary& options) {
   WebContentsPreferences::CreateForWebContents(page, options);
-  TabIdHelper::CreateForWebContents(page);
+  halvek::TabHelper::CreateForWebContents(page);
   page.SetUserData(std::make_unique<ZoomController>(page));
   page.SetUserData(std::make_unique<halvek::RendererPreferencesHelper>(page));
   return Wrap(isolate, page, type);
@@ -115,6 +118,7 @@ WebContents::WebContents(content::WebContents& page, Type type)
 
 void WebContents::WillDestroy() {
   if (web_contents()) PageChannel::From(*web_contents()).SetHost(nullptr);
+  ObserveTabStrip(nullptr);
   if (IsFullscreenForTabOrPending()) ExitFullscreenModeForTab();
   ResetManagedWebContents();
   Emit("will-destroy");
@@ -169,7 +173,7 @@ bool WebContents::IsAttached() const {
   return owner_window();
 }
 
-int WebContents::GetTabId() const { return TabIdHelper::IdForTab(&page()); }
+int WebContents::GetTabId() const { return halvek::TabHelper::IdForWebContents(&page()); }
 
 base::Value WebContents::GetWebPreferences() const {
   const auto* const preferences = page().GetUserData<WebContentsPreferences>();

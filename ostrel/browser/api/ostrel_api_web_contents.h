@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "chromium_src/chrome/browser/ui/tabs/tab_strip_model_observer.h"
 #include "ostrel/browser/api/trackable_object.h"
 #include "ostrel/browser/common_web_contents_delegate.h"
 #include "ostrel/common/api/page_channel.h"
@@ -25,7 +26,8 @@ class Window;
 class WebContents : public TrackableObject<WebContents>,
                     public CommonWebContentsDelegate,
                     public content::WebContentsObserver,
-                    private PageChannel::Host {
+                    private PageChannel::Host,
+                    private TabStripModelObserver {
  public:
   static constexpr char kClassName[] = "WebContents";
 
@@ -60,6 +62,12 @@ class WebContents : public TrackableObject<WebContents>,
 
   // A page of kind "window" that is in no window yet, such as one that another page opened.
   bool NeedsWindow() const { return type_ == Type::kWindow && web_contents() && !owner_window(); }
+  // Undefined for an id that no live tab has.
+  static v8::Local<v8::Value> FromTabID(v8::Isolate* isolate, int32_t tab_id);
+  // createTab(owner, session, options, callback): a webview guest that is a tab.
+  static void CreateTab(vexbind::Arguments& args);
+  // Also moves the page's tab to the window's tab strip.
+  void SetOwnerWindow(NativeWindow& window) override;
 
  private:
   // Gives a page that nobody owns what a page of scripts has, and a wrapper of `type`.
@@ -117,6 +125,31 @@ class WebContents : public TrackableObject<WebContents>,
   bool IsInitialBlankNavigation() const;
   void SetUserAgent(std::string user_agent);
   std::string GetUserAgent() const { return page().GetUserAgentOverride(); }
+
+  // In ostrel_api_web_contents_tabs.cc.
+  static void BuildTabsPrototype(vexbind::ObjectTemplateBuilder& prototype);
+  void SetActive(bool active);
+  void SetPinned(bool pinned);
+  void SetTabIndex(int index);
+  bool IsPlaceholder() const;
+  bool IsPinned() const;
+  void Close(WebContents& page);
+  v8::Local<v8::Value> AttachGuest(vexbind::Arguments& args);
+  v8::Local<v8::Value> DetachGuest();
+  bool ExecuteScriptInTab(vexbind::Arguments& args);
+  void Discard();
+  using TabCallback = std::function<void(v8::Local<v8::Value>)>;
+  // _clone([options], callback): a tab beside this guest's, with a copy of its history.
+  void Clone(vexbind::Arguments& args);
+  void OnTabCreated(const vexbind::Dictionary& options, TabCallback done,
+                    content::WebContents* tab_page);
+  void ObserveTabStrip(TabStripModel* tabs);
+  void ActiveTabChanged(content::WebContents* old_contents, content::WebContents* new_contents,
+                        int index, bool user_gesture) override;
+  void TabDetachedAt(content::WebContents& contents, int index) override;
+  void TabPinnedStateChanged(TabStripModel& model, content::WebContents& contents,
+                             int index) override;
+  void TabStripModelDeleted() override { observed_tabs_ = nullptr; }
 
   // In ostrel_api_web_contents_messages.cc.
   static void BuildMessagesPrototype(vexbind::ObjectTemplateBuilder& prototype);
@@ -180,6 +213,7 @@ class WebContents : public TrackableObject<WebContents>,
   const Type type_;
   v8::Global<v8::Object> self_;
   v8::Global<v8::Object> debugger_;
+  TabStripModel* observed_tabs_ = nullptr;
 };
 
 }  // namespace ostrel::api

@@ -2,6 +2,7 @@
 // to `process`, since the new page has no wrapper of its own when the question comes.
 
 #include "halvek/browser/halvek_browser_context.h"
+#include "halvek/browser/tabs/tab_helper.h"
 #include "ostrel/browser/api/ostrel_api_session.h"
 #include "ostrel/browser/api/ostrel_api_web_contents.h"
 #include "ostrel/browser/api/process_event.h"
@@ -81,7 +82,9 @@ void WebContents::AddNewContents(content::WebContents& source, content::WebConte
                     new_wrapper, DispositionName(disposition), initial_rect, user_gesture);
   if (!prevented) return;  // Without Node, the page is left alone.
   if (was_blocked) *was_blocked = *prevented;
-  if (*prevented) new_contents.Destroy();
+  if (*prevented) return new_contents.Destroy();
+  halvek::TabHelper* const tab = halvek::TabHelper::FromWebContents(&new_contents);
+  if (tab && disposition != WindowOpenDisposition::kBackgroundTab) tab->SetActive(true);
 }
 
 content::WebContents* WebContents::OpenURLFromTab(content::WebContents& source,

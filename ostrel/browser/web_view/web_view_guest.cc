@@ -4,6 +4,7 @@
 
 #include "chromium_src/chrome/browser/sessions/tab_id_helper.h"
 #include "halvek/browser/halvek_browser_context.h"
+#include "halvek/browser/tabs/tab_helper.h"
 #include "ostrel/browser/api/ostrel_api_web_contents.h"
 #include "ostrel/browser/native_window.h"
 #include "ostrel/browser/native_window_relay.h"
@@ -132,6 +133,8 @@ void WebViewGuest::NavigateToSrcIfInitial() {
 
 void WebViewGuest::NavigateGuest(const std::string& url, bool force) {
   if (url.empty() || !web_contents()) return;
+  const halvek::TabHelper* const tab = halvek::TabHelper::FromWebContents(web_contents());
+  if (tab && tab->IsDiscarded()) return;
   if (!force && url == src_) return;
   const GURL parsed(url);
   if (!parsed.is_valid()) return;
@@ -176,6 +179,9 @@ void WebViewGuest::DidAttachToEmbedder(const base::DictionaryValue& params) {
   if (!web_contents()) return;
   if (api::WebContents* const page = wrapper(); page && attached())
     page->Emit("did-attach", tab_id());
+  if (halvek::TabHelper* const tab = halvek::TabHelper::FromWebContents(web_contents());
+      tab && attached())
+    tab->DidAttach();
 }
 
 void WebViewGuest::DidDetachFromEmbedder() {

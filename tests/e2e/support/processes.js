@@ -33,7 +33,17 @@ const sum = (pids, figure) => pids.reduce((total, pid) => total + (Number(figure
 const pssMegabytes = (pids) =>
   sum(pids, (pid) => /^Pss:\s*(\d+)/m.exec(readProc(pid, 'smaps_rollup'))?.[1]) / 1024;
 
+// The same without the pages of files, whose share changes as other programs map the same
+// libraries.
+const ownPssMegabytes = (pids) =>
+  sum(pids, (pid) => {
+    const rollup = readProc(pid, 'smaps_rollup');
+    return ['Anon', 'Shmem'].reduce((total, kind) => {
+      return total + Number(new RegExp(`^Pss_${kind}:\\s*(\\d+)`, 'm').exec(rollup)?.[1] ?? 0);
+    }, 0);
+  }) / 1024;
+
 const cpuSeconds = (pids) =>
   sum(pids, (pid) => Number(statFields(pid)[11]) + Number(statFields(pid)[12])) / 100;
 
-module.exports = { cpuSeconds, processTree, pssMegabytes, readProc, renderers, statFields };
+module.exports = { cpuSeconds, ownPssMegabytes, processTree, pssMegabytes, readProc, renderers, statFields };

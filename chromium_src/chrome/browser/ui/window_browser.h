@@ -5,6 +5,7 @@
 
 #include "chromium_src/chrome/browser/lifetime/keep_alive_registry.h"
 #include "chromium_src/chrome/browser/sessions/session_id.h"
+#include "chromium_src/chrome/browser/ui/tabs/tab_strip_model.h"
 
 namespace content {
 class BrowserContext;
@@ -30,12 +31,14 @@ class WindowBrowser {
 
   content::BrowserContext* profile() const { return profile_; }
   ostrel::NativeWindow* window() const { return window_; }
+  TabStripModel& tab_strip_model() { return tab_strip_model_; }
   int32_t id() const { return id_; }
   void set_id(int32_t id) { id_ = id; }
 
  private:
   content::BrowserContext* const profile_;
   ostrel::NativeWindow* const window_;
+  TabStripModel tab_strip_model_;
   int32_t id_ = NextSessionId();
   std::optional<ScopedKeepAlive> keep_alive_;
 };

@@ -11,7 +11,11 @@ namespace {
 class PageAgentHost final : public DevToolsAgentHost, private WebContentsObserver {
  public:
   PageAgentHost(EnginePage& page, Client& client)
-      : WebContentsObserver(&page), client_(client), session_(Engine::Get().channel()) {
+      : WebContentsObserver(&page),
+        client_(client),
+        page_(page.GetWeakPtr()),
+        session_(Engine::Get().channel()) {
+    page.AgentHostAttached();
     events_ = session_.OnAny([this](const std::string& method, const base::Value& params) {
       client_.DispatchProtocolMessage({{"method", method}, {"params", params}});
     });
@@ -19,6 +23,7 @@ class PageAgentHost final : public DevToolsAgentHost, private WebContentsObserve
   }
 
   ~PageAgentHost() override {
+    if (!page_.expired()) page_.lock()->AgentHostDetached();
     if (session_.id()) Detach(*session_.id());
   }
 
@@ -53,6 +58,7 @@ class PageAgentHost final : public DevToolsAgentHost, private WebContentsObserve
   void WebContentsDestroyed() override { client_.AgentHostClosed(); }
 
   Client& client_;
+  const std::weak_ptr<EnginePage> page_;
   DevToolsSession session_;
   DevToolsSession::Subscription events_;
   base::Lifetime lifetime_;

@@ -25,9 +25,16 @@ DevToolsSession::~DevToolsSession() {
 }
 
 void DevToolsSession::Open(std::string id) {
+  if (id_) channel_.sessions_.erase(*id_);
   id_ = std::move(id);
   channel_.sessions_[*id_] = this;
   for (base::Value& command : std::exchange(unsent_, {})) Write(std::move(command));
+}
+
+void DevToolsSession::Close() {
+  if (id_) channel_.sessions_.erase(*std::exchange(id_, std::nullopt));
+  for (auto& [command_id, done] : std::exchange(awaited_, {}))
+    Fail(std::move(done), "Target closed");
 }
 
 void DevToolsSession::Send(std::string_view method, base::Value params, ReplyCallback done) {

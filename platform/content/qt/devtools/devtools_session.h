@@ -44,6 +44,8 @@ class DevToolsSession {
 
   // Takes the id that the engine gave the session; the browser's own is empty.
   void Open(std::string id);
+  // Fails the commands that await answers. Those sent from now on wait for the next Open.
+  void Close();
   const std::optional<std::string>& id() const { return id_; }
 
  private:

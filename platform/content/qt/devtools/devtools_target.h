@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,16 @@ class DevToolsTarget : public base::SupportsUserData {
  private:
   friend class TargetRegistry;
 
+  // Forgets what was set up for the target that the engine had, so that it can be paired with the
+  // one that replaces it. What its page set up before it first attached stays.
+  void Renew() {
+    session_.Close();
+    ClearUserData();
+    children_.clear();
+    subscriptions_.resize(std::min(subscriptions_.size(), lasting_subscriptions_));
+    id_.clear();
+  }
+
   const Type type_;
   EnginePage* const page_;
   std::string id_;
@@ -61,6 +72,8 @@ class DevToolsTarget : public base::SupportsUserData {
   std::string opener_id_;
   DevToolsSession session_;
   std::vector<DevToolsSession::Subscription> subscriptions_;
+  size_t lasting_subscriptions_ = 0;
+  bool is_set_up_ = false;
   Children children_;
   base::Lifetime lifetime_;
 };

@@ -73,6 +73,44 @@ void TargetRegistry::Adopt(EnginePage& opener, DevToolsTarget& target) {
   OpenedTargetAttached(event);
 }
 
+void TargetRegistry::Replace(DevToolsTarget& target, std::function<bool()> replace) {
+  const std::optional<std::string> session_id = target.session().id();
+  if (!session_id) return;
+  // The engine refuses to replace a page that any client is attached to.
+  engine_.browser_session().Send(
+      "Target.detachFromTarget", {{"sessionId", *session_id}},
+      [this, target = target.GetWeakPtr(), replace = std::move(replace)](auto&) {
+        if (target.expired()) return;
+        DevToolsTarget& renewed = *target.lock();
+        const std::string old_id = renewed.id_;
+        renewed.Renew();
+        // The engine announces the new target before `replace` returns, after any page made
+        // earlier, so it keeps its place in the queue.
+        unannounced_.push_back(renewed.GetWeakPtr());
+        if (replace()) return;
+        unannounced_.pop_back();
+        Reattach(renewed, old_id);
+      });
+}
+
+void TargetRegistry::Reattach(DevToolsTarget& target, const std::string& target_id) {
+  engine_.browser_session().Send(
+      "Target.attachToTarget", {{"targetId", target_id}, {"flatten", true}},
+      [this, target = target.GetWeakPtr()](const DevToolsSession::Reply& reply) {
+        const std::string session_id = TextAt(reply.result, "sessionId");
+        if (session_id.empty()) return;
+        if (target.expired()) {
+          engine_.browser_session().Send("Target.detachFromTarget", {{"sessionId", session_id}});
+          return;
+        }
+        page_sessions_[session_id] = target.lock()->id_;
+        page_ids_.insert(target.lock()->id_);
+        target.lock()->session().Open(session_id);
+        SetUp(*target.lock());
+      });
+  target.id_ = target_id;
+}
+
 void TargetRegistry::TopLevelTargetAttached(const base::Value& event) {
   const Type type = TypeOf(event);
   if (type == Type::kSharedWorker || type == Type::kServiceWorker)
@@ -88,14 +126,18 @@ void TargetRegistry::TopLevelTargetAttached(const base::Value& event) {
   unannounced_.pop_front();
   Remember(event);
   if (!target) return;
+  const bool is_replacement = target->is_set_up_;
   Open(*target, event);
   if (!target->page()) return;
   // Qt has navigated a page that a link opens elsewhere already.
   if (TakeAdoption(*target)) return SetUp(*target);
   // The engine connects a session to the first renderer only when a navigation ends, which would be
-  // too late for scripts that must run at the start of the first document.
-  target->session().Send("Page.navigate", {{"url", QtPage::kRefusedUrl}});
+  // too late for scripts that must run at the start of the first document. A replaced page keeps
+  // its history, and gets its renderer as it loads again.
+  if (!is_replacement) target->session().Send("Page.navigate", {{"url", QtPage::kRefusedUrl}});
   SetUp(*target);
+  // It has no renderer to answer until it loads again.
+  if (is_replacement) target->page()->BecomeReady();
 }
 
 void TargetRegistry::OpenedTargetAttached(const base::Value& event) {
@@ -156,6 +198,8 @@ void TargetRegistry::Open(DevToolsTarget& target, const base::Value& event) {
 }
 
 void TargetRegistry::SetUp(DevToolsTarget& target) {
+  if (!std::exchange(target.is_set_up_, true))
+    target.lasting_subscriptions_ = target.subscriptions_.size();
   EnginePage* const page = target.page();
   if (page) {
     target.On("Target.attachedToTarget", [this, &target](const base::Value& event) {

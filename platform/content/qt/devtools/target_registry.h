@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,12 +28,18 @@ class TargetRegistry {
   // elsewhere it makes now, and announces in turn.
   void Adopt(EnginePage& opener, DevToolsTarget& target);
 
+  // Detaches from the page's target, for `replace` has the engine give the page a new one, which
+  // `target` then opens. When `replace` answers false, `target` opens the old one again. Commands
+  // sent to the target meanwhile wait.
+  void Replace(DevToolsTarget& target, std::function<bool()> replace);
+
  private:
   struct Adoption {
     std::weak_ptr<EnginePage> opener;
     std::weak_ptr<DevToolsTarget> target;
   };
 
+  void Reattach(DevToolsTarget& target, const std::string& target_id);
   void TopLevelTargetAttached(const base::Value& event);
   void OpenedTargetAttached(const base::Value& event);
   bool TakeAdoption(const DevToolsTarget& target);

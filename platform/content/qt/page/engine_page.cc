@@ -1,5 +1,6 @@
 #include "platform/content/qt/page/engine_page.h"
 
+#include <QDataStream>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineNewWindowRequest>
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "platform/content/qt/page/page_settings.h"
 #include "platform/content/qt/page/page_view.h"
 #include "platform/content/qt/page/resource_tracker.h"
+#include "platform/content/qt/privileged/privileged_url.h"
 
 namespace content {
 namespace {
@@ -135,6 +137,9 @@ void EnginePage::ConnectSignals() {
                             static_cast<int>(std::ceil(size.height()))};
     RunInOrder(
         [this, rounded] { NotifyObservers(&WebContentsObserver::DidChangeContentsSize, rounded); });
+  });
+  on(&QtPage::lifecycleStateChanged, [this](QtPage::LifecycleState state) {
+    if (state != QtPage::LifecycleState::Discarded) is_discarded_ = false;
   });
   on(&QtPage::renderProcessTerminated, [this] {
     BecomeReady();  // If it was the first renderer, it will never answer.
@@ -355,5 +360,63 @@ void EnginePage::Blur() {
 }
 
 bool EnginePage::HasFocus() const { return view_->hasFocus(); }
+
+void EnginePage::WasShown() {
+  is_hidden_ = false;
+  RunInOrder([this] { qt_page_.setVisible(true); });
+  NotifyObservers(&WebContentsObserver::OnVisibilityChanged, true);
+}
+
+void EnginePage::WasHidden() {
+  is_hidden_ = true;
+  RunInOrder([this] {
+    if (is_hidden_ && !view_->isVisible()) qt_page_.setVisible(false);
+  });
+  NotifyObservers(&WebContentsObserver::OnVisibilityChanged, false);
+}
+
+bool EnginePage::Discard() {
+  if (is_discarded_) return true;
+  if (is_being_destroyed_ || is_crashed_ || !is_ready_) return false;
+  if (agent_hosts_ > 0 || qt_page_.devToolsPage() || qt_page_.inspectedPage()) return false;
+  // A navigation that the engine would drop unannounced.
+  if (IsWaitingForResponse()) return false;
+  if (history_->GetLastCommittedEntryIndex() < 0 ||
+      IsPrivilegedAlias(ToEngineUrl(GetLastCommittedURL().spec())))
+    return false;
+  is_discarded_ = true;
+  // What is sent meanwhile waits for the page's next target.
+  is_ready_ = false;
+  Engine::Get().targets().Replace(*target_,
+                                  [this] { return !is_being_destroyed_ && DiscardNow(); });
+  return true;
+}
+
+void EnginePage::RestoreHistory(const QByteArray& history) {
+  // Qt makes the engine's page anew for it.
+  is_ready_ = false;
+  Engine::Get().targets().Replace(*target_, [this, history] {
+    navigations_->DocumentLost(frames_.main_frame().id);
+    QDataStream in(history);
+    in >> *qt_page_.history();
+    return true;
+  });
+}
+
+bool EnginePage::DiscardNow() {
+  const int process_id = render_process_id_;
+  // The engine keeps a page that is shown.
+  qt_page_.setVisible(false);
+  qt_page_.setLifecycleState(QtPage::LifecycleState::Discarded);
+  const bool discarded = qt_page_.lifecycleState() == QtPage::LifecycleState::Discarded;
+  if (discarded) {
+    navigations_->DocumentLost(frames_.main_frame().id);
+    if (process_id) RenderProcessChanged(0);
+  } else {
+    is_discarded_ = false;
+  }
+  if (!is_hidden_ && view_->isVisible()) qt_page_.setVisible(true);
+  return discarded;
+}
 
 }  // namespace content

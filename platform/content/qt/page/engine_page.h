@@ -70,6 +70,13 @@ class EnginePage final : public WebContents {
   // The first renderer has taken what the features sent it, so loads can begin.
   void BecomeReady();
 
+  // Takes the history that Qt wrote out, and loads its current entry.
+  void RestoreHistory(const QByteArray& history);
+
+  // For each DevToolsAgentHost while it is attached: the page is not to be discarded then.
+  void AgentHostAttached() { ++agent_hosts_; }
+  void AgentHostDetached() { --agent_hosts_; }
+
   // WebContents:
   void Destroy() override;
   bool IsBeingDestroyed() const override { return is_being_destroyed_; }
@@ -104,6 +111,11 @@ class EnginePage final : public WebContents {
   void Focus() override;
   void Blur() override;
   bool HasFocus() const override;
+  void WasShown() override;
+  void WasHidden() override;
+  bool Discard() override;
+  bool IsDiscarded() const override { return is_discarded_; }
+  void ExecuteScript(const ScriptInjection& injection, ScriptInjectionCallback done) override;
 
  private:
   struct Unattached {};
@@ -121,12 +133,17 @@ class EnginePage final : public WebContents {
   void RenderProcessChanged(int process_id);
   void RenderProcessGone();
   void FullScreenRequested(QWebEngineFullScreenRequest request);
+  bool DiscardNow();
+  void LifecycleStateChanged(QtPage::LifecycleState state);
   void SendUserAgent(DevToolsTarget& target) const;
 
   EngineProfile& profile_;
   WebContentsDelegate* delegate_ = nullptr;
   bool is_being_destroyed_ = false;
   bool is_crashed_ = false;
+  bool is_discarded_ = false;
+  bool is_hidden_ = false;
+  int agent_hosts_ = 0;
   int render_process_id_ = 0;
   std::string user_agent_override_;
   WebPreferences preferences_;

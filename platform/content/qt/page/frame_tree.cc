@@ -17,6 +17,8 @@ FrameTree::~FrameTree() {
 }
 
 void FrameTree::SetMainFrameId(const std::string& id) {
+  // A page that the engine has replaced gets a new one.
+  if (!main_frame_.id.empty()) Engine::Get().frames_.erase(main_frame_.id);
   main_frame_.id = id;
   Engine::Get().frames_[id] = &main_frame_;
 }

@@ -1,5 +1,7 @@
 #include "platform/content/qt/page/page_history.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QWebEngineHistory>
 #include <algorithm>
 
@@ -80,6 +82,19 @@ void PageHistory::GoToIndex(int index) {
     if (!slot || slot - slots_.data() >= history.count()) return DropUnstartedLoad();
     history.goToItem(history.itemAt(slot - slots_.data()));
   });
+}
+
+void PageHistory::CopyStateFrom(const NavigationController& source) {
+  const NavigationEntry* const current = source.GetLastCommittedEntry();
+  if (!current || &source == this) return;
+  QByteArray copy;
+  {
+    QDataStream out(&copy, QIODevice::WriteOnly);
+    out << *EnginePage::From(source.GetWebContents()).qt_page().history();
+  }
+  PendingLoad load{.entry = *current};
+  load.entry.transition = PageTransition::kReload;
+  StartLoad(std::move(load), [this, copy] { page_.RestoreHistory(copy); });
 }
 
 void PageHistory::StartLoad(PendingLoad load, base::Task dispatch) {

@@ -37,6 +37,7 @@ class PageHistory final : public NavigationController {
   void LoadURLWithParams(const LoadURLParams& params) override;
   void Reload(ReloadType type) override;
   void GoToIndex(int index) override;
+  void CopyStateFrom(const NavigationController& source) override;
   bool RemoveEntryAtIndex(int index) override;
   int GetEntryCount() const override;
   const NavigationEntry* GetEntryAtIndex(int index) const override;
