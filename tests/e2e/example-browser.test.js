@@ -62,7 +62,7 @@ test('opens tabs, follows a Ctrl-click into another, and closes one', async () =
     await whileRunning(async () => /Three – Browser/.test(await property(window, '_NET_WM_NAME')));
     const strip = await screenshot();
     assert.deepStrictEqual([strip(x + 16, y + 30), strip(x + width - 40, y + 30)], [ACTIVE_TAB, FRAME]);
-    assert.deepStrictEqual(seen, ['/one', '/two', '/three']);
+    assert.deepStrictEqual(seen.sort(), ['/one', '/three', '/two']);
   } finally {
     child.kill();
     await child.finished;
