@@ -31,11 +31,18 @@ void EngineDownload::Accept(Request& request) {
   const auto on_change = [this] {
     ReadProgress();
     ScheduleUpdate();
+    // One report of progress reaches us as several signals in a row.
+    if (!std::exchange(has_progress_, true))
+      base::UiThread().PostTask(lifetime_.Guard([this] { AddWhenAnnounced(); }));
   };
   QObject::connect(&request, &Request::stateChanged, on_change);
   for (const auto signal :
        {&Request::receivedBytesChanged, &Request::totalBytesChanged, &Request::isFinishedChanged})
     QObject::connect(&request, signal, on_change);
+  // A download that the engine drops before its first report is never heard of.
+  QObject::connect(&request, &QObject::destroyed, [this] {
+    if (!request_) waiting_for_progress_.reset();
+  });
 }
 
 void EngineDownload::Announce(Info info, std::weak_ptr<EnginePage> page,
@@ -44,7 +51,14 @@ void EngineDownload::Announce(Info info, std::weak_ptr<EnginePage> page,
   info_ = std::move(info);
   page_ = std::move(page);
   disposition_ = disposition;
-  manager_.Add(shared_from_this());
+  // Qt tells a download's size only with its first report of progress, a moment after it has
+  // begun, and whoever hears of the download may want the size at once.
+  waiting_for_progress_ = shared_from_this();
+  if (has_progress_) AddWhenAnnounced();
+}
+
+void EngineDownload::AddWhenAnnounced() {
+  if (const auto self = std::move(waiting_for_progress_)) manager_.Add(self);
 }
 
 WebContents* EngineDownload::GetWebContents() const {

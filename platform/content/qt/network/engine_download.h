@@ -25,7 +25,7 @@ class EngineDownload final : public DownloadItem,
   // Takes `request` over. Qt makes a new one each time the download starts again after a failure.
   void Accept(QWebEngineDownloadRequest& request);
 
-  // Hands the download to its manager.
+  // Hands the download to its manager, once the engine has told how far it is.
   void Announce(Info info, std::weak_ptr<EnginePage> page, TargetDisposition disposition);
 
   // DownloadItem:
@@ -47,6 +47,7 @@ class EngineDownload final : public DownloadItem,
  private:
   bool IsInterrupted() const { return state_ == State::kInterrupted; }
 
+  void AddWhenAnnounced();
   void ScheduleUpdate();
   void ReadProgress();
   void Update();
@@ -67,6 +68,9 @@ class EngineDownload final : public DownloadItem,
   bool is_done_ = false;
   bool is_paused_ = false;
   bool is_update_scheduled_ = false;
+  bool has_progress_ = false;
+  // Itself, between the announcement and the first report of progress.
+  std::shared_ptr<EngineDownload> waiting_for_progress_;
   int64_t received_bytes_ = 0;
   int64_t total_bytes_ = 0;
   std::stop_source stop_moving_;
