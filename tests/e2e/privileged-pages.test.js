@@ -80,12 +80,18 @@ appTest('webFrame runs scripts, sets globals and zooms', async () => {
   });
   assert.deepEqual(globals, [{ b: 2, number: 1 }, true]);
 
+  // The first page of the first window that a runtime opens gets a resize that changes nothing,
+  // a moment after it starts, and that may still come after the calls: their effect is the resize
+  // that changes the zoom or the scale.
   const zoomAfter = (calls) =>
     run(async (calls) => {
-      const resized = new Promise((resolve) => (visualViewport.onresize = resolve));
+      const zoom = () => [devicePixelRatio.toFixed(2), visualViewport.scale];
+      const before = String(zoom());
+      const zoomed = new Promise((resolve) => {
+        visualViewport.onresize = () => String(zoom()) !== before && resolve(zoom());
+      });
       for (const [name, ...args] of calls) chrome.webFrame[name](...args);
-      await resized;
-      return [devicePixelRatio.toFixed(2), visualViewport.scale];
+      return zoomed;
     }, calls);
   const bad = [
     ['setZoomLevel', 0.5],
