@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/base/lifetime.h"
 #include "platform/net/auth.h"
 #include "platform/net/connection_settings.h"
 #include "platform/net/network_delegate.h"
@@ -40,7 +43,7 @@ class URLRequestContext {
                     std::unique_ptr<URLRequestJobFactory> job_factory,
                     std::unique_ptr<ConnectionSettings> connection_settings,
                     std::function<Identity()> get_identity);
-  // Abandons the requests that are under way.
+  // Abandons the requests that are under way, and runs what waits for changes.
   ~URLRequestContext();
 
   NetworkDelegate& network_delegate() const { return *network_delegate_; }
@@ -57,20 +60,36 @@ class URLRequestContext {
   }
 
   // For the backend: runs when the delegate's interests, the handlers or the hooks have changed.
-  void set_change_callback(base::Task callback) { on_change_ = std::move(callback); }
+  // It calls `taken` when the engine acts on the change; a second call does nothing.
+  using ChangeCallback = std::function<void(base::Task taken)>;
+  void set_change_callback(ChangeCallback callback) { on_change_ = std::move(callback); }
+
+  // Runs `task` once, when the engine acts on every change made so far (at once if it does
+  // already), or when the context ends. Later changes do not hold it up.
+  void WhenChangesTaken(base::Task task);
 
  private:
   friend class URLRequest;
 
-  void NotifyChanged() const;
+  struct Waiting {
+    uint64_t last_change;
+    base::Task task;
+  };
+
+  void NotifyChanged();
+  void ChangeTaken(uint64_t change);
 
   const std::unique_ptr<NetworkDelegate> network_delegate_;
   const std::unique_ptr<URLRequestJobFactory> job_factory_;
   const std::unique_ptr<ConnectionSettings> connection_settings_;
   const std::function<Identity()> get_identity_;
   Hooks hooks_;
-  base::Task on_change_;
+  ChangeCallback on_change_;
+  uint64_t last_change_ = 0;
+  std::set<uint64_t> changes_under_way_;
+  std::vector<Waiting> waiting_;
   std::set<URLRequest*> requests_;
+  base::Lifetime lifetime_;
 };
 
 }  // namespace net

@@ -6,7 +6,7 @@ const { pack } = require('./support/archives');
 const { appTest, defineTask, test, writeFiles } = require('./support/harness');
 const { command, evaluate, load, serve } = require('./support/pages');
 const { openPrivileged } = require('./support/privileged');
-const { xdotool } = require('./support/x11');
+const { until, xdotool } = require('./support/x11');
 
 const serveArchive = defineTask(async ({ BrowserWindow, ipc }, archive) => {
   const window = new BrowserWindow({ show: false });
@@ -273,15 +273,59 @@ appTest("a server cannot answer a privileged page's request with a local file", 
   };
   for (const [change, make] of changesOfPatterns(lumeth, origin)) {
     await make();
-    // The engine reconnects the page's renderer a little after a change of schemes.
-    let own;
-    for (let tries = 0; own?.slice(0, 3).join() !== 'true,true,true' && tries < 50; tries++)
-      own = await run(tryUrl, `${origin}/redirect?/own.js`);
+    const own = await run(tryUrl, `${origin}/redirect?/own.js`);
     assert.deepEqual(own.slice(0, 3), [true, true, true], change);
     for (const alias of ['chrome-extension://halvek', 'Chrome-%09Extension://HALVEK']) {
       const src = `${origin}/redirect?${alias}${folder}/secret.js`;
       assert.deepEqual(await run(tryUrl, src), [false, false, false, false], change);
     }
+    assert.equal(await run(() => window.breached ?? false), false, change);
+  }
+});
+
+appTest('requests held across a change of patterns neither fail nor pass the guard', async (lumeth) => {
+  const cors = { 'Access-Control-Allow-Origin': '*', 'Cache-Control': 'no-store' };
+  let redirects = [];
+  const origin = await serve({
+    '/data': (request, response) => response.writeHead(200, cors).end('data'),
+    '/own.js': (request, response) => response.writeHead(200, cors).end(),
+    // The script's request differs from the fetch's by a tag, or the engine would wait for one
+    // before it sends the other.
+    '/redirect': (request, response) => {
+      const Location = decodeURIComponent(request.url.split(/[?&]/)[1]);
+      redirects.push(() => response.writeHead(302, { ...cors, Location }).end());
+    },
+  });
+  const { folder, run } = await openPrivileged({ 'secret.js': 'window.breached = true' });
+  // A listener holds the request for data before it is sent; the server holds the redirects.
+  let answers = [];
+  lumeth.session.fromPartition('').webRequest.onBeforeSendHeaders(
+    { urls: ['*://*/data*'] },
+    (details, answer) => answers.push(answer),
+  );
+  const load = ({ data, secret }) => {
+    const script = new Promise((resolve) => {
+      const events = { onload: () => resolve('ran'), onerror: () => resolve('refused') };
+      const src = `${secret}&script`;
+      document.body.append(Object.assign(document.createElement('script'), { src }, events));
+    });
+    const refused = () => 'refused';
+    return Promise.all([
+      fetch(data).then((response) => response.text(), String),
+      fetch(secret).then(() => 'passed', refused),
+      script,
+    ]);
+  };
+
+  for (const [change, make] of changesOfPatterns(lumeth, origin)) {
+    answers = [];
+    redirects = [];
+    const secret = `${origin}/redirect?chrome-extension://halvek${folder}/secret.js`;
+    const loaded = run(load, { data: `${origin}/data?${change}`, secret });
+    await until(() => answers.length === 1 && redirects.length === 2);
+    await make();
+    for (const release of [...answers, ...redirects]) release({});
+    assert.deepEqual(await loaded, ['data', 'refused', 'refused'], change);
     assert.equal(await run(() => window.breached ?? false), false, change);
   }
 });

@@ -4,6 +4,7 @@ const assert = require('assert');
 const { once } = require('events');
 const { defineApp, appTest, test } = require('./support/harness');
 const { evaluate, load, serve } = require('./support/pages');
+const { openPrivileged } = require('./support/privileged');
 const { echo, fetchIn, loadFailure, openPage, xhr } = require('./support/requests');
 const { until } = require('./support/x11');
 
@@ -222,6 +223,35 @@ appTest('a document that is open gets new schemes and keeps the network', async 
 
   await call(protocol, 'unregisterProtocol', 'late');
   assert.equal((await xhr(contents, '/')).text, 'web');
+});
+
+appTest('open pages reach the network as soon as a change of schemes completes', async (lumeth) => {
+  const origin = await serve({
+    '/data': (_, response) =>
+      response
+        .writeHead(200, { 'Access-Control-Allow-Origin': '*', 'Cache-Control': 'no-store' })
+        .end('data'),
+  });
+  const web = lumeth.webContents.create({});
+  await load(web, origin);
+  const { run } = await openPrivileged();
+  const { protocol } = lumeth.session.fromPartition('');
+  const pages = {
+    web: (url) => evaluate(web, `fetch('${url}').then((r) => r.text(), String)`),
+    privileged: (url) => run((src) => fetch(src).then((r) => r.text(), String), url),
+  };
+  const fetchAll = (when) =>
+    Object.entries(pages).map(async ([page, get]) => [page, when, await get(`${origin}/data`)]);
+
+  for (let round = 0; round < 20; round++) {
+    const change =
+      round % 2
+        ? (done) => protocol.unregisterProtocol('notes', done)
+        : (done) => protocol.registerStringProtocol('notes', () => {}, done);
+    const inside = await new Promise((resolve) => change(() => resolve(fetchAll('inside done'))));
+    for (const result of await Promise.all([...inside, ...fetchAll('after done')]))
+      assert.deepEqual(result, [...result.slice(0, 2), 'data'], `round ${round}`);
+  }
 });
 
 appTest('pages close, and the application quits, before handlers answer', async (lumeth) => {

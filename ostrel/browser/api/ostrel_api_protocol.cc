@@ -108,11 +108,14 @@ void Protocol::IsProtocolHandled(const std::string& scheme, std::function<void(b
 
 void Protocol::Report(CompletionCallback done, ProtocolError error) {
   if (!done) return;
-  base::UiThread().PostTask(lifetime_.Guard([isolate = isolate(), done = std::move(*done), error] {
+  const base::Task report = lifetime_.Guard([isolate = isolate(), done = std::move(*done), error] {
     const v8::HandleScope handles(isolate);
     if (error == ProtocolError::kNone) return done(v8::Null(isolate));
     done(v8::Exception::Error(vexbind::StringToV8(isolate, ErrorCodeToString(error))));
-  }));
+  });
+  // Until the engine has taken the change, the session's pages could not rely on it.
+  browser_context_.GetRequestContext().WhenChangesTaken(
+      [report] { base::UiThread().PostTask(report); });
 }
 
 bool Protocol::IsNavigatorProtocolHandled(const std::string& scheme) {

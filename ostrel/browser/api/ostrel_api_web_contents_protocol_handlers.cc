@@ -18,9 +18,19 @@ void WebContents::RegisterProtocolHandler(const std::string& protocol, const GUR
           [isolate = isolate(), &context, &registry, handler](bool allowed) {
             if (!allowed) return registry.DenyHandler(handler);
             registry.AcceptHandler(handler);
+            // The event says that the scheme leads to the site, so it waits for the engine, and
+            // for no longer than the session lives.
             const v8::HandleScope handles(isolate);
-            Session::CreateFrom(isolate, context)
-                ->Emit("register-navigator-handler", handler.protocol(), handler.url());
+            const vexbind::Handle<Session> session = Session::CreateFrom(isolate, context);
+            const int session_id = session ? session->ID() : 0;
+            context.GetRequestContext().WhenChangesTaken([isolate, session_id, handler] {
+              base::UiThread().PostTask([isolate, session_id, handler] {
+                Session* const session = Session::FromWeakMapID(isolate, session_id);
+                if (!session) return;
+                const v8::HandleScope handles(isolate);
+                session->Emit("register-navigator-handler", handler.protocol(), handler.url());
+              });
+            });
           });
 }
 

@@ -54,12 +54,15 @@ void FetchPatterns::Set(User user, std::vector<Pattern> patterns, Decide decide)
   Resend();
 }
 
-void FetchPatterns::Resend() {
+void FetchPatterns::Resend(base::Task answered) {
   base::Value patterns = base::Value::array();
   for (const auto& [user, use] : uses_) {
     for (const Pattern& pattern : use.patterns) patterns.push_back(ToParams(pattern));
   }
-  session_.Send("Fetch.enable", {{"patterns", std::move(patterns)}});
+  DevToolsSession::ReplyCallback done;
+  if (answered)
+    done = [answered = std::move(answered)](const DevToolsSession::Reply&) { answered(); };
+  session_.Send("Fetch.enable", {{"patterns", std::move(patterns)}}, std::move(done));
 }
 
 void FetchPatterns::Paused(const base::Value& paused) {

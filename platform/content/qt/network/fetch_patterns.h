@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/task_runner.h"
 #include "platform/base/values.h"
 #include "platform/content/qt/devtools/devtools_session.h"
 
@@ -47,8 +48,9 @@ class FetchPatterns {
 
   void Set(User user, std::vector<Pattern> patterns, Decide decide);
   // With each change of schemes, Qt cuts a profile's renderers off from the network. A target
-  // that is told what to pause, even if it is the same as before, gets new connections.
-  void Resend();
+  // that is told what to pause, even if it is the same as before, gets new connections, and has
+  // them by the time `answered` runs.
+  void Resend(base::Task answered = nullptr);
 
  private:
   struct Use {

@@ -17,7 +17,7 @@
 namespace content {
 namespace {
 
-// User data that tells of its owner's end.
+// Runs its task at its end, as user data with its owner's.
 struct Farewell {
   static constexpr std::string_view kUserDataKey = "RequestInterceptor";
 
@@ -76,7 +76,7 @@ RequestInterceptor::RequestInterceptor(Engine& engine) : engine_(engine), owners
       browser.On("Fetch.requestPaused", std::bind_front(&RequestInterceptor::OnPaused, this)),
       browser.On("Fetch.authRequired", std::bind_front(&RequestInterceptor::OnAuthRequired, this)),
   };
-  UpdatePatterns();
+  UpdatePatterns(nullptr);
 }
 
 void RequestInterceptor::ClearRendererCaches() {
@@ -98,23 +98,29 @@ void RequestInterceptor::ProfileCreated(EngineProfile& profile) {
   net::URLRequestContext& context = profile.context().GetRequestContext();
   profile.SetUserData(std::make_unique<SchemeHandler>(profile));
   profile.SetUserData(std::make_unique<WebSocketInterceptor>(context));
-  context.set_change_callback([this, &profile] { UpdateProfile(profile); });
-  UpdateProfile(profile);
+  context.set_change_callback(
+      [this, &profile](base::Task taken) { UpdateProfile(profile, std::move(taken)); });
+  UpdateProfile(profile, [] {});
 }
 
-void RequestInterceptor::UpdateProfile(EngineProfile& profile) {
+void RequestInterceptor::UpdateProfile(EngineProfile& profile, base::Task taken) {
+  // Each answer lets go of its share, and the last one tells.
+  const auto farewell = std::make_shared<Farewell>(std::move(taken));
+  const base::Task answered = [farewell] {};
+
   const net::URLRequestContext& context = profile.context().GetRequestContext();
   if (profile.GetUserData<SchemeHandler>()->SetSchemes(context.job_factory().GetCustomSchemes()))
-    ReconnectRenderers(profile);
+    ReconnectRenderers(profile, answered);
   const bool wants_all = context.network_delegate().interests().requests;
   profile.qt_profile().setUrlRequestInterceptor(
       wants_all ? profile.GetUserData<WebSocketInterceptor>() : nullptr);
-  UpdatePatterns();
+  UpdatePatterns(answered);
 }
 
-void RequestInterceptor::ReconnectRenderers(const EngineProfile& profile) {
+void RequestInterceptor::ReconnectRenderers(const EngineProfile& profile,
+                                            const base::Task& answered) {
   for (const auto& [target, its_profile] : targets_) {
-    if (its_profile == &profile) FetchPatterns::Of(*target).Resend();
+    if (its_profile == &profile) FetchPatterns::Of(*target).Resend(answered);
   }
 }
 
@@ -125,7 +131,7 @@ void RequestInterceptor::RemoveProfile(EngineProfile& profile) {
   AbortIf([&](const InterceptedRequest& request) { return request.owner().profile == &profile; });
 }
 
-void RequestInterceptor::UpdatePatterns() {
+void RequestInterceptor::UpdatePatterns(base::Task answered) {
   // Only a page that began with the domain enabled can ever be intercepted, so there is always a
   // pattern, if only one that matches nothing.
   std::set<base::Value> patterns;
@@ -140,7 +146,10 @@ void RequestInterceptor::UpdatePatterns() {
   base::Value settings{{"patterns", patterns}, {"handleAuthRequests", handles_auth}};
   if (settings == fetch_settings_) return;
   fetch_settings_ = std::move(settings);
-  engine_.browser_session().Send("Fetch.enable", fetch_settings_);
+  DevToolsSession::ReplyCallback done;
+  if (answered)
+    done = [answered = std::move(answered)](const DevToolsSession::Reply&) { answered(); };
+  engine_.browser_session().Send("Fetch.enable", fetch_settings_, std::move(done));
 }
 
 void RequestInterceptor::TargetAttached(DevToolsTarget& target) {

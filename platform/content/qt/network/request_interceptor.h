@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/task_runner.h"
 #include "platform/base/values.h"
 #include "platform/content/qt/devtools/devtools_session.h"
 #include "platform/content/qt/engine_feature.h"
@@ -40,10 +41,11 @@ class RequestInterceptor : public EngineFeature {
     uint64_t identifier;
   };
 
-  void UpdateProfile(EngineProfile& profile);
-  void ReconnectRenderers(const EngineProfile& profile);
+  // `taken` runs once the engine has answered every command that the change needs.
+  void UpdateProfile(EngineProfile& profile, base::Task taken);
+  void ReconnectRenderers(const EngineProfile& profile, const base::Task& answered);
   void RemoveProfile(EngineProfile& profile);
-  void UpdatePatterns();
+  void UpdatePatterns(base::Task answered);
   void WatchNavigations(DevToolsTarget& target);
 
   void OnPaused(const base::Value& params);
