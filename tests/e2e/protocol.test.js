@@ -248,8 +248,13 @@ appTest('open pages reach the network as soon as a change of schemes completes',
       round % 2
         ? (done) => protocol.unregisterProtocol('notes', done)
         : (done) => protocol.registerStringProtocol('notes', () => {}, done);
-    const inside = await new Promise((resolve) => change(() => resolve(fetchAll('inside done'))));
-    for (const result of await Promise.all([...inside, ...fetchAll('after done')]))
+    let meanwhile;
+    const inside = await new Promise((resolve) => {
+      change(() => resolve(fetchAll('inside done')));
+      // The application's messages to a page wait for the change as well.
+      meanwhile = pages.privileged(`${origin}/data`).then((text) => ['privileged', 'at once', text]);
+    });
+    for (const result of await Promise.all([meanwhile, ...inside, ...fetchAll('after done')]))
       assert.deepEqual(result, [...result.slice(0, 2), 'data'], `round ${round}`);
   }
 });

@@ -1,5 +1,6 @@
 #include "platform/content/qt/privileged/engine_script_context.h"
 
+#include "platform/content/browser_context.h"
 #include "platform/content/content_renderer_client.h"
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine.h"
@@ -7,6 +8,7 @@
 #include "platform/content/qt/privileged/main_frame_channel.h"
 #include "platform/content/qt/privileged/privileged_pages.h"
 #include "platform/content/qt/privileged/privileged_url.h"
+#include "platform/net/url_request_context.h"
 
 namespace content {
 namespace {
@@ -130,7 +132,12 @@ GURL EngineScriptContext::GetOrigin() const { return GURL(kPrivilegedOrigin); }
 
 void EngineScriptContext::PostMessage(const base::Value& message) {
   if (!process_id_) return awaiting_channel_.push_back(message);
-  channel_.Send({{"key", key_}, {"message", message}}, *process_id_);
+  // Just after a change of the session's schemes the page is cut off from the network until the
+  // engine has reconnected it, and a message may well ask it to fetch something. The channel is
+  // quicker than the engine, so messages wait for the change, in their order.
+  page_.GetBrowserContext().GetRequestContext().WhenChangesTaken(
+      lifetime_.Guard([this, envelope = base::Value{{"key", key_}, {"message", message}},
+                       process_id = *process_id_] { channel_.Send(envelope, process_id); }));
 }
 
 void EngineScriptContext::ExecuteScriptWithUserGesture(std::string_view code) {

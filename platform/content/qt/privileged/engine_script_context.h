@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/lifetime.h"
 #include "platform/content/script_context.h"
 
 namespace content {
@@ -54,6 +55,7 @@ class EngineScriptContext final : public ScriptContext {
   std::vector<base::Value> awaiting_channel_;
   std::weak_ptr<PendingReply> pending_reply_;
   std::unique_ptr<Delegate> delegate_;
+  base::Lifetime lifetime_;
 };
 
 }  // namespace content
