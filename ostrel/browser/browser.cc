@@ -1,6 +1,7 @@
 #include "ostrel/browser/browser.h"
 
 #include "chromium_src/chrome/browser/browser_process_impl.h"
+#include "ostrel/browser/desktop_file_id.h"
 #include "ostrel/browser/native_window.h"
 #include "ostrel/browser/ostrel_browser_main_parts.h"
 #include "ostrel/browser/window_list.h"
@@ -11,7 +12,10 @@
 
 namespace ostrel {
 
-Browser::Browser() { WindowList::AddObserver(this); }
+Browser::Browser() {
+  WindowList::AddObserver(this);
+  PublishDesktopFileId();
+}
 
 Browser::~Browser() { WindowList::RemoveObserver(this); }
 
@@ -49,6 +53,24 @@ std::string Browser::GetName() const {
 std::string Browser::GetVersion() const {
   return version_override_.empty() ? sanvo::GetApplicationVersion() : version_override_;
 }
+
+void Browser::SetName(std::string name) {
+  name_override_ = std::move(name);
+  PublishDesktopFileId();
+}
+
+std::string Browser::GetAppUserModelID() const {
+  return app_user_model_id_.value_or("lumeth.app." + GetName());
+}
+
+void Browser::SetAppUserModelID(std::string id) {
+  app_user_model_id_ = std::move(id);
+  PublishDesktopFileId();
+}
+
+std::string Browser::GetDesktopFileId() const { return MakeDesktopFileId(GetAppUserModelID()); }
+
+void Browser::PublishDesktopFileId() const { ui::SetDesktopFileId(GetDesktopFileId()); }
 
 void Browser::WillFinishLaunching() { observers_.Notify(&BrowserObserver::OnWillFinishLaunching); }
 

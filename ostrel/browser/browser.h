@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ostrel/browser/browser_observer.h"
@@ -33,8 +34,14 @@ class Browser : private WindowListObserver {
   // The executable's, unless they were set to something.
   std::string GetName() const;
   std::string GetVersion() const;
-  void SetName(std::string name) { name_override_ = std::move(name); }
+  void SetName(std::string name);
   void SetVersion(std::string version) { version_override_ = std::move(version); }
+
+  // The desktop knows the application by this, made safe as its desktop file id. Until one is
+  // set, it is "lumeth.app." and the name.
+  std::string GetAppUserModelID() const;
+  void SetAppUserModelID(std::string id);
+  std::string GetDesktopFileId() const;
 
   void WillFinishLaunching();
   void DidFinishLaunching(const base::DictionaryValue& launch_info);
@@ -52,6 +59,8 @@ class Browser : private WindowListObserver {
   void NotifyAndShutdown();
   void Shutdown();
   void AbandonQuit();
+  // Tells the windows and the dock.
+  void PublishDesktopFileId() const;
 
   // WindowListObserver:
   void OnWindowCloseCancelled(NativeWindow& window) override;
@@ -66,6 +75,7 @@ class Browser : private WindowListObserver {
   std::shared_ptr<void> accessibility_watch_;
   std::string name_override_;
   std::string version_override_;
+  std::optional<std::string> app_user_model_id_;
 };
 
 }  // namespace ostrel

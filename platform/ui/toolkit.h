@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace ui {
 
@@ -13,6 +14,12 @@ class Toolkit {
 
   virtual ~Toolkit() = default;
 };
+
+// The name, without ".desktop", of the desktop entry that stands for this application. Windows
+// mapped from now on carry it as their class, notifications name it, and the dock hears of
+// progress under it. Until it is set, it is the executable's file name.
+void SetDesktopFileId(std::string id);
+std::string GetDesktopFileId();
 
 // Whether an assistive technology, such as a screen reader, is listening.
 bool IsAccessibilityActive();

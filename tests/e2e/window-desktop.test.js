@@ -77,7 +77,7 @@ appTest(
   },
 );
 
-const showsProgress = defineTask(async ({ BrowserWindow }) => {
+const showsProgress = defineTask(async ({ app, BrowserWindow }) => {
   const monitor = spawn('dbus-monitor', ["interface='com.canonical.Unity.LauncherEntry'"]);
   let heard = '';
   monitor.stdout.on('data', (text) => (heard += text));
@@ -88,7 +88,10 @@ const showsProgress = defineTask(async ({ BrowserWindow }) => {
 
   const window = new BrowserWindow({ show: false });
   window.setProgressBar(0.25);
-  await hear(/application:\/\/halvek.desktop.*double 0.25.*"progress-visible"\s+variant\s+boolean true/s);
+  await hear(/application:\/\/lumeth\.app\.test\.desktop.*double 0.25.*"progress-visible"\s+variant\s+boolean true/s);
+  app.setAppUserModelId('org.example/Demo');
+  window.setProgressBar(0.5);
+  await hear(/application:\/\/org\.example_Demo\.desktop.*double 0.5/s);
   window.destroy();
   await hear(/"progress-visible"\s+variant\s+boolean false/);
   monitor.kill();
@@ -96,6 +99,15 @@ const showsProgress = defineTask(async ({ BrowserWindow }) => {
 
 test('tells the dock of progress until the window goes', async () => {
   await showsProgress.run({ env: await startBus() });
+});
+
+appTest('names the desktop entry of its application as its class', async ({ app, BrowserWindow }) => {
+  // Until the window is mapped, it has the toolkit's class.
+  const untilClass = (window, id) =>
+    x11.until(async () => (await x11.property(window, 'WM_CLASS')) === `"${id}", "${id}"`);
+  await untilClass(new BrowserWindow(), 'lumeth.app.test');
+  app.setAppUserModelId('.My App');
+  await untilClass(new BrowserWindow(), '_My_App');
 });
 
 appTest('puts a badge on the icon, and has no thumbnail', async ({ BrowserWindow, nativeImage }) => {

@@ -90,6 +90,8 @@ void App::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
       .SetMethod("setVersion", [](std::string version) { Browser::Get().SetVersion(version); })
       .SetMethod("getName", [] { return Browser::Get().GetName(); })
       .SetMethod("setName", [](std::string name) { Browser::Get().SetName(name); })
+      .SetMethod("setAppUserModelId",
+                 [](std::string id) { Browser::Get().SetAppUserModelID(std::move(id)); })
       .SetMethod("isReady", [] { return Browser::Get().is_ready(); })
       .SetMethod("setBadgeCount", [](int count) { return false; })
       .SetMethod("getBadgeCount", [] { return 0; });

@@ -1,18 +1,16 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QFileInfo>
-#include <QGuiApplication>
 
 #include "platform/ui/taskbar.h"
+#include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
 
 namespace ui {
 namespace {
 
-// Docks know an application by its desktop entry, which goes by the executable's name.
+// Docks know an application by its desktop entry.
 QString ApplicationUri() {
-  return "application://" + QFileInfo(QGuiApplication::applicationFilePath()).fileName() +
-         ".desktop";
+  return QString::fromStdString("application://" + GetDesktopFileId() + ".desktop");
 }
 
 // Progress goes to whichever dock listens. No Linux desktop lets a window shape its thumbnail.

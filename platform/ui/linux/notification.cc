@@ -10,6 +10,7 @@
 #include "platform/base/task_runner.h"
 #include "platform/os/linux/dbus_reply.h"
 #include "platform/ui/qt/image_conversions.h"
+#include "platform/ui/toolkit.h"
 
 namespace ui {
 namespace {
@@ -41,6 +42,7 @@ QVariant ToImageHint(const gfx::Image& icon) {
 QDBusPendingCall Notify(const Notification::Contents& contents) {
   QVariantMap hints;
   if (!contents.icon.IsEmpty()) hints["image-data"] = ToImageHint(contents.icon);
+  hints["desktop-entry"] = QString::fromStdString(GetDesktopFileId());
   return Call("Notify", {QString::fromStdString(contents.app_name), /*replaces_id=*/0u,
                          /*app_icon=*/QString(), QString::fromStdString(contents.title),
                          QString::fromStdString(contents.text).toHtmlEscaped(),

@@ -50,6 +50,11 @@ void SetProperty(xcb_window_t window, std::string_view name, xcb_atom_t type,
                       items.size(), items.data());
 }
 
+void SetBytes(xcb_window_t window, xcb_atom_t name, xcb_atom_t type, std::string_view bytes) {
+  xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, window, name, type, 8, bytes.size(),
+                      bytes.data());
+}
+
 void SendToWindowManager(xcb_window_t window, std::string_view type, std::array<uint32_t, 5> data) {
   xcb_client_message_event_t message{
       .response_type = XCB_CLIENT_MESSAGE, .format = 32, .window = window, .type = Atom(type)};

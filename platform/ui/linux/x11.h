@@ -33,6 +33,9 @@ std::vector<uint32_t> GetProperty(xcb_window_t window, std::string_view name);
 void SetProperty(xcb_window_t window, std::string_view name, xcb_atom_t type,
                  const std::vector<uint32_t>& items);
 
+// Of an 8-bit property, such as a text.
+void SetBytes(xcb_window_t window, xcb_atom_t name, xcb_atom_t type, std::string_view bytes);
+
 void SendToWindowManager(xcb_window_t window, std::string_view type,
                          std::array<uint32_t, 5> data = {});
 

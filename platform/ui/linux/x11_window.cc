@@ -6,6 +6,7 @@
 
 #include "platform/base/task_runner.h"
 #include "platform/ui/linux/x11.h"
+#include "platform/ui/toolkit.h"
 
 namespace ui {
 namespace {
@@ -124,6 +125,9 @@ X11Window::~X11Window() { X11EventSource::Get().RemoveClient(id_); }
 void X11Window::Map(const std::function<void()>& map) {
   const QScopedValueRollback requesting(is_requesting_state_, true);
   WriteInitialStates(id_, states_);
+  // Desktops find the entry of a window's application by its class, both halves of it.
+  const std::string id = GetDesktopFileId();
+  x11::SetBytes(id_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, id + '\0' + id + '\0');
   map();
   is_mapped_ = true;
   if (Has(State::kMinimized)) RequestState(id_, State::kMinimized, true);

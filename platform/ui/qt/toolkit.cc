@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFileInfo>
 #include <QOpenGLContext>
 #include <QQuickWindow>
 
@@ -53,6 +54,20 @@ std::unique_ptr<Toolkit> Toolkit::Create() {
       xcb_connect(nullptr, nullptr), &xcb_disconnect);
   if (xcb_connection_has_error(trial.get())) return nullptr;
   return std::make_unique<QtToolkit>();
+}
+
+namespace {
+std::string& DesktopFileId() {
+  static std::string id;
+  return id;
+}
+}  // namespace
+
+void SetDesktopFileId(std::string id) { DesktopFileId() = std::move(id); }
+
+std::string GetDesktopFileId() {
+  if (!DesktopFileId().empty()) return DesktopFileId();
+  return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
 }
 
 bool IsAccessibilityActive() { return QAccessible::isActive(); }
