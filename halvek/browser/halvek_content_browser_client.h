@@ -13,6 +13,7 @@ class HalvekContentBrowserClient : public ostrel::OstrelBrowserClient {
 
   std::string GetApplicationLocale() const override { return locale_; }
   std::string GetAcceptLangs() const override { return GetApplicationLocale(); }
+  content::PlatformNotificationService* GetPlatformNotificationService() override;
 
  private:
   std::string locale_;

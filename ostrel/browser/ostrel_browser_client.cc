@@ -2,8 +2,8 @@
 
 #include "chromium_src/chrome/browser/browser_process_impl.h"
 #include "ostrel/browser/api/ostrel_api_app.h"
+#include "ostrel/browser/browser.h"
 #include "ostrel/browser/ostrel_browser_main_parts.h"
-#include "ostrel/browser/web_contents_permission_helper.h"
 #include "ostrel/browser/web_contents_preferences.h"
 
 namespace ostrel {
@@ -17,9 +17,8 @@ void OstrelBrowserClient::OverrideWebkitPrefs(content::WebContents& page,
   WebContentsPreferences::OverrideWebkitPrefs(page, prefs);
 }
 
-void OstrelBrowserClient::CheckWebNotificationAllowed(content::WebContents& page,
-                                                      std::function<void(bool)> done) {
-  WebContentsPermissionHelper(page).RequestWebNotificationPermission(std::move(done));
+std::string OstrelBrowserClient::GetNotificationSenderName() const {
+  return Browser::Get().GetName();
 }
 
 void OstrelBrowserClient::AllowCertificateError(content::WebContents* page,

@@ -14,8 +14,6 @@ class OstrelBrowserClient : public sanvo::BrowserClient {
   content::ResourceDispatcherHostDelegate& GetResourceDispatcherHostDelegate() override {
     return resource_dispatcher_host_delegate_;
   }
-  void CheckWebNotificationAllowed(content::WebContents& page,
-                                   std::function<void(bool)> done) override;
   bool AllowsMoreQuota() const override { return true; }
 
   // These go to `app`. Without it the request gets no certificate and no exception.
@@ -24,6 +22,9 @@ class OstrelBrowserClient : public sanvo::BrowserClient {
   void SelectClientCertificate(content::WebContents* page, const std::string& server,
                                const std::vector<net::X509Certificate>& candidates,
                                SelectionCallback done) override;
+
+ protected:
+  std::string GetNotificationSenderName() const override;
 
  private:
   OstrelResourceDispatcherHostDelegate resource_dispatcher_host_delegate_;

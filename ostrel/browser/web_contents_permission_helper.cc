@@ -7,10 +7,6 @@ namespace ostrel {
 
 using content::PermissionType;
 
-void WebContentsPermissionHelper::RequestWebNotificationPermission(Callback done) const {
-  RequestPermission(PermissionType::kNotifications, std::move(done));
-}
-
 void WebContentsPermissionHelper::RequestMediaAccessPermission(const GURL& security_origin,
                                                                Callback done) const {
   RequestPermission(PermissionType::kMedia, std::move(done), security_origin);

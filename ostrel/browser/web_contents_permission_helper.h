@@ -14,7 +14,6 @@ class WebContentsPermissionHelper {
 
   explicit WebContentsPermissionHelper(content::WebContents& page) : page_(page) {}
 
-  void RequestWebNotificationPermission(Callback done) const;
   void RequestMediaAccessPermission(const GURL& security_origin, Callback done) const;
   void RequestPointerLockPermission(Callback done) const;
   void RequestFullscreenPermission(Callback done) const;

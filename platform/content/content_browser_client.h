@@ -8,6 +8,7 @@
 
 namespace content {
 
+class PlatformNotificationService;
 class ResourceDispatcherHostDelegate;
 class WebContents;
 struct WebPreferences;
@@ -28,7 +29,8 @@ class ContentBrowserClient : public CertificateDelegate {
   virtual std::string GetAcceptLangs() const { return {}; }
 
   virtual ResourceDispatcherHostDelegate& GetResourceDispatcherHostDelegate() = 0;
-  virtual void CheckWebNotificationAllowed(WebContents& page, std::function<void(bool)> done) = 0;
+  // Null drops the notifications of pages.
+  virtual PlatformNotificationService* GetPlatformNotificationService() { return nullptr; }
   // Whether a page gets the room that it asks for in persistent storage.
   virtual bool AllowsMoreQuota() const = 0;
 };

@@ -10,9 +10,8 @@ const { click, until, untilColor } = require('./support/x11');
 
 const FAKE_DEVICES = { args: ['--use-fake-device-for-media-stream'] };
 
-// Each says whether the page was allowed.
+// Each says whether the page was allowed. Notifications are asked about one by one, as they come.
 const REQUESTS = {
-  notifications: `Notification.requestPermission().then((result) => result == 'granted')`,
   media: `navigator.mediaDevices.getUserMedia({ audio: true, video: true })
     .then(() => true, () => false)`,
   geolocation: `new Promise((done) => navigator.geolocation.getCurrentPosition(

@@ -4,6 +4,7 @@
 #include "platform/content/qt/network/logins.h"
 #include "platform/content/qt/network/network_overrides.h"
 #include "platform/content/qt/network/request_interceptor.h"
+#include "platform/content/qt/page/notifications.h"
 #include "platform/content/qt/page/page_dialogs.h"
 #include "platform/content/qt/page/permissions.h"
 #include "platform/content/qt/page/protocol_handler_requests.h"
@@ -26,6 +27,7 @@ std::vector<std::unique_ptr<EngineFeature>> CreateEngineFeatures(Engine& engine)
   features.push_back(std::make_unique<Permissions>());
   features.push_back(std::make_unique<EngineTracing>(engine));
   features.push_back(std::make_unique<Spelling>());
+  features.push_back(std::make_unique<Notifications>());
   return features;
 }
 

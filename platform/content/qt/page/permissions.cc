@@ -79,7 +79,7 @@ void AskForFeature(EnginePage& page, const QUrl& origin, QtPage::Feature feature
         PermissionType::kGeolocation, &page, ToGURL(origin),
         [answer](PermissionStatus status) { answer(status == PermissionStatus::kGranted); });
   } else if (feature == QtPage::Notifications) {
-    GetBrowserClient().CheckWebNotificationAllowed(page, answer);
+    answer(true);  // The notification service is asked about each notification.
   } else if (!delegate) {
     answer(false);
   } else if (feature == QtPage::MouseLock) {
