@@ -1,14 +1,43 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ostrel/browser/browser_observer.h"
 #include "ostrel/browser/window_list_observer.h"
 #include "platform/base/observer_list.h"
+#include "platform/os/application_entry.h"
 
 namespace ostrel {
+
+// An action of the application's desktop entry.
+struct UserTask {
+  std::filesystem::path program;
+  std::string arguments;  // As a shell would read them.
+  std::string title;
+  std::string description;
+  std::filesystem::path icon_path;
+  int icon_index = 0;
+};
+
+// Of these, the desktop keeps only whether the application starts at login.
+struct LoginItemSettings {
+  bool open_at_login = false;
+  bool open_as_hidden = false;
+  bool was_opened_at_login = false;
+  bool was_opened_as_hidden = false;
+  bool restore_state = false;
+};
+
+// What the desktop runs for a URL: the executable that a script names, else this one with its
+// application, and the script's arguments.
+struct ProtocolClientArgs {
+  std::optional<std::filesystem::path> executable;
+  std::optional<std::vector<std::string>> arguments;
+};
 
 // The application: its name, whether it is ready, and its way out.
 //
@@ -42,6 +71,20 @@ class Browser : private WindowListObserver {
   std::string GetAppUserModelID() const;
   void SetAppUserModelID(std::string id);
   std::string GetDesktopFileId() const;
+
+  // The desktop's ways to start and list the application, in browser_linux.cc. A scheme is
+  // "[a-z][a-z0-9+.-]*", and only this application's registrations are ever removed.
+  void AddRecentDocument(const std::filesystem::path& path);
+  void ClearRecentDocuments();
+  LoginItemSettings GetLoginItemSettings() const;
+  void SetLoginItemSettings(const LoginItemSettings& settings);
+  bool IsDefaultProtocolClient(const std::string& scheme, const ProtocolClientArgs& args) const;
+  bool SetAsDefaultProtocolClient(const std::string& scheme, const ProtocolClientArgs& args);
+  bool RemoveAsDefaultProtocolClient(const std::string& scheme, const ProtocolClientArgs& args);
+  bool SetUserTasks(const std::vector<UserTask>& tasks);
+  // This executable with its application, which the desktop starts with a URL when `takes_url`.
+  os::DesktopCommand GetLaunchCommand(bool takes_url) const;
+  os::DesktopCommand GetProtocolLaunchCommand(const ProtocolClientArgs& args) const;
 
   void WillFinishLaunching();
   void DidFinishLaunching(const base::DictionaryValue& launch_info);

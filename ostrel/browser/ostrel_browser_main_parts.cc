@@ -59,6 +59,8 @@ void OstrelBrowserMainParts::PreCreateThreads() {
 void OstrelBrowserMainParts::PreMainMessageLoopRun() {
   // The application comes before the engine, so that its switches, schemes and paths count.
   RunApplicationScript();
+  // A quit from the main script, such as a second instance's, ends before any profile is opened.
+  if (browser_.is_shutting_down()) return;
 
   memory_pressure_ = base::MemoryPressureListeners().Add([this] {
     if (browser_.is_shutting_down()) return;

@@ -108,6 +108,7 @@ void App::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
       .SetMethod("_startWorker", &App::StartWorker)
       .SetMethod("stopWorker", &App::StopWorker)
       .SetMethod("_postMessage", &App::PostMessage);
+  BuildShellPrototype(prototype);
 }
 
 vexbind::Handle<App> App::Create(v8::Isolate* isolate) {
@@ -126,6 +127,7 @@ void App::AfterInit() {
 }
 
 void App::WillDestroy() {
+  ReleaseSingleInstance();
   network_changes_.reset();
   new_profiles_.reset();
   if (BrowserProcessImpl::Get().app() == this) BrowserProcessImpl::Get().set_app(nullptr);
@@ -141,6 +143,7 @@ void App::OnWindowAllClosed() { Emit("window-all-closed"); }
 void App::OnQuit() {
   Emit("quit", OstrelBrowserMainParts::Get().GetExitCode());
   halvek::V8WorkerThread::StopAll();
+  ReleaseSingleInstance();
 }
 
 void App::OnWillFinishLaunching() { Emit("will-finish-launching"); }

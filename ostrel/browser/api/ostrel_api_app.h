@@ -11,6 +11,7 @@
 #include "platform/base/callback_list.h"
 #include "platform/content/certificate_delegate.h"
 #include "platform/net/network_change_notifier.h"
+#include "platform/os/process_singleton.h"
 
 namespace ostrel::api {
 
@@ -65,10 +66,18 @@ class App : public EventEmitter<App>,
   void SendMemoryPressureAlert();
   void DisableHardwareAcceleration();
 
+  // In ostrel_api_app_shell.cc.
+  static void BuildShellPrototype(vexbind::ObjectTemplateBuilder& prototype);
+  using SingleInstanceCallback =
+      std::function<void(std::vector<std::string> argv, std::filesystem::path working_folder)>;
+  bool MakeSingleInstance(SingleInstanceCallback callback);
+  void ReleaseSingleInstance();
+
   int StartWorker(std::optional<std::string> module_name, std::optional<std::string> thread_name);
   void StopWorker(std::optional<int> id);
   void PostMessage(int id, v8::Local<v8::Value> message);
 
+  std::unique_ptr<os::ProcessSingleton> process_singleton_;
   std::unique_ptr<net::NetworkChangeNotifier> network_changes_;
   base::Subscription new_profiles_;
   base::Lifetime lifetime_;
