@@ -12,10 +12,9 @@ namespace {
 // A scheme of another form could name another type in the desktop's lists.
 bool IsValidScheme(std::string_view scheme) {
   const auto is_lower = [](char c) { return c >= 'a' && c <= 'z'; };
-  return !scheme.empty() && is_lower(scheme.front()) &&
-         std::ranges::all_of(scheme, [&](char c) {
-           return is_lower(c) || (c >= '0' && c <= '9') || c == '+' || c == '.' || c == '-';
-         });
+  return !scheme.empty() && is_lower(scheme.front()) && std::ranges::all_of(scheme, [&](char c) {
+    return is_lower(c) || (c >= '0' && c <= '9') || c == '+' || c == '.' || c == '-';
+  });
 }
 
 std::filesystem::path Absolute(const std::filesystem::path& path) {
@@ -39,8 +38,8 @@ os::DesktopCommand Browser::GetProtocolLaunchCommand(const ProtocolClientArgs& a
   os::DesktopCommand command{.takes_url = true};
   const bool names_one = args.executable && !args.executable->empty();
   command.argv.push_back(names_one ? Absolute(*args.executable) : base::ExecutablePath());
-  if (args.arguments) command.argv.insert(command.argv.end(), args.arguments->begin(),
-                                          args.arguments->end());
+  if (args.arguments)
+    command.argv.insert(command.argv.end(), args.arguments->begin(), args.arguments->end());
   return command;
 }
 
@@ -65,7 +64,8 @@ bool Browser::IsDefaultProtocolClient(const std::string& scheme,
                                       const ProtocolClientArgs& args) const {
   if (!IsValidScheme(scheme) || os::GetDefaultSchemeHandler(scheme) != GetDesktopFileId())
     return false;
-  const std::unique_ptr<os::ApplicationEntry> entry = os::ApplicationEntry::Open(GetDesktopFileId());
+  const std::unique_ptr<os::ApplicationEntry> entry =
+      os::ApplicationEntry::Open(GetDesktopFileId());
   return entry && std::ranges::count(entry->GetSchemes(), scheme) &&
          entry->GetExec() == GetProtocolLaunchCommand(args).ToExec();
 }
@@ -74,7 +74,8 @@ bool Browser::IsDefaultProtocolClient(const std::string& scheme,
 bool Browser::SetAsDefaultProtocolClient(const std::string& scheme,
                                          const ProtocolClientArgs& args) {
   if (!IsValidScheme(scheme)) return false;
-  const std::unique_ptr<os::ApplicationEntry> entry = os::ApplicationEntry::Open(GetDesktopFileId());
+  const std::unique_ptr<os::ApplicationEntry> entry =
+      os::ApplicationEntry::Open(GetDesktopFileId());
   if (!entry) return false;
   entry->SetMain(GetName(), GetProtocolLaunchCommand(args));
   std::vector<std::string> schemes = entry->GetSchemes();
@@ -86,7 +87,8 @@ bool Browser::SetAsDefaultProtocolClient(const std::string& scheme,
 bool Browser::RemoveAsDefaultProtocolClient(const std::string& scheme,
                                             const ProtocolClientArgs& args) {
   if (!IsValidScheme(scheme)) return false;
-  const std::unique_ptr<os::ApplicationEntry> entry = os::ApplicationEntry::Open(GetDesktopFileId());
+  const std::unique_ptr<os::ApplicationEntry> entry =
+      os::ApplicationEntry::Open(GetDesktopFileId());
   std::vector<std::string> schemes = entry ? entry->GetSchemes() : std::vector<std::string>();
   // Nothing of ours to remove, or a registration with another command.
   if (!std::erase(schemes, scheme) || entry->GetExec() != GetProtocolLaunchCommand(args).ToExec())

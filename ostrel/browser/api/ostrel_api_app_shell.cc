@@ -35,9 +35,9 @@ JumpList CreateJumpList() {
 }
 
 std::string SetJumpList(v8::Isolate* isolate, v8::Local<v8::Value> value) {
-  if (value->IsNull()) return std::string(ToString(CreateJumpList().Delete()
-                                                       ? JumpListResult::kSuccess
-                                                       : JumpListResult::kGenericError));
+  if (value->IsNull())
+    return std::string(ToString(CreateJumpList().Delete() ? JumpListResult::kSuccess
+                                                          : JumpListResult::kGenericError));
   const auto categories = vexbind::ConvertFromV8<std::vector<JumpListCategory>>(isolate, value);
   if (!categories) throw vexbind::Error("Argument must be null or an array of categories");
 
@@ -113,9 +113,8 @@ bool App::MakeSingleInstance(SingleInstanceCallback callback) {
           callback(argv, working_folder);
         } else {
           // Before "ready" the application may not yet listen for it.
-          base::UiThread().PostTask([callback, argv, working_folder] {
-            callback(argv, working_folder);
-          });
+          base::UiThread().PostTask(
+              [callback, argv, working_folder] { callback(argv, working_folder); });
         }
         return !browser.is_shutting_down();
       });

@@ -72,17 +72,16 @@ JumpListResult JumpList::AppendCategory(const JumpListCategory& category) {
           break;
         }
         argv->insert(argv->begin(), item.path);
-        actions_.push_back({.name = item.title,
-                            .command = {.argv = std::move(*argv)},
-                            .icon = item.icon_path});
+        actions_.push_back(
+            {.name = item.title, .command = {.argv = std::move(*argv)}, .icon = item.icon_path});
         ++added;
         break;
       }
       case JumpListItem::Type::kSeparator:
         // The desktop draws no separators between actions.
         if (is_tasks) break;
-        LOG(ERROR) << "Can't append separator to Jump List category " << "'" << category.name
-                   << "'. "
+        LOG(ERROR) << "Can't append separator to Jump List category "
+                   << "'" << category.name << "'. "
                    << "Separators are only allowed in the standard 'Tasks' Jump List category.";
         result = Result::kCustomCategorySeparatorError;
         break;
@@ -97,8 +96,8 @@ JumpListResult JumpList::AppendCategory(const JumpListCategory& category) {
     }
   }
   if (!is_tasks) {
-    LOG(ERROR) << "Failed to append custom category " << "'" << category.name
-               << "' to Jump List.";
+    LOG(ERROR) << "Failed to append custom category "
+               << "'" << category.name << "' to Jump List.";
     Combine(result, Result::kGenericError);
   }
   // A category of which nothing, or not all, was written has failed.

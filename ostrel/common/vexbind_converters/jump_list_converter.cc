@@ -60,8 +60,7 @@ std::optional<JumpListItem::Type> Converter<JumpListItem::Type>::FromV8(
   return index ? std::optional(static_cast<JumpListItem::Type>(*index)) : std::nullopt;
 }
 
-v8::Local<v8::Value> Converter<JumpListItem>::ToV8(v8::Isolate* isolate,
-                                                   const JumpListItem& item) {
+v8::Local<v8::Value> Converter<JumpListItem>::ToV8(v8::Isolate* isolate, const JumpListItem& item) {
   Dictionary result = Dictionary::CreateEmpty(isolate);
   result.Set("type", item.type);
   if (item.type == JumpListItem::Type::kTask) {
@@ -120,9 +119,9 @@ std::optional<JumpListCategory> Converter<JumpListCategory>::FromV8(v8::Isolate*
     if (name->empty()) return std::nullopt;
     category.name = *name;
   }
-  const std::optional<size_t> type =
-      IndexOf(isolate, dictionary->Get<v8::Local<v8::Value>>("type").value_or(v8::Local<v8::Value>()),
-              kCategoryTypes);
+  const std::optional<size_t> type = IndexOf(
+      isolate, dictionary->Get<v8::Local<v8::Value>>("type").value_or(v8::Local<v8::Value>()),
+      kCategoryTypes);
   if (type) {
     category.type = static_cast<JumpListCategory::Type>(*type);
   } else {

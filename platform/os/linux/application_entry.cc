@@ -36,8 +36,7 @@ bool LoadKeyFile(GKeyFile* file, const std::filesystem::path& path) {
 }
 
 bool SaveText(const std::filesystem::path& path, std::string_view text) {
-  return base::CreatePrivateDirectory(path.parent_path()) &&
-         base::WriteFileAtomically(path, text);
+  return base::CreatePrivateDirectory(path.parent_path()) && base::WriteFileAtomically(path, text);
 }
 
 bool SaveKeyFile(GKeyFile* file, const std::filesystem::path& path) {
@@ -45,9 +44,8 @@ bool SaveKeyFile(GKeyFile* file, const std::filesystem::path& path) {
   return text && SaveText(path, text.get());
 }
 
-using KeyFilePtr = std::unique_ptr<GKeyFile, decltype([](GKeyFile* file) {
-                                     g_key_file_unref(file);
-                                   })>;
+using KeyFilePtr =
+    std::unique_ptr<GKeyFile, decltype([](GKeyFile* file) { g_key_file_unref(file); })>;
 
 std::vector<std::string> GetList(GKeyFile* file, const char* group, const char* key) {
   std::vector<std::string> values;
@@ -85,9 +83,9 @@ std::filesystem::path MimeAppsPath() { return UserConfigFolder() / "mimeapps.lis
 
 std::filesystem::path RecentFilesPath() { return UserDataFolder() / "recently-used.xbel"; }
 
-using BookmarkFilePtr = std::unique_ptr<GBookmarkFile, decltype([](GBookmarkFile* file) {
-                                          g_bookmark_file_free(file);
-                                        })>;
+using BookmarkFilePtr =
+    std::unique_ptr<GBookmarkFile,
+                    decltype([](GBookmarkFile* file) { g_bookmark_file_free(file); })>;
 
 // None when the list is there and cannot be read.
 BookmarkFilePtr LoadRecentFiles() {
@@ -95,7 +93,8 @@ BookmarkFilePtr LoadRecentFiles() {
   const std::filesystem::path path = RecentFilesPath();
   if (!base::PathExists(path)) return bookmarks;
   const std::optional<std::string> text = base::ReadFile(path, kMaxFileSize).contents;
-  if (!text || !g_bookmark_file_load_from_data(bookmarks.get(), text->data(), text->size(), nullptr))
+  if (!text ||
+      !g_bookmark_file_load_from_data(bookmarks.get(), text->data(), text->size(), nullptr))
     return nullptr;
   return bookmarks;
 }
@@ -171,7 +170,8 @@ std::vector<std::string> ApplicationEntry::GetSchemes() const {
   std::vector<std::string> schemes;
   for (const std::string& type :
        GetList(file_->get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_MIME_TYPE)) {
-    if (type.starts_with(kSchemeTypePrefix)) schemes.push_back(type.substr(std::string_view(kSchemeTypePrefix).size()));
+    if (type.starts_with(kSchemeTypePrefix))
+      schemes.push_back(type.substr(std::string_view(kSchemeTypePrefix).size()));
   }
   return schemes;
 }

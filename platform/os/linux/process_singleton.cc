@@ -16,8 +16,8 @@
 #include "platform/base/files.h"
 
 // The running instance holds an exclusive flock on "SingletonLock" in the user data folder, and
-// writes there the path of its socket and a newline. The socket lies in a folder of its own, open to
-// this user only, outside the user data folder: a socket's path takes at most 107 bytes. A later
+// writes there the path of its socket and a newline. The socket lies in a folder of its own, open
+// to this user only, outside the user data folder: a socket's path takes at most 107 bytes. A later
 // instance sends its working folder and then its command line, each ended by a NUL, closes its end
 // for writing and waits for "ok" or "busy".
 namespace os {
@@ -191,7 +191,8 @@ class ProcessSingleton::Listener {
     }
     if (size < 0 && (errno == EAGAIN || errno == EINTR)) return;
 
-    // The sender has said all. It waits for the answer, which the callback may take a while to give.
+    // The sender has said all. It waits for the answer, which the callback may take a while to
+    // give.
     auto node = connections_.extract(fd);
     std::optional<std::vector<std::string>> strings = SplitAtNuls(node.mapped().received);
     if (!strings || strings->size() < 2) return;
@@ -225,7 +226,8 @@ ProcessSingleton::NotifyResult ProcessSingleton::NotifyOtherProcessOrCreate() {
     // Only the instance that will hold the lock makes the folder and the file.
     base::ScopedFd lock(open(lock_path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
     if (!lock && errno == ENOENT && base::CreatePrivateDirectory(user_data_folder_))
-      lock = base::ScopedFd(open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+      lock =
+          base::ScopedFd(open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!lock) return NotifyResult::kLockError;
 
     if (flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
@@ -255,7 +257,8 @@ void ProcessSingleton::Cleanup() { listener_.reset(); }
 std::vector<std::string> ProcessSingleton::GetStartingArgv() {
   const std::optional<std::string> line =
       base::ReadFile("/proc/self/cmdline", kMaxMessageSize).contents;
-  return line ? SplitAtNuls(*line).value_or(std::vector<std::string>()) : std::vector<std::string>();
+  return line ? SplitAtNuls(*line).value_or(std::vector<std::string>())
+              : std::vector<std::string>();
 }
 
 }  // namespace os
