@@ -6,7 +6,7 @@ find_package(PkgConfig REQUIRED)
 find_package(ZLIB REQUIRED)
 # Debian ships descriptions of QML plug-ins apart from the plug-ins, and none is needed.
 set(QT_SKIP_AUTO_QML_PLUGIN_INCLUSION ON)
-find_package(Qt6 6.4 REQUIRED COMPONENTS DBus Network QuickWidgets WebChannel WebEngineWidgets Widgets)
+find_package(Qt6 6.4 REQUIRED COMPONENTS DBus Network Positioning QuickWidgets WebChannel WebEngineWidgets Widgets)
 pkg_check_modules(gio REQUIRED IMPORTED_TARGET gio-2.0)
 # Its -pthread changes nothing but would rule out the precompiled header.
 set_property(TARGET PkgConfig::gio PROPERTY INTERFACE_COMPILE_OPTIONS "")

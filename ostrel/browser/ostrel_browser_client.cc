@@ -3,6 +3,7 @@
 #include "chromium_src/chrome/browser/browser_process_impl.h"
 #include "ostrel/browser/api/ostrel_api_app.h"
 #include "ostrel/browser/browser.h"
+#include "ostrel/browser/ostrel_access_token_store.h"
 #include "ostrel/browser/ostrel_browser_main_parts.h"
 #include "ostrel/browser/web_contents_preferences.h"
 
@@ -15,6 +16,11 @@ std::unique_ptr<content::BrowserMainParts> OstrelBrowserClient::CreateBrowserMai
 void OstrelBrowserClient::OverrideWebkitPrefs(content::WebContents& page,
                                               content::WebPreferences& prefs) {
   WebContentsPreferences::OverrideWebkitPrefs(page, prefs);
+}
+
+std::shared_ptr<content::AccessTokenStore> OstrelBrowserClient::CreateAccessTokenStore() {
+  const std::optional<GURL> service_url = OstrelAccessTokenStore::GetServiceURL();
+  return service_url ? std::make_shared<OstrelAccessTokenStore>(*service_url) : nullptr;
 }
 
 std::string OstrelBrowserClient::GetNotificationSenderName() const {

@@ -15,6 +15,7 @@ class OstrelBrowserClient : public sanvo::BrowserClient {
     return resource_dispatcher_host_delegate_;
   }
   bool AllowsMoreQuota() const override { return true; }
+  std::shared_ptr<content::AccessTokenStore> CreateAccessTokenStore() override;
 
   // These go to `app`. Without it the request gets no certificate and no exception.
   void AllowCertificateError(content::WebContents* page, const content::CertificateError& error,

@@ -8,6 +8,7 @@
 
 namespace content {
 
+class AccessTokenStore;
 class PlatformNotificationService;
 class ResourceDispatcherHostDelegate;
 class WebContents;
@@ -29,6 +30,8 @@ class ContentBrowserClient : public CertificateDelegate {
   virtual std::string GetAcceptLangs() const { return {}; }
 
   virtual ResourceDispatcherHostDelegate& GetResourceDispatcherHostDelegate() = 0;
+  // Null leaves pages without a position from the network.
+  virtual std::shared_ptr<AccessTokenStore> CreateAccessTokenStore() { return nullptr; }
   // Null drops the notifications of pages.
   virtual PlatformNotificationService* GetPlatformNotificationService() { return nullptr; }
   // Whether a page gets the room that it asks for in persistent storage.

@@ -27,6 +27,8 @@ struct RequestInfo {
   std::string frame_id;
   // False when a verdict that is not given at once comes too late.
   bool can_wait = true;
+  // False neither sends the context's cookies nor stores those of the response.
+  bool uses_cookies = true;
 
   bool is_for_document() const {
     return resource_type == ResourceType::kMainFrame || resource_type == ResourceType::kSubFrame;

@@ -28,10 +28,16 @@ std::string ToCookieHeader(const CookieList& cookies) {
   return base::Join(pairs, "; ");
 }
 
+URLRequestContext::Identity IdentityFor(const URLRequest& request) {
+  URLRequestContext::Identity identity = request.context().GetIdentity();
+  if (!request.info().uses_cookies) identity.cookie_store = nullptr;
+  return identity;
+}
+
 class URLRequestHttpJob : public URLRequestJob {
  public:
   explicit URLRequestHttpJob(URLRequest& request)
-      : URLRequestJob(request), identity_(request.context().GetIdentity()) {}
+      : URLRequestJob(request), identity_(IdentityFor(request)) {}
 
   void Start() override {
     if (!identity_.cookie_store) return StartWithCookies({});
