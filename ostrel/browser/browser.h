@@ -84,7 +84,7 @@ class Browser : private WindowListObserver {
   bool SetUserTasks(const std::vector<UserTask>& tasks);
   // This executable with its application, which the desktop starts with a URL when `takes_url`.
   os::DesktopCommand GetLaunchCommand(bool takes_url) const;
-  os::DesktopCommand GetProtocolLaunchCommand(const ProtocolClientArgs& args) const;
+  os::DesktopCommand GetProtocolLaunchPath(const ProtocolClientArgs& args) const;
 
   void WillFinishLaunching();
   void DidFinishLaunching(const base::DictionaryValue& launch_info);

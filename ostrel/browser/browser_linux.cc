@@ -33,7 +33,7 @@ os::DesktopCommand Browser::GetLaunchCommand(bool takes_url) const {
   return command;
 }
 
-os::DesktopCommand Browser::GetProtocolLaunchCommand(const ProtocolClientArgs& args) const {
+os::DesktopCommand Browser::GetProtocolLaunchPath(const ProtocolClientArgs& args) const {
   if (!args.executable && !args.arguments) return GetLaunchCommand(/*takes_url=*/true);
   os::DesktopCommand command{.takes_url = true};
   const bool names_one = args.executable && !args.executable->empty();
@@ -67,7 +67,7 @@ bool Browser::IsDefaultProtocolClient(const std::string& scheme,
   const std::unique_ptr<os::ApplicationEntry> entry =
       os::ApplicationEntry::Open(GetDesktopFileId());
   return entry && std::ranges::count(entry->GetSchemes(), scheme) &&
-         entry->GetExec() == GetProtocolLaunchCommand(args).ToExec();
+         entry->GetExec() == GetProtocolLaunchPath(args).ToExec();
 }
 
 // The entry has one command for all its schemes: the latest registration's.
@@ -77,7 +77,7 @@ bool Browser::SetAsDefaultProtocolClient(const std::string& scheme,
   const std::unique_ptr<os::ApplicationEntry> entry =
       os::ApplicationEntry::Open(GetDesktopFileId());
   if (!entry) return false;
-  entry->SetMain(GetName(), GetProtocolLaunchCommand(args));
+  entry->SetMain(GetName(), GetProtocolLaunchPath(args));
   std::vector<std::string> schemes = entry->GetSchemes();
   if (!std::ranges::count(schemes, scheme)) schemes.push_back(scheme);
   entry->SetSchemes(schemes);
@@ -91,7 +91,7 @@ bool Browser::RemoveAsDefaultProtocolClient(const std::string& scheme,
       os::ApplicationEntry::Open(GetDesktopFileId());
   std::vector<std::string> schemes = entry ? entry->GetSchemes() : std::vector<std::string>();
   // Nothing of ours to remove, or a registration with another command.
-  if (!std::erase(schemes, scheme) || entry->GetExec() != GetProtocolLaunchCommand(args).ToExec())
+  if (!std::erase(schemes, scheme) || entry->GetExec() != GetProtocolLaunchPath(args).ToExec())
     return true;
   entry->SetSchemes(schemes);
   if (!entry->Save()) return false;
@@ -102,9 +102,9 @@ bool Browser::RemoveAsDefaultProtocolClient(const std::string& scheme,
 bool Browser::SetUserTasks(const std::vector<UserTask>& tasks) {
   JumpList jump_list(GetDesktopFileId(), GetName(), GetLaunchCommand(true));
   if (!jump_list.Begin()) return false;
-  JumpListCategory category{.type = JumpListCategory::Type::kTasks};
+  JumpListCategory category{.type = JumpListCategoryType::kTasks};
   for (const UserTask& task : tasks) {
-    category.items.push_back({.type = JumpListItem::Type::kTask,
+    category.items.push_back({.type = JumpListItemType::kTask,
                               .path = task.program,
                               .arguments = task.arguments,
                               .title = task.title,

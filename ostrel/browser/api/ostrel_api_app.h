@@ -72,6 +72,10 @@ class App : public EventEmitter<App>,
       std::function<void(std::vector<std::string> argv, std::filesystem::path working_folder)>;
   bool MakeSingleInstance(SingleInstanceCallback callback);
   void ReleaseSingleInstance();
+  // Tells the running instance's script of a later one. False while this one is ending.
+  static bool NotificationCallbackWrapper(const SingleInstanceCallback& callback,
+                                          const std::vector<std::string>& argv,
+                                          const std::filesystem::path& working_folder);
 
   int StartWorker(std::optional<std::string> module_name, std::optional<std::string> thread_name);
   void StopWorker(std::optional<int> id);

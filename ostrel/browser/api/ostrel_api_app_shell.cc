@@ -106,24 +106,26 @@ bool App::MakeSingleInstance(SingleInstanceCallback callback) {
   if (!user_data) return true;
 
   process_singleton_ = std::make_unique<os::ProcessSingleton>(
-      *user_data, [callback = std::move(callback)](const std::vector<std::string>& argv,
-                                                   const std::filesystem::path& working_folder) {
-        Browser& browser = Browser::Get();
-        if (browser.is_ready()) {
-          callback(argv, working_folder);
-        } else {
-          // Before "ready" the application may not yet listen for it.
-          base::UiThread().PostTask(
-              [callback, argv, working_folder] { callback(argv, working_folder); });
-        }
-        return !browser.is_shutting_down();
-      });
+      *user_data, std::bind_front(&App::NotificationCallbackWrapper, std::move(callback)));
   if (process_singleton_->NotifyOtherProcessOrCreate() ==
       os::ProcessSingleton::NotifyResult::kProcessNone) {
     return false;
   }
   process_singleton_.reset();
   return true;
+}
+
+bool App::NotificationCallbackWrapper(const SingleInstanceCallback& callback,
+                                      const std::vector<std::string>& argv,
+                                      const std::filesystem::path& working_folder) {
+  Browser& browser = Browser::Get();
+  if (browser.is_ready()) {
+    callback(argv, working_folder);
+  } else {
+    // Before "ready" the application may not yet listen for it.
+    base::UiThread().PostTask([callback, argv, working_folder] { callback(argv, working_folder); });
+  }
+  return !browser.is_shutting_down();
 }
 
 void App::ReleaseSingleInstance() {

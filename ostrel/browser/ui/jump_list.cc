@@ -39,13 +39,13 @@ JumpListResult JumpList::AppendCategories(const std::vector<JumpListCategory>& c
   for (const JumpListCategory& category : categories) {
     Result result = Result::kSuccess;
     switch (category.type) {
-      case JumpListCategory::Type::kTasks:
-      case JumpListCategory::Type::kCustom:
+      case JumpListCategoryType::kTasks:
+      case JumpListCategoryType::kCustom:
         result = AppendCategory(category);
         break;
-      case JumpListCategory::Type::kRecent:
+      case JumpListCategoryType::kRecent:
         break;  // The application's recently used files are that category already.
-      case JumpListCategory::Type::kFrequent:
+      case JumpListCategoryType::kFrequent:
         LOG(ERROR) << "Failed to append Frequent category to Jump List.";
         result = Result::kGenericError;
         break;
@@ -59,12 +59,12 @@ JumpListResult JumpList::AppendCategory(const JumpListCategory& category) {
   if (!entry_) return Result::kGenericError;
   if (category.items.empty()) return Result::kSuccess;
 
-  const bool is_tasks = category.type == JumpListCategory::Type::kTasks;
+  const bool is_tasks = category.type == JumpListCategoryType::kTasks;
   Result result = Result::kSuccess;
   size_t added = 0;
   for (const JumpListItem& item : category.items) {
     switch (item.type) {
-      case JumpListItem::Type::kTask: {
+      case JumpListItemType::kTask: {
         if (!is_tasks) break;  // Only the entry's actions can start a program.
         std::optional<std::vector<std::string>> argv = os::SplitArguments(item.arguments);
         if (!argv || item.path.empty()) {
@@ -77,7 +77,7 @@ JumpListResult JumpList::AppendCategory(const JumpListCategory& category) {
         ++added;
         break;
       }
-      case JumpListItem::Type::kSeparator:
+      case JumpListItemType::kSeparator:
         // The desktop draws no separators between actions.
         if (is_tasks) break;
         LOG(ERROR) << "Can't append separator to Jump List category "
@@ -85,7 +85,7 @@ JumpListResult JumpList::AppendCategory(const JumpListCategory& category) {
                    << "Separators are only allowed in the standard 'Tasks' Jump List category.";
         result = Result::kCustomCategorySeparatorError;
         break;
-      case JumpListItem::Type::kFile:
+      case JumpListItemType::kFile:
         if (!base::PathExists(item.path)) {
           LOG(ERROR) << "Failed to append '" << item.path.native() << "' to Jump List.";
           break;

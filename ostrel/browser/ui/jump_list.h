@@ -10,10 +10,10 @@
 
 namespace ostrel {
 
-struct JumpListItem {
-  enum class Type { kTask, kSeparator, kFile };
+enum class JumpListItemType { kTask, kSeparator, kFile };
 
-  Type type = Type::kTask;
+struct JumpListItem {
+  JumpListItemType type = JumpListItemType::kTask;
   std::filesystem::path path;  // The program of a task, or the file.
   std::string arguments;       // A task's, as a shell would read them.
   std::string title;
@@ -22,10 +22,10 @@ struct JumpListItem {
   int icon_index = 0;
 };
 
-struct JumpListCategory {
-  enum class Type { kCustom, kFrequent, kRecent, kTasks };
+enum class JumpListCategoryType { kCustom, kFrequent, kRecent, kTasks };
 
-  Type type = Type::kTasks;
+struct JumpListCategory {
+  JumpListCategoryType type = JumpListCategoryType::kTasks;
   std::string name;
   std::vector<JumpListItem> items;
 };

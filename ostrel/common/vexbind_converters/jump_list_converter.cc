@@ -6,7 +6,9 @@ namespace vexbind {
 namespace {
 
 using ostrel::JumpListCategory;
+using ostrel::JumpListCategoryType;
 using ostrel::JumpListItem;
+using ostrel::JumpListItemType;
 
 constexpr std::array<std::string_view, 3> kItemTypes = {"task", "separator", "file"};
 constexpr std::array<std::string_view, 4> kCategoryTypes = {"custom", "frequent", "recent",
@@ -49,28 +51,28 @@ bool ReadIcon(const Dictionary& dictionary, std::filesystem::path& path, int& in
 
 }  // namespace
 
-v8::Local<v8::Value> Converter<JumpListItem::Type>::ToV8(v8::Isolate* isolate,
-                                                         JumpListItem::Type type) {
+v8::Local<v8::Value> Converter<JumpListItemType>::ToV8(v8::Isolate* isolate,
+                                                       JumpListItemType type) {
   return StringToV8(isolate, kItemTypes[static_cast<size_t>(type)]);
 }
 
-std::optional<JumpListItem::Type> Converter<JumpListItem::Type>::FromV8(
-    v8::Isolate* isolate, v8::Local<v8::Value> value) {
+std::optional<JumpListItemType> Converter<JumpListItemType>::FromV8(v8::Isolate* isolate,
+                                                                    v8::Local<v8::Value> value) {
   const std::optional<size_t> index = IndexOf(isolate, value, kItemTypes);
-  return index ? std::optional(static_cast<JumpListItem::Type>(*index)) : std::nullopt;
+  return index ? std::optional(static_cast<JumpListItemType>(*index)) : std::nullopt;
 }
 
 v8::Local<v8::Value> Converter<JumpListItem>::ToV8(v8::Isolate* isolate, const JumpListItem& item) {
   Dictionary result = Dictionary::CreateEmpty(isolate);
   result.Set("type", item.type);
-  if (item.type == JumpListItem::Type::kTask) {
+  if (item.type == JumpListItemType::kTask) {
     result.Set("program", item.path)
         .Set("args", item.arguments)
         .Set("title", item.title)
         .Set("iconPath", item.icon_path)
         .Set("iconIndex", item.icon_index)
         .Set("description", item.description);
-  } else if (item.type == JumpListItem::Type::kFile) {
+  } else if (item.type == JumpListItemType::kFile) {
     result.Set("path", item.path);
   }
   return result.GetHandle();
@@ -80,12 +82,12 @@ std::optional<JumpListItem> Converter<JumpListItem>::FromV8(v8::Isolate* isolate
                                                             v8::Local<v8::Value> value) {
   const std::optional<Dictionary> dictionary = ConvertFromV8<Dictionary>(isolate, value);
   if (!dictionary) return std::nullopt;
-  const std::optional<JumpListItem::Type> type = dictionary->Get<JumpListItem::Type>("type");
+  const std::optional<JumpListItemType> type = dictionary->Get<JumpListItemType>("type");
   if (!type) return std::nullopt;
 
   JumpListItem item{.type = *type};
   switch (*type) {
-    case JumpListItem::Type::kTask: {
+    case JumpListItemType::kTask: {
       const auto program = dictionary->Get<std::filesystem::path>("program");
       const auto title = dictionary->Get<std::string>("title");
       if (!program || !title || !ReadIcon(*dictionary, item.icon_path, item.icon_index) ||
@@ -97,9 +99,9 @@ std::optional<JumpListItem> Converter<JumpListItem>::FromV8(v8::Isolate* isolate
       item.title = *title;
       break;
     }
-    case JumpListItem::Type::kSeparator:
+    case JumpListItemType::kSeparator:
       break;
-    case JumpListItem::Type::kFile: {
+    case JumpListItemType::kFile: {
       const auto path = dictionary->Get<std::filesystem::path>("path");
       if (!path) return std::nullopt;
       item.path = *path;
@@ -123,13 +125,13 @@ std::optional<JumpListCategory> Converter<JumpListCategory>::FromV8(v8::Isolate*
       isolate, dictionary->Get<v8::Local<v8::Value>>("type").value_or(v8::Local<v8::Value>()),
       kCategoryTypes);
   if (type) {
-    category.type = static_cast<JumpListCategory::Type>(*type);
+    category.type = static_cast<JumpListCategoryType>(*type);
   } else {
     category.type =
-        category.name.empty() ? JumpListCategory::Type::kTasks : JumpListCategory::Type::kCustom;
+        category.name.empty() ? JumpListCategoryType::kTasks : JumpListCategoryType::kCustom;
   }
-  if (category.type == JumpListCategory::Type::kTasks ||
-      category.type == JumpListCategory::Type::kCustom) {
+  if (category.type == JumpListCategoryType::kTasks ||
+      category.type == JumpListCategoryType::kCustom) {
     auto items = dictionary->Get<std::vector<JumpListItem>>("items");
     if (!items) return std::nullopt;
     category.items = std::move(*items);

@@ -9,10 +9,10 @@
 namespace vexbind {
 
 template <>
-struct Converter<ostrel::JumpListItem::Type> {
-  static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, ostrel::JumpListItem::Type type);
-  static std::optional<ostrel::JumpListItem::Type> FromV8(v8::Isolate* isolate,
-                                                          v8::Local<v8::Value> value);
+struct Converter<ostrel::JumpListItemType> {
+  static v8::Local<v8::Value> ToV8(v8::Isolate* isolate, ostrel::JumpListItemType type);
+  static std::optional<ostrel::JumpListItemType> FromV8(v8::Isolate* isolate,
+                                                        v8::Local<v8::Value> value);
 };
 
 // A task wants "program" and "title", and "iconIndex" beside an "iconPath"; a file wants "path".

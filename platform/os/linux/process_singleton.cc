@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/base/files.h"
+#include "platform/os/linux/singleton_message.h"
 
 // The running instance holds an exclusive flock on "SingletonLock" in the user data folder, and
 // writes there the path of its socket and a newline. The socket lies in a folder of its own, open
@@ -28,8 +29,6 @@ using namespace std::chrono_literals;
 constexpr char kLockName[] = "SingletonLock";
 constexpr char kAcknowledged[] = "ok";
 constexpr char kBusy[] = "busy";
-constexpr size_t kMaxMessageSize = 1 << 20;
-constexpr size_t kMaxArguments = 4096;
 constexpr size_t kMaxConnections = 16;
 constexpr auto kTakeOverTime = 8s;
 constexpr auto kRetryDelay = 50ms;
@@ -46,25 +45,6 @@ bool IsOwnUser(int socket) {
   ucred peer{};
   socklen_t size = sizeof(peer);
   return getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
-}
-
-std::string ToMessage(const std::filesystem::path& folder, const std::vector<std::string>& argv) {
-  std::string message = folder.native() + '\0';
-  for (const std::string& argument : argv) message += argument + '\0';
-  return message;
-}
-
-// Strings that each end with a NUL, or none when that is not what `bytes` holds.
-std::optional<std::vector<std::string>> SplitAtNuls(std::string_view bytes) {
-  if (bytes.empty() || bytes.back() != '\0') return std::nullopt;
-  std::vector<std::string> strings;
-  for (size_t start = 0; start < bytes.size();) {
-    const size_t end = bytes.find('\0', start);
-    if (strings.size() == kMaxArguments) return std::nullopt;
-    strings.emplace_back(bytes.substr(start, end - start));
-    start = end + 1;
-  }
-  return strings;
 }
 
 // The socket path that the lock file names; none while the holder has not written it.
@@ -187,20 +167,20 @@ class ProcessSingleton::Listener {
     ssize_t size;
     while ((size = read(fd, buffer, sizeof(buffer))) > 0) {
       connection.received.append(buffer, size);
-      if (connection.received.size() > kMaxMessageSize) return void(connections_.erase(fd));
+      if (connection.received.size() > SingletonMessage::kMaxSize)
+        return void(connections_.erase(fd));
     }
     if (size < 0 && (errno == EAGAIN || errno == EINTR)) return;
 
     // The sender has said all. It waits for the answer, which the callback may take a while to
     // give.
     auto node = connections_.extract(fd);
-    std::optional<std::vector<std::string>> strings = SplitAtNuls(node.mapped().received);
-    if (!strings || strings->size() < 2) return;
-    const std::filesystem::path folder = strings->front();
-    strings->erase(strings->begin());
+    const std::optional<SingletonMessage> message =
+        SingletonMessage::Decode(node.mapped().received);
+    if (!message) return;
     // The callback may end this listener, and the singleton with it.
     const NotificationCallback callback = callback_;
-    const bool taken = callback(*strings, folder);
+    const bool taken = callback(message->argv, message->working_folder);
     base::WriteAll(fd, taken ? kAcknowledged : kBusy);
   }
 
@@ -239,7 +219,8 @@ ProcessSingleton::NotifyResult ProcessSingleton::NotifyOtherProcessOrCreate() {
     if (const std::optional<std::filesystem::path> socket = ReadSocketPath(lock.get())) {
       std::error_code error;
       const std::filesystem::path folder = std::filesystem::current_path(error);
-      switch (Deliver(*socket, ToMessage(folder, GetStartingArgv()))) {
+      const SingletonMessage message{.working_folder = folder, .argv = GetStartingArgv()};
+      switch (Deliver(*socket, message.Encode())) {
         case Delivery::kAcknowledged:
           return NotifyResult::kProcessNotified;
         case Delivery::kBusy:  // It is ending, and will let go of the lock.
@@ -256,9 +237,10 @@ void ProcessSingleton::Cleanup() { listener_.reset(); }
 
 std::vector<std::string> ProcessSingleton::GetStartingArgv() {
   const std::optional<std::string> line =
-      base::ReadFile("/proc/self/cmdline", kMaxMessageSize).contents;
-  return line ? SplitAtNuls(*line).value_or(std::vector<std::string>())
-              : std::vector<std::string>();
+      base::ReadFile("/proc/self/cmdline", SingletonMessage::kMaxSize).contents;
+  std::optional<std::vector<std::string>> argv;
+  if (line) argv = SplitAtNuls(*line, SingletonMessage::kMaxArguments);
+  return argv.value_or(std::vector<std::string>());
 }
 
 }  // namespace os
