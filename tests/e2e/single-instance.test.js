@@ -1,7 +1,9 @@
 'use strict';
 
 const assert = require('assert');
+const { once } = require('events');
 const fs = require('fs');
+const net = require('net');
 const path = require('path');
 const { getDisplay } = require('./support/display');
 const { defineApp, scratch, test } = require('./support/harness');
@@ -75,6 +77,14 @@ test('a second instance hands its command line to the first, which a link starts
   const { userData } = await untilHeard(first, 'userData');
   const before = snapshot(userData);
 
+  // Neither a sender that never ends nor one that sends nonsense keeps the next one out.
+  const socket = fs.readFileSync(path.join(userData, 'SingletonLock'), 'utf8').trim();
+  const silent = net.connect(socket);
+  const wrong = net.connect(socket, () => wrong.end('no terminator'));
+  const answer = once(wrong.setEncoding('utf8'), 'data').then(([text]) => text);
+  await once(wrong, 'close');
+  assert.equal(await Promise.race([answer, 'none']), 'none');
+
   const env = await desktopEnv();
   const query = ['query', 'default', 'x-scheme-handler/halvek-test'];
   assert.equal((await run('xdg-mime', query, { env })).trim(), 'lumeth.app.test.desktop');
@@ -95,6 +105,7 @@ test('a second instance hands its command line to the first, which a link starts
   assert.ok(argv[0].endsWith('/out/halvek'), argv[0]);
   assert.ok(argv.includes(`--source-root=${path.join(__dirname, 'support/app')}`), argv);
   assert.deepEqual(snapshot(userData), before);
+  silent.destroy();
 
   first.stdin.write('release\n');
   await until(() => heard(first).some((value) => value.done === 'release'));

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/base/files.h"
+#include "platform/base/timer.h"
 #include "platform/os/linux/singleton_message.h"
 
 // The running instance holds an exclusive flock on "SingletonLock" in the user data folder, and
@@ -115,6 +116,7 @@ class ProcessSingleton::Listener {
     base::ScopedFd socket;
     std::string received;
     Notifier readable;
+    base::OneShotTimer deadline;  // A sender that never finishes holds no place for long.
   };
 
   Listener(base::ScopedFd lock, const NotificationCallback& callback)
@@ -158,6 +160,7 @@ class ProcessSingleton::Listener {
       connection.readable = Notifier(new QSocketNotifier(fd, QSocketNotifier::Read));
       QObject::connect(connection.readable.get(), &QSocketNotifier::activated,
                        [this, fd] { Read(fd); });
+      connection.deadline.Start(kReplyTime, [this, fd] { connections_.erase(fd); });
     }
   }
 
