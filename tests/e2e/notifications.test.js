@@ -67,7 +67,7 @@ const showsNotifications = defineTask(async ({ app, BrowserWindow }) => {
   await evaluate(page, `notify('Denied', { body: 'never shown' })`);
   await evaluate(page, `window.shown = notify('Hello', { body: 'a < b & c' })`);
   await untilHeard('Hello show');
-  assert.equal(await displayed(), 1);
+  await until(async () => (await displayed()) === 1);
   await run('dunstctl', ['action']);
   await untilHeard('Hello click');
 
