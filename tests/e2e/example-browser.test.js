@@ -46,7 +46,8 @@ test('opens tabs, follows a Ctrl-click into another, and closes one', async () =
 
     // The first tab shows, the second loads behind it.
     await whileRunning(async () => (await colorAt(...center)) === RED && seen.includes('/two'));
-    assert.match(await property(window, '_NET_WM_NAME'), /One – Browser/);
+    // The page's title reaches the window after its first paint, at times.
+    await whileRunning(async () => /One – Browser/.test(await property(window, '_NET_WM_NAME')));
     assert.equal(await colorAt(x + 16, y + 30), ACTIVE_TAB);
 
     await xdotool('mousemove', ...center);
