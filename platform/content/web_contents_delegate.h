@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/base/gurl.h"
+#include "platform/content/bluetooth_chooser.h"
 #include "platform/content/file_chooser.h"
 #include "platform/content/window_open_disposition.h"
 #include "platform/ui/geometry.h"
@@ -25,6 +27,12 @@ class WebContentsDelegate {
   // The page has run its unload handlers, or has called window.close(). It goes on existing until
   // it is destroyed.
   virtual void CloseContents() {}
+
+  // The page asks for a Bluetooth device; null refuses it.
+  virtual std::unique_ptr<BluetoothChooser> RunBluetoothChooser(
+      BluetoothChooser::EventHandler handler) {
+    return nullptr;
+  }
 
   // The page has asked for a new page, as window.open does. The new page exists, but shows the
   // opener nothing of the URL, nor has asked its server, until this answers true and the new page

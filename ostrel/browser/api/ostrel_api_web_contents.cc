@@ -6,6 +6,7 @@
 #include "ostrel/browser/api/ostrel_api_debugger.h"
 #include "ostrel/browser/api/ostrel_api_session.h"
 #include "ostrel/browser/api/ostrel_api_window.h"
+#include "ostrel/browser/bluetooth_chooser.h"
 #include "ostrel/browser/web_contents_preferences.h"
 #include "ostrel/browser/web_view/web_view_guest.h"
 #include "ostrel/common/api/ostrel_api_native_image.h"
@@ -205,6 +206,25 @@ void WebContents::StartDrag(const vexbind::Dictionary& item) {
   if (!icon || !*icon) throw vexbind::Error("icon must be set");
   if (files.empty()) throw vexbind::Error("There is nothing to drag");
   ui::DragFileItems(files, (*icon)->image(), page().GetView());
+}
+
+// The engine ends the chooser before the page goes, but the wrapper may go first.
+std::unique_ptr<content::BluetoothChooser> WebContents::RunBluetoothChooser(
+    content::BluetoothChooser::EventHandler handler) {
+  const auto ask = [isolate = isolate(), page = web_contents()](
+                       const std::vector<BluetoothChooser::Device>& devices,
+                       std::function<void(const std::string&)> choose) {
+    WebContents* const wrapper = FromWrappedClass(isolate, *page);
+    if (!wrapper || wrapper->IsDestroyed()) return false;
+    const v8::HandleScope handles(isolate);
+    base::Value list = base::Value::array();
+    for (const BluetoothChooser::Device& device : devices)
+      list.push_back({{"deviceName", device.name}, {"deviceId", device.id}});
+    const auto answer = vexbind::CreateFunction(
+        isolate, vexbind::ToNativeFunction([choose](const std::string& id) { choose(id); }));
+    return wrapper->Emit("select-bluetooth-device", list, answer);
+  };
+  return std::make_unique<BluetoothChooser>(ask, std::move(handler));
 }
 
 }  // namespace ostrel::api

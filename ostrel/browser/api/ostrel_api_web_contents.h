@@ -194,6 +194,8 @@ class WebContents : public TrackableObject<WebContents>,
   bool ShowRepostFormWarningDialog() override;
   void RendererUnresponsive() override;
   void RendererResponsive() override;
+  std::unique_ptr<content::BluetoothChooser> RunBluetoothChooser(
+      content::BluetoothChooser::EventHandler handler) override;
   // In ostrel_api_web_contents_protocol_handlers.cc.
   void RegisterProtocolHandler(const std::string& protocol, const GURL& url) override;
 
