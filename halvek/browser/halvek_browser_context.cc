@@ -33,6 +33,8 @@ HalvekBrowserContext* BaseContextFor(std::string_view name, Storage storage,
 void RegisterProfilePrefs(base::PrefRegistry& registry) {
   registry.Register(prefs::kAppState, base::DictionaryValue());
   registry.Register(prefs::kContentSettings, base::DictionaryValue());
+  registry.Register(prefs::kContentSettingsExceptions, base::DictionaryValue());
+  registry.Register(prefs::kDefaultContentSettings, base::DictionaryValue());
   registry.Register(prefs::kSavingBrowserHistoryDisabled, false);
   registry.Register(prefs::kAllowDeletingBrowserHistory, true);
   registry.Register(prefs::kPartitionDefaultZoomLevel, base::DictionaryValue());
@@ -80,6 +82,7 @@ HalvekBrowserContext::HalvekBrowserContext(std::string name, Storage storage,
     : Profile(std::move(name), storage, options),
       base_context_(base_context),
       overlay_pref_names_{prefs::kAppState, prefs::kContentSettings,
+                          prefs::kContentSettingsExceptions, prefs::kDefaultContentSettings,
                           prefs::kPartitionPerHostZoomLevels} {
   if (!base::CreatePrivateDirectory(GetPath())) LOG(ERROR) << "Could not create " << GetPath();
   InitPrefs();
