@@ -87,11 +87,14 @@ HalvekBrowserContext::HalvekBrowserContext(std::string name, Storage storage,
   if (!base::CreatePrivateDirectory(GetPath())) LOG(ERROR) << "Could not create " << GetPath();
   InitPrefs();
   user_prefs_ = CreateUserPrefs();
+  content_policy_ = std::make_shared<ContentSettingsPolicy>(
+      *this, *user_prefs_, HostContentSettingsMap::GetForBrowserContext(*this));
 }
 
 HalvekBrowserContext::~HalvekBrowserContext() {
   off_the_record_context_.reset();
   ShutdownEngineProfile();
+  content_policy_.reset();
   // The services attached to the context use its preferences.
   ClearUserData();
 }

@@ -28,6 +28,7 @@ class FetchPatterns {
   enum class User {
     kPrivilegedGuard,
     kOpenedPage,
+    kContentBlocks,
   };
 
   struct Pattern {
