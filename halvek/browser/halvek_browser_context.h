@@ -43,6 +43,7 @@ class HalvekBrowserContext : public Profile {
   // content::BrowserContext:
   HalvekPermissionManager& GetPermissionManager() override { return permission_manager_; }
   std::shared_ptr<content::ContentPolicy> GetContentPolicy() override { return content_policy_; }
+  ContentSettingsPolicy& content_settings_policy() { return *content_policy_; }
 
   // Profile:
   Profile& GetOriginalProfile() override { return base_context_ ? *base_context_ : *this; }

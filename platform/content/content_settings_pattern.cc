@@ -66,7 +66,7 @@ bool MatchesContentSettingsPattern(std::string_view pattern, const GURL& url) {
 
 bool IsValidContentSettingsPattern(std::string_view pattern) {
   if (pattern == kWildcard) return true;
-  if (pattern.starts_with("file://")) return pattern.starts_with("file:///");
+  if (pattern.starts_with("file://")) return pattern == "file:///*" || GURL(pattern).SchemeIsFile();
   return Parse(pattern).has_value();
 }
 

@@ -108,3 +108,28 @@ appTest('a script rule keeps inline and external scripts from running', async (l
   await load(contents, `${a.origin}/`);
   assert.equal(await evaluate(contents, 'document.title'), 'inline external');
 });
+
+appTest('a popup rule keeps the opener from making a page', async (lumeth) => {
+  const a = await recordingServer({ '/': 'a', '/popup': 'popup' });
+  const b = await recordingServer({ '/': 'b', '/popup': 'popup' });
+  const { contents, blocked, settings } = openPage(lumeth, 'popup-rule');
+  settings.set(a.origin, null, 'popups', '', 'block');
+  const asked = [];
+  process.on('should-create-web-contents', (event, opener, type, name, url) => {
+    event.preventDefault();
+    asked.push(url);
+  });
+
+  await load(contents, `${a.origin}/`);
+  const told = new Promise((resolve) => contents.once('content-blocked', resolve));
+  await evaluate(contents, `void open('/popup')`);
+  await told;
+  assert.deepStrictEqual(blocked, [['popups', `${a.origin}/popup`]]);
+
+  await load(contents, `${b.origin}/`);
+  const opened = new Promise((resolve) => process.once('should-create-web-contents', resolve));
+  await evaluate(contents, `void open('/popup')`);
+  await opened;
+  assert.deepStrictEqual(asked, [`${b.origin}/popup`]);
+  assert.deepStrictEqual([a.seen, b.seen].map((seen) => seen.map(([path]) => path)), [['/'], ['/']]);
+});

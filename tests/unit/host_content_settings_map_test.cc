@@ -75,7 +75,7 @@ TEST_F(HostContentSettingsMapTest, DefaultsAndUnparsablePatterns) {
 }
 
 TEST_F(HostContentSettingsMapTest, AStoredMapKeepsOnlyWhatIsWellFormed) {
-  const auto rules = HostContentSettingsMap::ReadRules(*base::ParseJson(R"({
+  const auto rules = ReadContentSettingsRules(*base::ParseJson(R"({
     "images": {"a.test,*": {"setting": 2}, "no separator": {"setting": 2},
                "*.bad,*": {"setting": 2}, "b.test,*": {"setting": 9},
                "c.test,*": {"setting": "2"}, "d.test,*": {"per_resource": {"x": 1, "y": null}}},
@@ -88,7 +88,7 @@ TEST_F(HostContentSettingsMapTest, AStoredMapKeepsOnlyWhatIsWellFormed) {
   EXPECT_EQ(rules.at(Type::kImages)[0].resource_identifier, "x");
   EXPECT_EQ(rules.at(Type::kImages)[1].primary_pattern, "a.test");
 
-  const auto defaults = HostContentSettingsMap::ReadDefaults(
+  const auto defaults = ReadDefaultContentSettings(
       *base::ParseJson(R"({"popups": 2, "images": 0, "geo": -1, "javascript": true})"));
   EXPECT_EQ(defaults, (std::map<Type, ContentSetting>{{Type::kPopups, kBlock}}));
 }

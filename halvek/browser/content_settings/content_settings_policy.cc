@@ -76,6 +76,16 @@ bool ContentSettingsPolicy::AllowsScripts(content::WebContents& page, const GURL
   return false;
 }
 
+bool ContentSettingsPolicy::AllowsPopup(content::WebContents& opener, const GURL& url) {
+  const GURL& top_url = opener.GetLastCommittedURL();
+  if (IsWhitelisted(top_url) ||
+      map_.GetContentSetting(OriginOrUrl(top_url), url, ContentSettingsType::kPopups) !=
+          ContentSetting::kBlock)
+    return true;
+  ReportContentBlocked(opener, "popups", url);
+  return false;
+}
+
 bool ContentSettingsPolicy::Decide(const content::WebContents* page, const GURL& primary_url,
                                    const GURL& secondary_url, ContentSettingsType type) const {
   bool allowed = map_.GetContentSetting(primary_url, secondary_url, type) != ContentSetting::kBlock;

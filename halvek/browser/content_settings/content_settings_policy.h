@@ -34,6 +34,9 @@ class ContentSettingsPolicy : public content::ContentPolicy {
                       const GURL& frame_url, const GURL& resource_url) override;
   bool AllowsScripts(content::WebContents& page, const GURL& top_url) override;
 
+  // Whether `opener` may open a page at `url`; tells the opener when not.
+  bool AllowsPopup(content::WebContents& opener, const GURL& url);
+
  private:
   bool Decide(const content::WebContents* page, const GURL& primary_url, const GURL& secondary_url,
               ContentSettingsType type) const;

@@ -9,23 +9,8 @@
 namespace halvek {
 namespace {
 
-using Rules = std::map<ContentSettingsType, std::vector<HostContentSettingsMap::Rule>>;
-
-constexpr char kSetting[] = "setting";
-constexpr char kPerResource[] = "per_resource";
-constexpr char kPatternSeparator = ',';
-
 std::string KeyOf(const HostContentSettingsMap::Rule& rule) {
   return rule.primary_pattern + kPatternSeparator + rule.secondary_pattern;
-}
-
-bool Precedes(const HostContentSettingsMap::Rule& a, const HostContentSettingsMap::Rule& b) {
-  const auto rank = [](const HostContentSettingsMap::Rule& rule) {
-    return std::tuple(content::ContentSettingsPatternPrecedence(rule.primary_pattern),
-                      content::ContentSettingsPatternPrecedence(rule.secondary_pattern),
-                      !rule.resource_identifier.empty());
-  };
-  return rank(a) > rank(b);
 }
 
 bool Matches(const std::string& pattern, const GURL& url) {
@@ -79,17 +64,17 @@ void HostContentSettingsMap::Store(ContentSettingsType type, const Rule& rule) {
   const int number = static_cast<int>(rule.setting);
   if (rule.resource_identifier.empty()) {
     if (rule.setting == ContentSetting::kDefault)
-      entry.erase(kSetting);
+      entry.erase(kContentSettingKey);
     else
-      entry[kSetting] = number;
+      entry[kContentSettingKey] = number;
   } else {
-    base::Value& per_resource = entry[kPerResource];
+    base::Value& per_resource = entry[kPerResourceKey];
     if (!per_resource.is_object()) per_resource = base::DictionaryValue();
     if (rule.setting == ContentSetting::kDefault)
       per_resource.erase(rule.resource_identifier);
     else
       per_resource[rule.resource_identifier] = number;
-    if (per_resource.empty()) entry.erase(kPerResource);
+    if (per_resource.empty()) entry.erase(kPerResourceKey);
   }
   if (entry.empty()) of_type.erase(key);
   prefs_.Set(prefs::kContentSettingsExceptions, std::move(exceptions));
@@ -139,57 +124,10 @@ base::Subscription HostContentSettingsMap::OnChange(base::Task on_change) {
   return changes_.Add(std::move(on_change));
 }
 
-Rules HostContentSettingsMap::ReadRules(const base::Value& stored) {
-  Rules rules;
-  if (!stored.is_object()) return rules;
-  size_t count = 0;
-  for (const auto& [type_name, of_type] : stored.items()) {
-    const std::optional<ContentSettingsType> type = ContentSettingsTypeFromName(type_name);
-    if (!type || !of_type.is_object()) continue;
-    for (const auto& [key, entry] : of_type.items()) {
-      const size_t separator = key.find(kPatternSeparator);
-      if (separator == key.npos) continue;
-      Rule rule{.primary_pattern = key.substr(0, separator),
-                .secondary_pattern = key.substr(separator + 1)};
-      if (!content::IsValidContentSettingsPattern(rule.primary_pattern) ||
-          !content::IsValidContentSettingsPattern(rule.secondary_pattern))
-        continue;
-
-      const auto add = [&](const base::Value& number, std::string resource_identifier) {
-        const auto setting = ContentSettingFromNumber(base::As<int>(number).value_or(-1));
-        if (!setting || setting == ContentSetting::kDefault || count == kMaxRules) return;
-        rule.resource_identifier = std::move(resource_identifier);
-        rule.setting = *setting;
-        rules[*type].push_back(rule);
-        ++count;
-      };
-      add(base::At(entry, kSetting), "");
-      if (const base::Value& per_resource = base::At(entry, kPerResource);
-          per_resource.is_object()) {
-        for (const auto& [identifier, number] : per_resource.items()) add(number, identifier);
-      }
-    }
-  }
-  for (auto& [type, of_type] : rules) std::stable_sort(of_type.begin(), of_type.end(), Precedes);
-  return rules;
-}
-
-std::map<ContentSettingsType, ContentSetting> HostContentSettingsMap::ReadDefaults(
-    const base::Value& stored) {
-  std::map<ContentSettingsType, ContentSetting> defaults;
-  if (!stored.is_object()) return defaults;
-  for (const auto& [type_name, number] : stored.items()) {
-    const std::optional<ContentSettingsType> type = ContentSettingsTypeFromName(type_name);
-    const auto setting = ContentSettingFromNumber(base::As<int>(number).value_or(-1));
-    if (type && setting && setting != ContentSetting::kDefault) defaults[*type] = *setting;
-  }
-  return defaults;
-}
-
 void HostContentSettingsMap::Load() {
-  auto state = std::make_shared<State>(
-      State{.rules = ReadRules(prefs_.GetValue(prefs::kContentSettingsExceptions)),
-            .defaults = ReadDefaults(prefs_.GetValue(prefs::kDefaultContentSettings))});
+  auto state = std::make_shared<State>(State{
+      .rules = ReadContentSettingsRules(prefs_.GetValue(prefs::kContentSettingsExceptions)),
+      .defaults = ReadDefaultContentSettings(prefs_.GetValue(prefs::kDefaultContentSettings))});
   const std::lock_guard lock(mutex_);
   state_ = std::move(state);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "halvek/browser/content_settings/content_settings_type.h"
+#include "halvek/browser/content_settings/stored_content_settings.h"
 #include "platform/base/callback_list.h"
 #include "platform/base/gurl.h"
 #include "platform/base/prefs/pref_service.h"
@@ -21,15 +22,7 @@ namespace halvek {
 class HostContentSettingsMap {
  public:
   static constexpr std::string_view kUserDataKey = "HostContentSettingsMap";
-  // What a stored map may hold, so that a damaged file cannot make every request slow.
-  static constexpr size_t kMaxRules = 10000;
-
-  struct Rule {
-    std::string primary_pattern;
-    std::string secondary_pattern;
-    std::string resource_identifier;
-    ContentSetting setting = ContentSetting::kDefault;
-  };
+  using Rule = ContentSettingsRule;
 
   // Made on first use. Contexts that share their preferences share one map.
   static HostContentSettingsMap& GetForBrowserContext(content::BrowserContext& context);
@@ -54,13 +47,9 @@ class HostContentSettingsMap {
   // Runs after each change, on the UI thread.
   [[nodiscard]] base::Subscription OnChange(base::Task on_change);
 
-  // The parts of the preference, as read from storage; whatever is malformed is left out.
-  static std::map<ContentSettingsType, std::vector<Rule>> ReadRules(const base::Value& stored);
-  static std::map<ContentSettingsType, ContentSetting> ReadDefaults(const base::Value& stored);
-
  private:
   struct State {
-    std::map<ContentSettingsType, std::vector<Rule>> rules;  // Most specific first.
+    ContentSettingsRules rules;  // Most specific first.
     std::map<ContentSettingsType, ContentSetting> defaults;
   };
 

@@ -42,6 +42,8 @@ void ContentBlocks::Update(DevToolsTarget& target) {
   if (interests_.images || interests_.scripts)
     patterns.push_back({.resource_type = "Document", .stage = Pattern::Stage::kResponse});
   const bool is_idle = patterns.empty();
+  // Every Fetch.enable reaches the renderer, so a target that never had a use for one gets none.
+  if (is_idle && !target.GetUserData<FetchPatterns>()) return;
   FetchPatterns::Of(target).Set(
       FetchPatterns::User::kContentBlocks, std::move(patterns),
       is_idle ? FetchPatterns::Decide() : std::bind_front(&ContentBlocks::Paused, this));
