@@ -87,8 +87,9 @@ HalvekBrowserContext::HalvekBrowserContext(std::string name, Storage storage,
   if (!base::CreatePrivateDirectory(GetPath())) LOG(ERROR) << "Could not create " << GetPath();
   InitPrefs();
   user_prefs_ = CreateUserPrefs();
-  content_policy_ = std::make_shared<ContentSettingsPolicy>(
-      *this, *user_prefs_, HostContentSettingsMap::GetForBrowserContext(*this));
+  HostContentSettingsMap& content_settings = HostContentSettingsMap::GetForBrowserContext(*this);
+  permission_manager_.emplace(content_settings);
+  content_policy_ = std::make_shared<ContentSettingsPolicy>(*this, *user_prefs_, content_settings);
 }
 
 HalvekBrowserContext::~HalvekBrowserContext() {

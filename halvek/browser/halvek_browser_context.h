@@ -41,7 +41,7 @@ class HalvekBrowserContext : public Profile {
   void AddOverlayPref(std::string path) { overlay_pref_names_.insert(std::move(path)); }
 
   // content::BrowserContext:
-  HalvekPermissionManager& GetPermissionManager() override { return permission_manager_; }
+  HalvekPermissionManager& GetPermissionManager() override { return *permission_manager_; }
   std::shared_ptr<content::ContentPolicy> GetContentPolicy() override { return content_policy_; }
   ContentSettingsPolicy& content_settings_policy() { return *content_policy_; }
 
@@ -64,7 +64,7 @@ class HalvekBrowserContext : public Profile {
   base::PrefRegistry pref_registry_;
   base::PrefService::Names overlay_pref_names_;
   std::unique_ptr<base::PrefService> user_prefs_;
-  HalvekPermissionManager permission_manager_;
+  std::optional<HalvekPermissionManager> permission_manager_;  // Once there are preferences.
   std::shared_ptr<ContentSettingsPolicy> content_policy_;
   std::optional<JobInterceptorFactory> job_interceptors_;
 };

@@ -60,13 +60,20 @@ appTest("a cookie rule for one origin keeps the session's cookies from its serve
     lumeth.session.fromPartition('cookie-rule').cookies.set({ url: a.origin, name: 'jar', value: '1' }, resolve),
   );
   assert.equal(settings.set(a.origin, null, 'cookies', '', 'block'), true);
+  const storage = `(() => {
+    document.cookie = 'own=1';
+    try { localStorage.x = 1; } catch { return document.cookie + ' closed'; }
+    return document.cookie + ' open';
+  })()`;
   await load(contents, `${a.origin}/`);
+  assert.equal(await evaluate(contents, storage), ' closed');
   await load(contents, `${b.origin}/`);
   assert.deepStrictEqual([a.seen, b.seen], [[['/', null]], [['/', 'jar=1']]]);
+  assert.equal(await evaluate(contents, storage), 'jar=1; own=1 open');
 
   settings.set(a.origin, null, 'cookies', '', 'default');
   await load(contents, `${a.origin}/`);
-  assert.deepStrictEqual(a.seen[1], ['/', 'jar=1']);
+  assert.deepStrictEqual(a.seen[1], ['/', 'jar=1; own=1']);
 });
 
 appTest('an image rule stops the request and tells of it', async (lumeth) => {
