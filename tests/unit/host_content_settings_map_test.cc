@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chromium_src/chrome/common/pref_names.h"
+#include "halvek/browser/content_settings/content_settings_policy.h"
 #include "platform/content/content_settings_pattern.h"
 
 namespace halvek {
@@ -102,6 +103,29 @@ TEST(ContentSettingsNames, AreExact) {
   EXPECT_EQ(ContentSettingFromName("deny"), ContentSettingFromName("block"));
   EXPECT_EQ(ContentSettingFromName("ask"), std::nullopt);
   EXPECT_EQ(ContentSettingFromNumber(6), std::nullopt);
+}
+
+TEST(ContentSettingsPolicy, FramesOfOurOwnAreNeverBlocked) {
+  const struct {
+    const char* url;
+    bool is_whitelisted;
+  } kCases[] = {
+      {"chrome://halvek/x", true},
+      {"chrome-extension://halvek/", true},
+      {"devtools://devtools/a.html", true},
+      {"data:text/html,chromewebdata", true},
+      {"file:///tmp/", true},
+      {"file:///tmp/a.html", false},
+      {"data:text/html,x", false},
+      {"https://a.test/", false},
+  };
+  for (const auto& [url, is_whitelisted] : kCases) {
+    EXPECT_EQ(ContentSettingsPolicy::IsWhitelistedForContentSettings(GURL(url)), is_whitelisted)
+        << url;
+  }
+  EXPECT_EQ(ContentSettingsPolicy::OriginOrUrl(GURL("https://a.test:8/x?y")),
+            GURL("https://a.test:8/"));
+  EXPECT_EQ(ContentSettingsPolicy::OriginOrUrl(GURL("data:,x")), GURL("data:,x"));
 }
 
 }  // namespace

@@ -29,7 +29,10 @@ ContentSettingsPolicy::ContentSettingsPolicy(content::BrowserContext& context,
                     prefs_.Observe(prefs::kContentSettings, [this] { Changed(); })};
 }
 
-bool ContentSettingsPolicy::IsWhitelisted(const GURL& url) {
+bool ContentSettingsPolicy::IsWhitelistedForContentSettings(const GURL& url) {
+  // The engine's own error pages, and folder listings.
+  if (url.spec() == "data:text/html,chromewebdata") return true;
+  if (url.SchemeIsFile()) return url.path().ends_with('/');
   for (const std::string_view scheme :
        {"chrome", "chrome-devtools", "chrome-extension", "devtools"}) {
     if (url.SchemeIs(scheme)) return true;
@@ -59,30 +62,30 @@ bool ContentSettingsPolicy::AllowsStorage(const GURL& url, const GURL& first_par
 bool ContentSettingsPolicy::AllowsResource(content::WebContents& page, Resource resource,
                                            const GURL& top_url, const GURL& frame_url,
                                            const GURL& resource_url) {
-  if (IsWhitelisted(frame_url)) return true;
+  if (IsWhitelistedForContentSettings(frame_url)) return true;
   const bool is_image = resource == Resource::kImage;
   const ContentSettingsType type =
       is_image ? ContentSettingsType::kImages : ContentSettingsType::kJavaScript;
   if (Decide(&page, OriginOrUrl(top_url), resource_url, type)) return true;
-  ReportContentBlocked(page, is_image ? "images" : "javascript", resource_url);
+  DidBlockContentType(page, is_image ? "images" : "javascript", resource_url);
   return false;
 }
 
 bool ContentSettingsPolicy::AllowsScripts(content::WebContents& page, const GURL& top_url) {
-  if (IsWhitelisted(top_url)) return true;
+  if (IsWhitelistedForContentSettings(top_url)) return true;
   const GURL primary_url = OriginOrUrl(top_url);
   if (Decide(&page, primary_url, GURL(), ContentSettingsType::kJavaScript)) return true;
-  ReportContentBlocked(page, "javascript", primary_url);
+  DidBlockContentType(page, "javascript", primary_url);
   return false;
 }
 
 bool ContentSettingsPolicy::AllowsPopup(content::WebContents& opener, const GURL& url) {
   const GURL& top_url = opener.GetLastCommittedURL();
-  if (IsWhitelisted(top_url) ||
+  if (IsWhitelistedForContentSettings(top_url) ||
       map_.GetContentSetting(OriginOrUrl(top_url), url, ContentSettingsType::kPopups) !=
           ContentSetting::kBlock)
     return true;
-  ReportContentBlocked(opener, "popups", url);
+  DidBlockContentType(opener, "popups", url);
   return false;
 }
 
@@ -114,7 +117,7 @@ void ContentSettingsPolicy::Changed() {
   context_.ContentPolicyChanged();
 }
 
-void ReportContentBlocked(content::WebContents& page, std::string_view type, const GURL& url) {
+void DidBlockContentType(content::WebContents& page, std::string_view type, const GURL& url) {
   if (ostrel::PageChannel::Host* const host = ostrel::PageChannel::From(page).host())
     host->OnBrowserReport("content-blocked", {std::string(type), url.spec()});
 }

@@ -23,7 +23,7 @@ class ContentSettingsPolicy : public content::ContentPolicy {
                         HostContentSettingsMap& map);
 
   // Whether the frame at `url` is one of ours, which nothing blocks.
-  static bool IsWhitelisted(const GURL& url);
+  static bool IsWhitelistedForContentSettings(const GURL& url);
   // What rules match for a frame: its top frame's origin, or its URL when the origin is opaque.
   static GURL OriginOrUrl(const GURL& top_url);
 
@@ -52,6 +52,6 @@ class ContentSettingsPolicy : public content::ContentPolicy {
 };
 
 // Tells the page's WebContents, as "content-blocked" with [type, url].
-void ReportContentBlocked(content::WebContents& page, std::string_view type, const GURL& url);
+void DidBlockContentType(content::WebContents& page, std::string_view type, const GURL& url);
 
 }  // namespace halvek
