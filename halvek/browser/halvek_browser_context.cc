@@ -33,6 +33,8 @@ HalvekBrowserContext* BaseContextFor(std::string_view name, Storage storage,
 void RegisterProfilePrefs(base::PrefRegistry& registry) {
   registry.Register(prefs::kAppState, base::DictionaryValue());
   registry.Register(prefs::kContentSettings, base::DictionaryValue());
+  registry.Register(prefs::kContentSettingsExceptions, base::DictionaryValue());
+  registry.Register(prefs::kDefaultContentSettings, base::DictionaryValue());
   registry.Register(prefs::kSavingBrowserHistoryDisabled, false);
   registry.Register(prefs::kAllowDeletingBrowserHistory, true);
   registry.Register(prefs::kPartitionDefaultZoomLevel, base::DictionaryValue());
@@ -80,15 +82,20 @@ HalvekBrowserContext::HalvekBrowserContext(std::string name, Storage storage,
     : Profile(std::move(name), storage, options),
       base_context_(base_context),
       overlay_pref_names_{prefs::kAppState, prefs::kContentSettings,
+                          prefs::kContentSettingsExceptions, prefs::kDefaultContentSettings,
                           prefs::kPartitionPerHostZoomLevels} {
   if (!base::CreatePrivateDirectory(GetPath())) LOG(ERROR) << "Could not create " << GetPath();
   InitPrefs();
   user_prefs_ = CreateUserPrefs();
+  HostContentSettingsMap& content_settings = HostContentSettingsMap::GetForBrowserContext(*this);
+  permission_manager_.emplace(content_settings);
+  content_policy_ = std::make_shared<ContentSettingsPolicy>(*this, *user_prefs_, content_settings);
 }
 
 HalvekBrowserContext::~HalvekBrowserContext() {
   off_the_record_context_.reset();
   ShutdownEngineProfile();
+  content_policy_.reset();
   // The services attached to the context use its preferences.
   ClearUserData();
 }

@@ -7,6 +7,7 @@
 
 #include "chromium_src/chrome/browser/custom_handlers/job_interceptor_factory.h"
 #include "chromium_src/chrome/browser/profiles/profile.h"
+#include "halvek/browser/content_settings/content_settings_policy.h"
 #include "halvek/browser/halvek_permission_manager.h"
 
 namespace halvek {
@@ -40,7 +41,9 @@ class HalvekBrowserContext : public Profile {
   void AddOverlayPref(std::string path) { overlay_pref_names_.insert(std::move(path)); }
 
   // content::BrowserContext:
-  HalvekPermissionManager& GetPermissionManager() override { return permission_manager_; }
+  HalvekPermissionManager& GetPermissionManager() override { return *permission_manager_; }
+  std::shared_ptr<content::ContentPolicy> GetContentPolicy() override { return content_policy_; }
+  ContentSettingsPolicy& content_settings_policy() { return *content_policy_; }
 
   // Profile:
   Profile& GetOriginalProfile() override { return base_context_ ? *base_context_ : *this; }
@@ -61,7 +64,8 @@ class HalvekBrowserContext : public Profile {
   base::PrefRegistry pref_registry_;
   base::PrefService::Names overlay_pref_names_;
   std::unique_ptr<base::PrefService> user_prefs_;
-  HalvekPermissionManager permission_manager_;
+  std::optional<HalvekPermissionManager> permission_manager_;  // Once there are preferences.
+  std::shared_ptr<ContentSettingsPolicy> content_policy_;
   std::optional<JobInterceptorFactory> job_interceptors_;
 };
 

@@ -11,6 +11,7 @@ class URLRequestContext;
 
 namespace content {
 
+class ContentPolicy;
 class DownloadManagerDelegate;
 class EngineProfile;
 class PermissionManager;
@@ -27,6 +28,10 @@ class BrowserContext : public base::SupportsUserData {
   virtual net::URLRequestContext& GetRequestContext() = 0;
   virtual DownloadManagerDelegate& GetDownloadManagerDelegate() = 0;
   virtual PermissionManager& GetPermissionManager() = 0;
+  // Null lets every page have everything.
+  virtual std::shared_ptr<ContentPolicy> GetContentPolicy() { return nullptr; }
+  // Has the backend ask the policy again, from now on.
+  void ContentPolicyChanged();
 
   // The engine's side of the context, made on first use. For the backend only.
   EngineProfile& engine_profile();

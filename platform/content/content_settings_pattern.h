@@ -15,4 +15,10 @@ namespace content {
 // Any other text matches nothing.
 bool MatchesContentSettingsPattern(std::string_view pattern, const GURL& url);
 
+// Whether `pattern` is of that form, and so can match anything.
+bool IsValidContentSettingsPattern(std::string_view pattern);
+
+// Higher for a pattern that says more: of two that match, the higher is meant.
+int ContentSettingsPatternPrecedence(std::string_view pattern);
+
 }  // namespace content

@@ -217,7 +217,7 @@ const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, s
   const guestUrl = `chrome://halvek${guestPage}#${encodeURIComponent(JSON.stringify([seed, ...urls]))}`;
   urls.push(guestUrl);
 
-  const words = [...quotedWords(path.join(__dirname, '../../ostrel'))];
+  const words = [...quotedWords(path.join(__dirname, '../../ostrel'), quotedWords(path.join(__dirname, '../../halvek')))];
   const traceFile = fs.openSync(trace, 'w');
   const log = (call, args) => fs.writeSync(traceFile, `${call}(${args.map(describe).join(', ')})\n`);
   const monkey = new Monkey(seed, words, urls, log);

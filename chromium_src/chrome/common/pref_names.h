@@ -10,6 +10,8 @@ inline constexpr char kDevToolsFileSystemPaths[] = "devtools.file_system_paths";
 // In the file "UserPrefs" of each profile.
 inline constexpr char kAppState[] = "app_state";
 inline constexpr char kContentSettings[] = "content_settings";
+inline constexpr char kContentSettingsExceptions[] = "profile.content_settings.exceptions";
+inline constexpr char kDefaultContentSettings[] = "profile.default_content_setting_values";
 inline constexpr char kSavingBrowserHistoryDisabled[] = "history.saving_disabled";
 inline constexpr char kAllowDeletingBrowserHistory[] = "history.deleting_enabled";
 inline constexpr char kPartitionDefaultZoomLevel[] = "partition.default_zoom_level";

@@ -1,5 +1,6 @@
 #include "ostrel/browser/api/ostrel_api_session.h"
 
+#include "ostrel/browser/api/ostrel_api_content_settings.h"
 #include "ostrel/browser/api/ostrel_api_cookies.h"
 #include "ostrel/browser/api/ostrel_api_download_item.h"
 #include "ostrel/browser/api/ostrel_api_protocol.h"
@@ -46,6 +47,7 @@ void Session::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
       .SetProperty("partition", &Session::Partition)
       .SetProperty("userPrefs", &Session::GetService<UserPrefs>)
       .SetProperty("cookies", &Session::GetService<Cookies>)
+      .SetProperty("contentSettings", &Session::GetService<ContentSettings>)
       .SetProperty("protocol", &Session::GetService<Protocol>)
       .SetProperty("webRequest", &Session::GetService<WebRequest>)
       .SetProperty("spellChecker", &Session::GetService<SpellChecker>);

@@ -158,6 +158,7 @@ class WebContents : public TrackableObject<WebContents>,
   void OnRendererMessage(const std::string& channel, const base::ListValue& arguments,
                          PageChannel::Reply reply) override;
   void OnRendererMessageShared(const std::string& channel, const base::Value& value) override;
+  void OnBrowserReport(const std::string& channel, const base::ListValue& arguments) override;
   void DidChangeCursor(const content::Cursor& cursor) override;
 
   // content::WebContentsObserver, in ostrel_api_web_contents_events.cc:

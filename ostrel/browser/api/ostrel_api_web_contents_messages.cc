@@ -59,6 +59,10 @@ void WebContents::OnRendererMessageShared(const std::string& channel, const base
                                   vexbind::ConvertToV8(isolate(), block)});
 }
 
+void WebContents::OnBrowserReport(const std::string& channel, const base::ListValue& arguments) {
+  Emit(channel, arguments);
+}
+
 void WebContents::DidChangeCursor(const content::Cursor& cursor) {
   const std::string_view type = CursorTypeToString(static_cast<int>(cursor.type));
   if (cursor.image.IsEmpty()) {

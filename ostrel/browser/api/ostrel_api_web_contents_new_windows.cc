@@ -50,6 +50,8 @@ std::string_view ContainerName(WindowContainerType type) {
 bool WebContents::ShouldCreateWebContents(content::WebContents& opener,
                                           content::WindowContainerType type,
                                           const std::string& frame_name, const GURL& target_url) {
+  auto& context = halvek::HalvekBrowserContext::FromBrowserContext(opener.GetBrowserContext());
+  if (!context.content_settings_policy().AllowsPopup(opener, target_url)) return false;
   const v8::HandleScope handles(isolate());
   const auto opener_wrapper = CreateFrom(isolate(), &opener);
   if (!opener_wrapper) return false;

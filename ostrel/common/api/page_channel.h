@@ -21,6 +21,8 @@ class PageChannel {
     virtual void OnRendererMessage(const std::string& channel, const base::ListValue& arguments,
                                    Reply reply) = 0;
     virtual void OnRendererMessageShared(const std::string& channel, const base::Value& value) = 0;
+    // What the browser itself tells of the page, which no page can send.
+    virtual void OnBrowserReport(const std::string& channel, const base::ListValue& arguments) = 0;
 
    protected:
     ~Host() = default;

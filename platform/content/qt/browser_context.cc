@@ -2,6 +2,9 @@
 
 #include "platform/content/qt/engine.h"
 #include "platform/content/qt/engine_profile.h"
+#include "platform/content/qt/network/cookie_suppressor.h"
+#include "platform/content/qt/page/content_blocks.h"
+#include "platform/content/qt/page/engine_page.h"
 
 namespace content {
 
@@ -14,8 +17,15 @@ EngineProfile& BrowserContext::engine_profile() {
     Engine& engine = Engine::Get();
     engine_profile_ = std::make_unique<EngineProfile>(*this);
     engine.NotifyFeatures(&EngineFeature::ProfileCreated, *engine_profile_);
+    CookieSuppressor::SetPolicy(*engine_profile_, GetContentPolicy());
   }
   return *engine_profile_;
+}
+
+void BrowserContext::ContentPolicyChanged() {
+  if (!engine_profile_) return;
+  CookieSuppressor::SetPolicy(*engine_profile_, GetContentPolicy());
+  for (EnginePage* page : engine_profile_->pages()) page->content_blocks().Update();
 }
 
 void BrowserContext::ShutdownEngineProfile() {

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 constexpr std::chrono::seconds kHostCacheLifetime = 60s;
 constexpr long kProxyAuthenticationRequired = 407;
 
-bool IsWhitelisted(const GURL& url, std::string_view whitelist) {
+bool IsWhitelistedForContentSettings(const GURL& url, std::string_view whitelist) {
   return std::ranges::any_of(base::SplitList(whitelist, ","), [&](const std::string& entry) {
     return url.host().ends_with(base::ToLowerAscii(entry.substr(entry.starts_with('*'))));
   });
@@ -139,10 +139,10 @@ void CurlConnection::SetTls(const GURL& url) {
 }
 
 void CurlConnection::SetIntegratedAuthentication(const GURL& url) {
-  if (!IsWhitelisted(url, settings_.auth_server_whitelist)) return;
+  if (!IsWhitelistedForContentSettings(url, settings_.auth_server_whitelist)) return;
   transfer_.SetOption(CURLOPT_HTTPAUTH, CURLAUTH_NEGOTIATE);
   transfer_.SetOption(CURLOPT_USERPWD, ":");
-  if (IsWhitelisted(url, settings_.auth_delegate_whitelist))
+  if (IsWhitelistedForContentSettings(url, settings_.auth_delegate_whitelist))
     transfer_.SetOption(CURLOPT_GSSAPI_DELEGATION, long{CURLGSSAPI_DELEGATION_FLAG});
 }
 

@@ -29,6 +29,7 @@ class FetchPatterns {
   enum class User {
     kPrivilegedGuard,
     kOpenedPage,
+    kContentBlocks,
   };
 
   struct Pattern {

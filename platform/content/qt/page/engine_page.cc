@@ -14,6 +14,7 @@
 #include "platform/content/qt/engine.h"
 #include "platform/content/qt/engine_profile.h"
 #include "platform/content/qt/network/paused_upload.h"
+#include "platform/content/qt/page/content_blocks.h"
 #include "platform/content/qt/page/document_watcher.h"
 #include "platform/content/qt/page/navigation_tracker.h"
 #include "platform/content/qt/page/page_history.h"
@@ -92,6 +93,7 @@ EnginePage::EnginePage(EngineProfile& profile, Unattached)
       navigations_(std::make_unique<NavigationTracker>(*this)),
       resources_(std::make_unique<ResourceTracker>(*this)),
       document_watcher_(std::make_unique<DocumentWatcher>(*this)),
+      content_blocks_(std::make_unique<ContentBlocks>(*this)),
       target_(std::make_unique<DevToolsTarget>(Engine::Get().channel(), DevToolsTarget::Type::kPage,
                                                this)) {
   ConnectSignals();
@@ -184,6 +186,7 @@ void EnginePage::TargetAttached(DevToolsTarget& target) {
   navigations_->Watch(target);
   resources_->Watch(target);
   document_watcher_->Watch(target);
+  content_blocks_->Watch(target);
   target.On("Page.javascriptDialogOpening", [this](auto&) { view_->StopHangMonitor(); });
   if (&target == target_.get() && opening_) opening_->TargetAttached(target);
   target.On("Page.windowOpen", [this](const base::Value& event) {

@@ -19,6 +19,7 @@ class QWebEngineNewWindowRequest;
 
 namespace content {
 
+class ContentBlocks;
 class DocumentWatcher;
 class EngineProfile;
 class NavigationTracker;
@@ -47,6 +48,7 @@ class EnginePage final : public WebContents {
   PageHistory& history() const { return *history_; }
   NavigationTracker& navigations() const { return *navigations_; }
   ResourceTracker& resources() const { return *resources_; }
+  ContentBlocks& content_blocks() const { return *content_blocks_; }
   std::weak_ptr<EnginePage> GetWeakPtr() { return lifetime_.Weak(this); }
 
   // Those of the page and of its remote frames.
@@ -157,6 +159,7 @@ class EnginePage final : public WebContents {
   std::unique_ptr<NavigationTracker> navigations_;
   std::unique_ptr<ResourceTracker> resources_;
   std::unique_ptr<DocumentWatcher> document_watcher_;
+  std::unique_ptr<ContentBlocks> content_blocks_;  // Answers its targets.
   std::unique_ptr<DevToolsTarget> target_;
   std::weak_ptr<EnginePage> opener_;
   std::unique_ptr<PageOpening> opening_;  // Before the target goes, it lets go of its requests.
