@@ -73,9 +73,11 @@ void WebContents::Clone(vexbind::Arguments& args) {
   content::WebContents* const host = guest ? guest->embedder_web_contents() : nullptr;
   if (!host) return done(v8::Null(isolate()));
   content::WebContents* const clone =
-      halvek::TabHelper::CreateTab(*host, web_contents()->GetBrowserContext(), {});
-  // It loads this page's current entry once an element shows it.
-  if (clone) clone->GetController().CopyStateFrom(web_contents()->GetController());
+      halvek::TabHelper::CreateTab(*host, web_contents()->GetBrowserContext(), {{"clone", true}});
+  // It copies this page's history, as it is then, once an element shows it.
+  WebViewGuest* const cloned = WebViewGuest::FromWebContents(clone);
+  if (const WebViewGuest* const own = WebViewGuest::FromWebContents(web_contents()); cloned && own)
+    cloned->SetOpener(*own);
   OnTabCreated(options, std::move(done), clone);
 }
 
