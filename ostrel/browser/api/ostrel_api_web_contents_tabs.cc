@@ -124,7 +124,14 @@ void WebContents::OnTabCreated(const vexbind::Dictionary& options, TabCallback d
   AddNewContents(*source, *tab_wrapper->web_contents(),
                  active ? content::WindowOpenDisposition::kForegroundTab
                         : content::WindowOpenDisposition::kBackgroundTab,
-                 {}, user_gesture, &was_blocked);
+                 {}, user_gesture, was_blocked);
+  if (was_blocked) {
+    // The tab is this call's own, and goes with its guest.
+    if (WebViewGuest* const guest = WebViewGuest::FromWebContents(tab_wrapper->web_contents()))
+      guest->Destroy();
+    else if (tab_wrapper->web_contents())
+      tab_wrapper->web_contents()->Destroy();
+  }
   if (was_blocked || !tab_wrapper->web_contents()) return done(v8::Null(isolate()));
   done(tab_wrapper.ToV8());
 }
