@@ -52,8 +52,8 @@ class NavigationController {
   bool CanGoToOffset(int offset) const { return GetEntryAtOffset(offset); }
   void GoToOffset(int offset);
 
-  // Nothing has committed yet.
-  bool IsInitialNavigation() const { return GetEntryCount() == 0; }
+  // Nothing has committed yet, and no copy of another history is on its way.
+  virtual bool IsInitialNavigation() const = 0;
 
  protected:
   virtual ~NavigationController() = default;

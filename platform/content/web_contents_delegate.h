@@ -43,11 +43,13 @@ class WebContentsDelegate {
   }
   virtual void WebContentsCreated(WebContents& source, WebContents& new_contents,
                                   const GURL& target_url, const std::string& frame_name) {}
-  // Takes the new page, which is to be destroyed when it is not wanted: by default at once.
-  // `was_blocked`, when given, tells the opener whether the page was refused.
+  // Offers the new page, which is refused by default. The page stays its caller's, which ends it
+  // when `was_blocked` says it was refused: only the caller knows how to end it, if at all.
   virtual void AddNewContents(WebContents& source, WebContents& new_contents,
                               WindowOpenDisposition disposition, const gfx::Rect& initial_rect,
-                              bool user_gesture, bool* was_blocked);
+                              bool user_gesture, bool& was_blocked) {
+    was_blocked = true;
+  }
   // The page asks for a URL to be shown elsewhere, as a link clicked with Ctrl does. Answers the
   // page that shows it, if any.
   virtual WebContents* OpenURLFromTab(WebContents& source, const OpenURLParams& params) {

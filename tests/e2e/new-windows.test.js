@@ -47,6 +47,20 @@ appTest('asks before a page opens a window, and a refused one reaches no server'
   await evaluate(window.webContents, 'new Promise((done) => setTimeout(done, 100))');
   assert.deepStrictEqual(seen, ['/']);
   assert.deepStrictEqual(webContents.getAllWebContents(), [window.webContents]);
+
+  // Refused once it exists, it reaches no server either.
+  const added = new Promise((resolve) => {
+    process.once('add-new-contents', (event, source, page) => {
+      event.preventDefault();
+      resolve(page);
+    });
+  });
+  await evaluate(window.webContents, `void window.open('${origin}/opened', 'n')`);
+  const page = await added;
+  await until(() => page.isDestroyed());
+  await evaluate(window.webContents, 'new Promise((done) => setTimeout(done, 100))');
+  assert.deepStrictEqual(seen, ['/']);
+  assert.deepStrictEqual(webContents.getAllWebContents(), [window.webContents]);
 });
 
 appTest('shows an opened page in a window of the size asked for, with its opener', async ({ BrowserWindow }) => {

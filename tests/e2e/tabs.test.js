@@ -362,9 +362,16 @@ appTest('a guest clones its tab, history and all', async () => {
   const options = { active: false };
   const clone = await new Promise((resolve) => tab._clone(options, resolve));
   assert.deepEqual(options, { active: false, userGesture: true });
+  // It copies the history as it is when an element shows it, and loads nothing before.
+  tab.goBack();
+  await once(tab, 'did-stop-loading');
+  const loads = { ...site.loads };
   await showGuest(run, clone.guestInstanceId);
   await until(() => clone.controller().getEntryCount() === 2 && !clone.isLoading());
-  assert.deepEqual([clone.getURL(), site.loads], [`${site.origin}/b`, { '/a': 1, '/b': 2 }]);
+  assert.deepEqual(
+    [clone.getURL(), clone.controller().getCurrentEntryIndex(), site.loads],
+    [`${site.origin}/a`, 0, { ...loads, '/a': loads['/a'] + 1 }],
+  );
   // A page that is no guest has no tab beside which to put one.
   assert.equal(await new Promise((resolve) => window.webContents._clone(resolve)), null);
 });

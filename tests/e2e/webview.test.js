@@ -121,6 +121,32 @@ appTest('two webviews show their guests in their boxes, take their own keys and 
     ['red', 'loadcommit'],
     ['red', 'loadstart'],
   ]);
+
+  // The tab helper moves a tab too: its element in the first window takes a stand-in, which goes once
+  // it is shown, and the element of the tab that it replaces in the second window takes the tab.
+  const placeholder = await second.run(async () => {
+    const view = document.createElement('webview');
+    view.style.cssText = 'position:absolute;left:300px;top:50px;width:200px;height:100px';
+    document.body.append(view);
+    await null;
+    return view.getGuestInstanceId();
+  });
+  const blank = guests().find((guest) => guest.guestInstanceId === placeholder);
+  await until(() => blank.attached);
+  blank.setTabIndex(5);
+  const reloads = [];
+  green.on('did-start-loading', () => reloads.push('green'));
+  const standIn = green._detachGuest();
+  assert.deepEqual([standIn.isPlaceholder(), green._detachGuest()], [true, null]);
+  await until(() => standIn.isDestroyed());
+  assert.equal(green._attachGuest(second.window.id, 5), true);
+  await until(() => green.hostWebContents?.id === second.contents.id);
+  assert.equal(blank.attached, false);
+  await until(async () => (await screenshot())(to.x + 400, to.y + 100) === '#00ff00');
+  await click(to.x + 400, to.y + 100);
+  await xdotool('type', 'w');
+  await until(async () => (await typed(green)) === 'xyzw');
+  assert.deepEqual([reloads, await typed(red)], [[], 'abc']);
 });
 
 appTest('a web page gets no guest, not even one it names, and no bridge', async ({ BrowserWindow }) => {

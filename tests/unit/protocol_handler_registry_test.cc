@@ -66,4 +66,12 @@ TEST(ProtocolHandlerTest, PutsTheEscapedUrlInPlaceOfTheFirstPlaceholder) {
             "https://a.test/?to=xmpp%3Aa+b%40c&b=%s");
 }
 
+TEST(ProtocolHandlerTest, WebPagesMayClaimOnlyListedSchemesAndTheirOwn) {
+  for (const std::string_view scheme : {"mailto", "MailTo", "xmpp", "web+notes", "WEB+Notes"})
+    EXPECT_TRUE(ProtocolHandler::IsWebScheme(scheme)) << scheme;
+  for (const std::string_view scheme : {"", "http", "https", "file", "chrome", "javascript", "web+",
+                                        "web+a1", "web+a-b", "web+é", "mailto:", "xmpp "})
+    EXPECT_FALSE(ProtocolHandler::IsWebScheme(scheme)) << scheme;
+}
+
 }  // namespace

@@ -360,8 +360,10 @@ void TabHelper::TabReplacedAt(TabStripModel& model, content::WebContents& old_co
   if (!old_guest || !new_guest) return;
   new_guest->SetCreateParams(old_guest->create_params());
   new_guest->TabIdChanged();
+  // The element that showed the old tab shows the new one: told by the new guest, the element
+  // that shows it already would only keep it, and the tab would never reach its new window.
   old_guest->WillDetach();
-  new_guest->DispatchAttachGuest(new_guest->guest_instance_id());
+  old_guest->DispatchAttachGuest(new_guest->guest_instance_id());
 }
 
 void TabHelper::TabPinnedStateChanged(TabStripModel& model, content::WebContents& contents,

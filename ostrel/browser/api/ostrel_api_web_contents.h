@@ -208,7 +208,7 @@ class WebContents : public TrackableObject<WebContents>,
                           const GURL& target_url, const std::string& frame_name) override;
   void AddNewContents(content::WebContents& source, content::WebContents& new_contents,
                       content::WindowOpenDisposition disposition, const gfx::Rect& initial_rect,
-                      bool user_gesture, bool* was_blocked) override;
+                      bool user_gesture, bool& was_blocked) override;
   content::WebContents* OpenURLFromTab(content::WebContents& source,
                                        const content::OpenURLParams& params) override;
   bool ShouldResumeRequestsForCreatedWindow() override { return false; }

@@ -74,17 +74,21 @@ void WebContents::WebContentsCreated(content::WebContents& source,
 void WebContents::AddNewContents(content::WebContents& source, content::WebContents& new_contents,
                                  content::WindowOpenDisposition disposition,
                                  const gfx::Rect& initial_rect, bool user_gesture,
-                                 bool* was_blocked) {
+                                 bool& was_blocked) {
   const v8::HandleScope handles(isolate());
   const auto source_wrapper = CreateFrom(isolate(), &source);
   const auto new_wrapper = CreateFrom(isolate(), &new_contents, Type::kWindow);
-  if (!source_wrapper || !new_wrapper) return new_contents.Destroy();
+  if (!source_wrapper || !new_wrapper) {
+    was_blocked = true;
+    return;
+  }
   const std::optional<bool> prevented =
       EmitOnProcess(isolate(), "add-new-contents", source_wrapper->GetWrapper(), source_wrapper,
                     new_wrapper, DispositionName(disposition), initial_rect, user_gesture);
   if (!prevented) return;  // Without Node, the page is left alone.
-  if (was_blocked) *was_blocked = *prevented;
-  if (*prevented) return new_contents.Destroy();
+  // A refused page is its caller's to end.
+  was_blocked = *prevented;
+  if (was_blocked || new_contents.IsBeingDestroyed()) return;
   halvek::TabHelper* const tab = halvek::TabHelper::FromWebContents(&new_contents);
   if (tab && disposition != WindowOpenDisposition::kBackgroundTab) tab->SetActive(true);
 }

@@ -6,6 +6,8 @@
 namespace ostrel::api {
 
 void WebContents::RegisterProtocolHandler(const std::string& protocol, const GURL& url) {
+  // The renderer holds pages to the same rule; one that breaks it is not believed.
+  if (!ProtocolHandler::IsWebScheme(protocol)) return;
   content::BrowserContext& context = web_contents()->GetBrowserContext();
   if (context.IsOffTheRecord()) return;
 

@@ -73,9 +73,11 @@ void WebContents::Clone(vexbind::Arguments& args) {
   content::WebContents* const host = guest ? guest->embedder_web_contents() : nullptr;
   if (!host) return done(v8::Null(isolate()));
   content::WebContents* const clone =
-      halvek::TabHelper::CreateTab(*host, web_contents()->GetBrowserContext(), {});
-  // It loads this page's current entry once an element shows it.
-  if (clone) clone->GetController().CopyStateFrom(web_contents()->GetController());
+      halvek::TabHelper::CreateTab(*host, web_contents()->GetBrowserContext(), {{"clone", true}});
+  // It copies this page's history, as it is then, once an element shows it.
+  WebViewGuest* const cloned = WebViewGuest::FromWebContents(clone);
+  if (const WebViewGuest* const own = WebViewGuest::FromWebContents(web_contents()); cloned && own)
+    cloned->SetOpener(*own);
   OnTabCreated(options, std::move(done), clone);
 }
 
@@ -122,7 +124,14 @@ void WebContents::OnTabCreated(const vexbind::Dictionary& options, TabCallback d
   AddNewContents(*source, *tab_wrapper->web_contents(),
                  active ? content::WindowOpenDisposition::kForegroundTab
                         : content::WindowOpenDisposition::kBackgroundTab,
-                 {}, user_gesture, &was_blocked);
+                 {}, user_gesture, was_blocked);
+  if (was_blocked) {
+    // The tab is this call's own, and goes with its guest.
+    if (WebViewGuest* const guest = WebViewGuest::FromWebContents(tab_wrapper->web_contents()))
+      guest->Destroy();
+    else if (tab_wrapper->web_contents())
+      tab_wrapper->web_contents()->Destroy();
+  }
   if (was_blocked || !tab_wrapper->web_contents()) return done(v8::Null(isolate()));
   done(tab_wrapper.ToV8());
 }

@@ -121,6 +121,12 @@ void WebViewGuest::ApplyAttributes(const base::DictionaryValue& params) {
       if (window.changed || !web_contents()->GetOpener()) NavigateGuest(window.url.spec(), false);
       return;
     }
+    if (attached() && std::exchange(clone_pending_, false) && opened_by->web_contents())
+      web_contents()->GetController().CopyStateFrom(opened_by->web_contents()->GetController());
+  }
+  if (base::Find<bool>(params, "clone").value_or(false)) {
+    clone_pending_ = true;
+    return;
   }
   if (const auto src = base::Find<std::string>(params, "src")) src_ = *src;
   NavigateToSrcIfInitial();

@@ -53,6 +53,9 @@ class WebViewGuest final : public halvek::GuestViewBase {
   // only remembers the URL for then.
   bool OpenURLFromTab(const content::OpenURLParams& params);
 
+  // The guest whose page opened this one, or, for a clone, whose history it copies.
+  void SetOpener(const WebViewGuest& opener) { opener_instance_id_ = opener.guest_instance_id(); }
+
   const std::string& src() const { return src_; }
   // The frame name it was opened with.
   const std::string& name() const { return name_; }
@@ -91,6 +94,8 @@ class WebViewGuest final : public halvek::GuestViewBase {
   void DidFinishNavigation(const content::NavigationHandle& navigation) override;
 
   std::string name_;
+  // Created with "clone": it takes its opener's history, as it is then, once it is attached.
+  bool clone_pending_ = false;
   bool can_run_detached_ = true;
   std::string src_;
   int process_id_ = 0;

@@ -1,5 +1,7 @@
 #include "chromium_src/chrome/browser/custom_handlers/protocol_handler.h"
 
+#include <algorithm>
+
 #include "platform/base/strings.h"
 
 namespace {
@@ -19,7 +21,23 @@ std::string EscapeQueryValue(std::string_view text) {
   return escaped;
 }
 
+// The schemes that web pages may take over, besides their own "web+" ones.
+constexpr std::string_view kWebSchemes[] = {
+    "bitcoin", "ftp",    "ftps", "geo",  "im",   "irc",         "ircs", "magnet",
+    "mailto",  "matrix", "mms",  "news", "nntp", "openpgp4fpr", "sftp", "sip",
+    "sms",     "smsto",  "ssh",  "tel",  "urn",  "webcal",      "wtai", "xmpp",
+};
+
 }  // namespace
+
+bool ProtocolHandler::IsWebScheme(std::string_view scheme) {
+  const std::string lower = base::ToLowerAscii(scheme);
+  constexpr std::string_view kOwnPrefix = "web+";
+  if (lower.starts_with(kOwnPrefix) && lower.size() > kOwnPrefix.size())
+    return std::ranges::all_of(lower.substr(kOwnPrefix.size()),
+                               [](char c) { return c >= 'a' && c <= 'z'; });
+  return std::ranges::find(kWebSchemes, lower) != std::end(kWebSchemes);
+}
 
 ProtocolHandler::ProtocolHandler(std::string_view protocol, GURL url)
     : protocol_(base::ToLowerAscii(protocol)), url_(std::move(url)) {}

@@ -13,6 +13,9 @@ class ProtocolHandler {
   ProtocolHandler() = default;
   ProtocolHandler(std::string_view protocol, GURL url);
 
+  // Whether a web page may claim the scheme: one of a fixed list, or "web+" and letters. Any case.
+  static bool IsWebScheme(std::string_view scheme);
+
   // The form that preferences keep.
   static std::optional<ProtocolHandler> Decode(const base::Value& value);
   base::Value Encode() const;

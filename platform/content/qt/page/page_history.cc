@@ -55,7 +55,7 @@ void PageHistory::LoadURLWithParams(const LoadURLParams& params) {
 }
 
 void PageHistory::Reload(ReloadType type) {
-  if (IsInitialNavigation()) return;
+  if (!GetLastCommittedEntry()) return;
   PendingLoad load{.entry = *GetLastCommittedEntry(), .reload_type = type};
   load.entry.transition = PageTransition::kReload;
 
@@ -92,7 +92,7 @@ void PageHistory::CopyStateFrom(const NavigationController& source) {
     QDataStream out(&copy, QIODevice::WriteOnly);
     out << *EnginePage::From(source.GetWebContents()).qt_page().history();
   }
-  PendingLoad load{.entry = *current};
+  PendingLoad load{.entry = *current, .is_history_copy = true};
   load.entry.transition = PageTransition::kReload;
   StartLoad(std::move(load), [this, copy] { page_.RestoreHistory(copy); });
 }
@@ -306,6 +306,10 @@ const NavigationEntry* PageHistory::GetPendingEntry() const {
 
 int PageHistory::GetPendingEntryIndex() const {
   return pending_ ? IndexOf(pending_->entry.unique_id) : -1;
+}
+
+bool PageHistory::IsInitialNavigation() const {
+  return GetEntryCount() == 0 && !(pending_ && pending_->is_history_copy);
 }
 
 bool PageHistory::NeedsReload() const {

@@ -45,6 +45,7 @@ class PageHistory final : public NavigationController {
   const NavigationEntry* GetPendingEntry() const override;
   int GetPendingEntryIndex() const override;
   bool NeedsReload() const override;
+  bool IsInitialNavigation() const override;
 
  private:
   // The engine cannot drop a single entry, so a removed one is only hidden.
@@ -58,6 +59,7 @@ class PageHistory final : public NavigationController {
     NavigationEntry entry;
     ReloadType reload_type = ReloadType::kNone;
     bool replaces_current_entry = false;
+    bool is_history_copy = false;
     base::Task dispatch;
     bool is_dispatched = false;
     const NavigationHandle* navigation = nullptr;

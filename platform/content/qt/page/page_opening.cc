@@ -78,9 +78,13 @@ void PageOpening::Decide() {
   if (gone()) return;
   if (!delegate()) return Refuse();
   const bool resume = delegate()->ShouldResumeRequestsForCreatedWindow();
+  bool was_blocked = false;
   delegate()->AddNewContents(*opener, page_, request_.disposition, request_.bounds,
-                             request_.user_gesture, nullptr);
-  if (!gone() && resume) Resume();
+                             request_.user_gesture, was_blocked);
+  if (gone()) return;
+  // Ended here, not by whoever refused it, it asks no server for its document.
+  if (was_blocked) return Refuse();
+  if (resume) Resume();
 }
 
 void PageOpening::Resume() {
