@@ -17,6 +17,7 @@
 #include "platform/content/qt/page/document_watcher.h"
 #include "platform/content/qt/page/navigation_tracker.h"
 #include "platform/content/qt/page/page_history.h"
+#include "platform/content/qt/page/page_jobs.h"
 #include "platform/content/qt/page/page_opening.h"
 #include "platform/content/qt/page/page_settings.h"
 #include "platform/content/qt/page/page_view.h"
@@ -94,6 +95,7 @@ EnginePage::EnginePage(EngineProfile& profile, Unattached)
       document_watcher_(std::make_unique<DocumentWatcher>(*this)),
       target_(std::make_unique<DevToolsTarget>(Engine::Get().channel(), DevToolsTarget::Type::kPage,
                                                this)) {
+  jobs_ = std::make_unique<PageJobs>();
   ConnectSignals();
   OnWebPreferencesChanged();
 }
@@ -105,6 +107,7 @@ EnginePage::~EnginePage() {
 
 void EnginePage::Destroy() {
   if (std::exchange(is_being_destroyed_, true)) return;
+  jobs_->CancelAll();
   NotifyObservers(&WebContentsObserver::WebContentsDestroyed);
   NotifyObservers(&WebContentsObserver::StopObserving);
   delegate_ = nullptr;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/base/lifetime.h"
+#include "platform/base/values.h"
+#include "platform/content/page_options.h"
+
+namespace content {
+class WebContents;
+}
+
+// Prints one page to PDF for scripts. Each request is known by the "requestID" of its settings;
+// the engine's answers come in the order of the requests.
+class PrintPreviewMessageHandler {
+ public:
+  static constexpr std::string_view kUserDataKey = "PrintPreviewMessageHandler";
+  // The document, or nothing when the page printed none.
+  using PreviewCallback = std::function<void(std::optional<std::string> pdf)>;
+
+  static PrintPreviewMessageHandler& For(content::WebContents& page);
+
+  explicit PrintPreviewMessageHandler(content::WebContents& page) : page_(page) {}
+
+  // A request whose id is waiting already takes its place: the earlier callback never runs, and
+  // the earlier print answers this one.
+  void HandleGetPreview(const base::Value& settings, PreviewCallback callback);
+
+  // What the engine is asked for; unknown keys are left alone.
+  static content::PdfSettings ReadSettings(const base::Value& settings);
+
+ private:
+  void RunPreviewCallback(int request_id, std::optional<std::string> pdf);
+
+  content::WebContents& page_;
+  std::map<int, PreviewCallback> pending_;
+  base::Lifetime lifetime_;
+};
