@@ -23,11 +23,11 @@ void PrintPreviewMessageHandler::HandleGetPreview(const base::Value& settings,
                                                   PreviewCallback callback) {
   // Settings without an id share the id 0.
   const int request_id = base::Find<int>(settings, "requestID").value_or(0);
-  pending_[request_id] = std::move(callback);
+  (*pending_)[request_id] = std::move(callback);
   page_.PrintToPdf(ReadSettings(settings),
-                   lifetime_.Guard([this, request_id](std::optional<std::string> pdf) {
-                     RunPreviewCallback(request_id, std::move(pdf));
-                   }));
+                   [pending = pending_, request_id](std::optional<std::string> pdf) {
+                     RunPreviewCallback(*pending, request_id, std::move(pdf));
+                   });
 }
 
 content::PdfSettings PrintPreviewMessageHandler::ReadSettings(const base::Value& settings) {
@@ -62,12 +62,12 @@ content::PdfSettings PrintPreviewMessageHandler::ReadSettings(const base::Value&
   return pdf;
 }
 
-void PrintPreviewMessageHandler::RunPreviewCallback(int request_id,
+void PrintPreviewMessageHandler::RunPreviewCallback(Pending& pending, int request_id,
                                                     std::optional<std::string> pdf) {
-  const auto found = pending_.find(request_id);
+  const auto found = pending.find(request_id);
   // Answered already, for a request whose id came again.
-  if (found == pending_.end()) return;
+  if (found == pending.end()) return;
   const PreviewCallback callback = std::move(found->second);
-  pending_.erase(found);
+  pending.erase(found);
   callback(std::move(pdf));
 }

@@ -2,10 +2,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/base/lifetime.h"
 #include "platform/base/values.h"
 #include "platform/content/page_options.h"
 
@@ -33,9 +33,11 @@ class PrintPreviewMessageHandler {
   static content::PdfSettings ReadSettings(const base::Value& settings);
 
  private:
-  void RunPreviewCallback(int request_id, std::optional<std::string> pdf);
+  using Pending = std::map<int, PreviewCallback>;
+
+  // Also once the handler has gone with its page, whose end answers every print.
+  static void RunPreviewCallback(Pending& pending, int request_id, std::optional<std::string> pdf);
 
   content::WebContents& page_;
-  std::map<int, PreviewCallback> pending_;
-  base::Lifetime lifetime_;
+  const std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
 };
