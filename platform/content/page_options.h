@@ -37,6 +37,26 @@ struct FindResult {
   int active_match_ordinal = 0;
 };
 
+enum class EditCommand {
+  kUndo,
+  kRedo,
+  kCut,
+  kCopy,
+  kPaste,
+  kPasteAndMatchStyle,
+  kDelete,
+  kSelectAll,
+  kCollapseSelection,
+};
+
+// Which addresses of this machine WebRTC may tell a peer.
+enum class WebRtcIpHandlingPolicy {
+  kDefault,
+  kDefaultPublicAndPrivateInterfaces,
+  kDefaultPublicInterfaceOnly,
+  kDisableNonProxiedUdp,
+};
+
 enum class SavePageType { kHtmlOnly, kHtmlComplete, kMhtml };
 
 struct PdfSettings {

@@ -143,6 +143,21 @@ class WebContents : public base::SupportsUserData {
   virtual void SetAudioMuted(bool muted) = 0;
   virtual bool IsAudioMuted() const = 0;
 
+  // On the focused frame, as the user's keys would.
+  virtual void ExecuteEditCommand(EditCommand command) = 0;
+  // Puts `text` in place of the selection.
+  virtual void Replace(const std::string& text) = 0;
+  // Puts `word` in place of the misspelled word at the caret.
+  virtual void ReplaceMisspelling(const std::string& word) = 0;
+
+  // The size of the document's contents, at the page's zoom.
+  virtual gfx::Size GetPreferredSize() const = 0;
+
+  // The engine has no way to hide the machine's addresses but behind a proxy: that policy keeps
+  // to the public interface as well.
+  virtual void SetWebRtcIpHandlingPolicy(WebRtcIpHandlingPolicy policy) = 0;
+  virtual WebRtcIpHandlingPolicy GetWebRtcIpHandlingPolicy() const = 0;
+
  protected:
   virtual ~WebContents() = default;
 

@@ -7,6 +7,7 @@ const fs = require('fs');
 const path = require('path');
 const { appTest, scratch } = require('./support/harness');
 const { evaluate, load, serve } = require('./support/pages');
+const { xdotool } = require('./support/x11');
 
 const THREE_PAGES = `<style>div { height: 100px; break-after: page }</style>
   <div>one</div><div>two</div><div>three</div>`;
@@ -146,13 +147,49 @@ appTest('types and clicks as a user would', async () => {
   }
 });
 
+appTest('edits the focused field', async () => {
+  const page = await openPage({ '/': '<input id=field value=hello>' });
+  await evaluate(page, 'field.focus()');
+  page.selectAll();
+  page.replace('bye');
+  assert.strictEqual(await evaluate(page, 'field.value'), 'bye');
+  page.selectAll();
+  page.delete();
+  assert.strictEqual(await evaluate(page, 'field.value'), '');
+  page.undo();
+  assert.strictEqual(await evaluate(page, 'field.value'), 'bye');
+  page.selectAll();
+  page.collapseSelection();
+  assert.deepStrictEqual(await evaluate(page, '[field.selectionStart, field.selectionEnd]'), [3, 3]);
+});
+
+appTest('zooms as the wheel asks while Ctrl is down', async () => {
+  const page = await openPage({ '/': '<body style="height:3000px">' });
+  const { x, y } = page.getOwnerBrowserWindow().getContentBounds();
+  await xdotool('mousemove', x + 50, y + 50);
+  const zoomed = once(page, 'contents-zoom-change');
+  await xdotool('keydown', 'ctrl', 'click', 5, 'keyup', 'ctrl');
+  assert.deepStrictEqual((await zoomed).slice(1), [false]);
+  assert.strictEqual(page.getZoomPercent(), 90);
+  // The page does not scroll with it.
+  assert.strictEqual(await evaluate(page, 'scrollY'), 0);
+});
+
 appTest('mutes, zooms, emulates a device and tells the preferred size', async () => {
   const page = await openPage({ '/': '<div id=box style="width:100px;height:100px"></div>' });
   assert.strictEqual(page.isAudioMuted(), false);
   page.setAudioMuted(true);
   assert.strictEqual(page.isAudioMuted(), true);
 
-  assert.strictEqual(page.getZoomPercent(), 100);
+  const percents = [];
+  for (const step of ['zoomIn', 'zoomIn', 'zoomOut', 'zoomReset']) {
+    page[step]();
+    percents.push(page.getZoomPercent());
+  }
+  assert.deepStrictEqual(percents, [110, 125, 110, 100]);
+  page.setZoomLevel(1);
+  assert.strictEqual(page.getZoomPercent(), 120);
+  page.setZoomLevel(0);
 
   const shown = await evaluate(page, 'innerWidth');
   page.enableDeviceEmulation({
@@ -166,9 +203,17 @@ appTest('mutes, zooms, emulates a device and tells the preferred size', async ()
   page.disableDeviceEmulation();
   assert.strictEqual(await evaluate(page, 'innerWidth'), shown);
 
+  assert.throws(() => page.getPreferredSize(), { message: '`callback` is a required field' });
+
+  assert.strictEqual(page.getWebRTCIPHandlingPolicy(), 'default');
+  page.setWebRTCIPHandlingPolicy('default_public_interface_only');
+  page.setWebRTCIPHandlingPolicy('no such policy');
+  assert.strictEqual(page.getWebRTCIPHandlingPolicy(), 'default_public_interface_only');
+
   page.enablePreferredSizeMode(true);
   const sized = once(page, 'preferred-size-changed');
   await evaluate(page, 'box.style.height = "900px"');
   const [, size] = await sized;
   assert.ok(size.height >= 900, JSON.stringify(size));
+  assert.deepStrictEqual(await new Promise((resolve) => page.getPreferredSize(resolve)), size);
 });

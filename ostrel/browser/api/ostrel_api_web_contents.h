@@ -176,12 +176,29 @@ class WebContents : public TrackableObject<WebContents>,
   void SetAudioMuted(bool muted) { page().SetAudioMuted(muted); }
   bool IsAudioMuted() const { return page().IsAudioMuted(); }
   int GetZoomPercent() const;
+  void SetZoomLevel(double level);
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomReset();
+  template <content::EditCommand command>
+  void Edit() {
+    page().ExecuteEditCommand(command);
+  }
+  void Replace(const std::string& text) { page().Replace(text); }
+  void ReplaceMisspelling(const std::string& word) { page().ReplaceMisspelling(word); }
+  void Focus() { page().Focus(); }
+  bool IsFocused() const;
+  void GetPreferredSize(vexbind::Arguments& args);
+  void SetSize(const vexbind::Dictionary& options);
+  void SetWebRTCIPHandlingPolicy(const std::string& policy);
+  std::string_view GetWebRTCIPHandlingPolicy() const;
   void EnableDeviceEmulation(const content::DeviceEmulationParams& params) {
     page().EnableDeviceEmulation(params);
   }
   void DisableDeviceEmulation() { page().DisableDeviceEmulation(); }
   void EnablePreferredSizeMode() { preferred_size_mode_ = true; }
   void DidChangeContentsSize(const gfx::Size& size) override;
+  void ContentsZoomChange(bool zoom_in) override;
 
   // content::WebContentsObserver, in ostrel_api_web_contents_events.cc:
   void RenderViewCreated(int process_id) override;

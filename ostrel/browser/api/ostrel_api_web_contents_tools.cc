@@ -10,10 +10,12 @@
 #include "chromium_src/chrome/browser/ui/zoom/zoom_controller.h"
 #include "ostrel/browser/api/ostrel_api_web_contents.h"
 #include "ostrel/browser/api/save_page_handler.h"
+#include "ostrel/browser/native_window.h"
 #include "ostrel/common/api/ostrel_api_native_image.h"
 #include "ostrel/common/vexbind_converters/blink_converter.h"
 #include "ostrel/common/vexbind_converters/gfx_converter.h"
 #include "ostrel/common/vexbind_converters/value_converter.h"
+#include "platform/base/logging.h"
 #include "platform/base/strings.h"
 #include "platform/base/task_runner.h"
 
@@ -27,6 +29,15 @@ std::optional<content::SavePageType> ToSavePageType(std::string_view text) {
   if (type == "mhtml") return content::SavePageType::kMhtml;
   return std::nullopt;
 }
+
+using content::WebRtcIpHandlingPolicy;
+constexpr std::pair<std::string_view, WebRtcIpHandlingPolicy> kWebRtcPolicies[] = {
+    {"default", WebRtcIpHandlingPolicy::kDefault},
+    {"default_public_and_private_interfaces",
+     WebRtcIpHandlingPolicy::kDefaultPublicAndPrivateInterfaces},
+    {"default_public_interface_only", WebRtcIpHandlingPolicy::kDefaultPublicInterfaceOnly},
+    {"disable_non_proxied_udp", WebRtcIpHandlingPolicy::kDisableNonProxiedUdp},
+};
 
 }  // namespace
 
@@ -42,7 +53,30 @@ void WebContents::BuildToolsPrototype(vexbind::ObjectTemplateBuilder& prototype)
       .SetMethod("getZoomPercent", &WebContents::GetZoomPercent)
       .SetMethod("enableDeviceEmulation", &WebContents::EnableDeviceEmulation)
       .SetMethod("disableDeviceEmulation", &WebContents::DisableDeviceEmulation)
-      .SetMethod("enablePreferredSizeMode", &WebContents::EnablePreferredSizeMode);
+      .SetMethod("enablePreferredSizeMode", &WebContents::EnablePreferredSizeMode)
+      .SetMethod("getPreferredSize", &WebContents::GetPreferredSize)
+      .SetMethod("setSize", &WebContents::SetSize)
+      .SetMethod("setZoomLevel", &WebContents::SetZoomLevel)
+      .SetMethod("zoomIn", &WebContents::ZoomIn)
+      .SetMethod("zoomOut", &WebContents::ZoomOut)
+      .SetMethod("zoomReset", &WebContents::ZoomReset)
+      .SetMethod("focus", &WebContents::Focus)
+      .SetMethod("isFocused", &WebContents::IsFocused)
+      .SetMethod("replace", &WebContents::Replace)
+      .SetMethod("replaceMisspelling", &WebContents::ReplaceMisspelling)
+      .SetMethod("showDefinitionForSelection", [] {})
+      .SetMethod("setWebRTCIPHandlingPolicy", &WebContents::SetWebRTCIPHandlingPolicy)
+      .SetMethod("getWebRTCIPHandlingPolicy", &WebContents::GetWebRTCIPHandlingPolicy);
+  using content::EditCommand;
+  prototype.SetMethod("undo", &WebContents::Edit<EditCommand::kUndo>)
+      .SetMethod("redo", &WebContents::Edit<EditCommand::kRedo>)
+      .SetMethod("cut", &WebContents::Edit<EditCommand::kCut>)
+      .SetMethod("copy", &WebContents::Edit<EditCommand::kCopy>)
+      .SetMethod("paste", &WebContents::Edit<EditCommand::kPaste>)
+      .SetMethod("pasteAndMatchStyle", &WebContents::Edit<EditCommand::kPasteAndMatchStyle>)
+      .SetMethod("delete", &WebContents::Edit<EditCommand::kDelete>)
+      .SetMethod("selectAll", &WebContents::Edit<EditCommand::kSelectAll>)
+      .SetMethod("collapseSelection", &WebContents::Edit<EditCommand::kCollapseSelection>);
 }
 
 bool WebContents::SavePage(vexbind::Arguments& args) {
@@ -143,8 +177,63 @@ void WebContents::SendInputEvent(v8::Local<v8::Value> event) {
 }
 
 int WebContents::GetZoomPercent() const {
-  if (!page().GetUserData<ZoomController>()) return 100;
-  return static_cast<int>(std::lround(std::pow(1.2, page().GetZoomLevel()) * 100));
+  const ZoomController* const zoom = page().GetUserData<ZoomController>();
+  return zoom ? zoom->GetZoomPercent() : 100;
+}
+
+void WebContents::SetZoomLevel(double level) {
+  if (auto* const zoom = page().GetUserData<ZoomController>()) zoom->SetZoomLevel(level);
+}
+
+void WebContents::ZoomIn() {
+  if (auto* const zoom = page().GetUserData<ZoomController>())
+    zoom->Zoom(ZoomController::Step::kIn);
+}
+
+void WebContents::ZoomOut() {
+  if (auto* const zoom = page().GetUserData<ZoomController>())
+    zoom->Zoom(ZoomController::Step::kOut);
+}
+
+void WebContents::ZoomReset() {
+  if (auto* const zoom = page().GetUserData<ZoomController>())
+    zoom->Zoom(ZoomController::Step::kReset);
+}
+
+bool WebContents::IsFocused() const {
+  if (type_ != Type::kBackgroundPage) {
+    if (const NativeWindow* window = owner_window(); window && !window->widget().IsActive())
+      return false;
+  }
+  return page().HasFocus();
+}
+
+void WebContents::GetPreferredSize(vexbind::Arguments& args) {
+  auto done = args.GetNext<std::function<void(gfx::Size)>>();
+  if (!done) throw vexbind::Error("`callback` is a required field");
+  (*done)(page().GetPreferredSize());
+}
+
+// The engine sizes a page by its view alone.
+void WebContents::SetSize(const vexbind::Dictionary& options) { LOG(ERROR) << "NOT IMPLEMENTED"; }
+
+void WebContents::SetWebRTCIPHandlingPolicy(const std::string& policy) {
+  for (const auto& [name, value] : kWebRtcPolicies) {
+    if (name == policy && value != page().GetWebRtcIpHandlingPolicy())
+      return page().SetWebRtcIpHandlingPolicy(value);
+  }
+}
+
+std::string_view WebContents::GetWebRTCIPHandlingPolicy() const {
+  for (const auto& [name, value] : kWebRtcPolicies) {
+    if (value == page().GetWebRtcIpHandlingPolicy()) return name;
+  }
+  return "default";
+}
+
+void WebContents::ContentsZoomChange(bool zoom_in) {
+  zoom_in ? ZoomIn() : ZoomOut();
+  Emit("contents-zoom-change", zoom_in);
 }
 
 void WebContents::DidChangeContentsSize(const gfx::Size& size) {

@@ -134,6 +134,12 @@ class EnginePage final : public WebContents {
   void DisableDeviceEmulation() override;
   void SetAudioMuted(bool muted) override;
   bool IsAudioMuted() const override;
+  void ExecuteEditCommand(EditCommand command) override;
+  void Replace(const std::string& text) override;
+  void ReplaceMisspelling(const std::string& word) override;
+  gfx::Size GetPreferredSize() const override;
+  void SetWebRtcIpHandlingPolicy(WebRtcIpHandlingPolicy policy) override;
+  WebRtcIpHandlingPolicy GetWebRtcIpHandlingPolicy() const override { return webrtc_policy_; }
 
   // For the profile's downloads: what the page's save asked Qt for.
   void TakeSaveDownload(QWebEngineDownloadRequest& request);
@@ -167,6 +173,7 @@ class EnginePage final : public WebContents {
   int agent_hosts_ = 0;
   int render_process_id_ = 0;
   std::string user_agent_override_;
+  WebRtcIpHandlingPolicy webrtc_policy_ = WebRtcIpHandlingPolicy::kDefault;
   WebPreferences preferences_;
   bool is_ready_ = false;
   std::vector<base::Task> awaiting_ready_;

@@ -5,6 +5,8 @@
 #include <QPageSize>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFindTextResult>
+#include <QWebEngineSettings>
+#include <cmath>
 #include <memory>
 
 #include "platform/base/strings.h"
@@ -256,6 +258,56 @@ void EnginePage::EnableDeviceEmulation(const DeviceEmulationParams& params) {
 
 void EnginePage::DisableDeviceEmulation() {
   session().Send("Emulation.clearDeviceMetricsOverride");
+}
+
+void EnginePage::ExecuteEditCommand(EditCommand command) {
+  const auto act = [this](QWebEnginePage::WebAction action) { qt_page_.triggerAction(action); };
+  switch (command) {
+    case EditCommand::kUndo:
+      return act(QWebEnginePage::Undo);
+    case EditCommand::kRedo:
+      return act(QWebEnginePage::Redo);
+    case EditCommand::kCut:
+      return act(QWebEnginePage::Cut);
+    case EditCommand::kCopy:
+      return act(QWebEnginePage::Copy);
+    case EditCommand::kPaste:
+      return act(QWebEnginePage::Paste);
+    case EditCommand::kPasteAndMatchStyle:
+      return act(QWebEnginePage::PasteAndMatchStyle);
+    case EditCommand::kSelectAll:
+      return act(QWebEnginePage::SelectAll);
+    case EditCommand::kCollapseSelection:
+      return act(QWebEnginePage::Unselect);
+    case EditCommand::kDelete:
+      // Qt has no action for it; the key's own editing command does it.
+      for (const std::string_view type : {"rawKeyDown", "keyUp"}) {
+        base::Value key = {{"type", type}, {"windowsVirtualKeyCode", 46}, {"key", "Delete"}};
+        if (type == "rawKeyDown") key["commands"] = {"delete"};
+        session().Send("Input.dispatchKeyEvent", std::move(key));
+      }
+      return;
+  }
+}
+
+void EnginePage::Replace(const std::string& text) {
+  session().Send("Input.insertText", {{"text", text}});
+}
+
+void EnginePage::ReplaceMisspelling(const std::string& word) {
+  qt_page_.replaceMisspelledWord(QString::fromStdString(word));
+}
+
+gfx::Size EnginePage::GetPreferredSize() const {
+  const QSizeF size = qt_page_.contentsSize();
+  return {static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height()))};
+}
+
+void EnginePage::SetWebRtcIpHandlingPolicy(WebRtcIpHandlingPolicy policy) {
+  webrtc_policy_ = policy;
+  qt_page_.settings()->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly,
+                                    policy == WebRtcIpHandlingPolicy::kDefaultPublicInterfaceOnly ||
+                                        policy == WebRtcIpHandlingPolicy::kDisableNonProxiedUdp);
 }
 
 void EnginePage::SetAudioMuted(bool muted) { qt_page_.setAudioMuted(muted); }
