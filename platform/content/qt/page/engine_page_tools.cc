@@ -79,10 +79,14 @@ std::string_view ToProtocol(ui::MouseEvent::Button button) {
 }
 
 base::Value MouseParams(const ui::MouseEvent& event, std::string_view type) {
+  const int held = (event.modifiers & ui::InputEvent::kLeftButtonDown ? 1 : 0) |
+                   (event.modifiers & ui::InputEvent::kRightButtonDown ? 2 : 0) |
+                   (event.modifiers & ui::InputEvent::kMiddleButtonDown ? 4 : 0);
   return {{"type", type},
           {"x", event.position.x},
           {"y", event.position.y},
-          {"modifiers", ToProtocol(event.modifiers)}};
+          {"modifiers", ToProtocol(event.modifiers)},
+          {"buttons", held}};
 }
 
 }  // namespace
