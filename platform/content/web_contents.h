@@ -150,6 +150,10 @@ class WebContents : public base::SupportsUserData {
   // Puts `word` in place of the misspelled word at the caret.
   virtual void ReplaceMisspelling(const std::string& word) = 0;
 
+  // Puts the image of the main frame's document at that point of the view on the clipboard, as the
+  // engine has it; nothing for any other element.
+  virtual void CopyImageAt(gfx::Point point) = 0;
+
   // The size of the document's contents, at the page's zoom.
   virtual gfx::Size GetPreferredSize() const = 0;
 

@@ -7,7 +7,7 @@ const fs = require('fs');
 const path = require('path');
 const { appTest, scratch } = require('./support/harness');
 const { evaluate, load, serve } = require('./support/pages');
-const { xdotool } = require('./support/x11');
+const { until, xdotool } = require('./support/x11');
 
 const THREE_PAGES = `<style>div { height: 100px; break-after: page }</style>
   <div>one</div><div>two</div><div>three</div>`;
@@ -127,6 +127,19 @@ appTest('captures what the page shows, at the size asked', async () => {
   assert.deepStrictEqual(whole.getSize(), shown);
   assert.ok(isRed(whole));
   assert.throws(() => page.capturePage(5, () => {}), TypeError);
+});
+
+appTest('copies the image at a point', async ({ clipboard }) => {
+  const red = await openPage({ '/': '<body style="margin:0;background:#f00">' });
+  const png = (await new Promise((resolve) => red.capturePage({ x: 0, y: 0, width: 7, height: 5 }, resolve))).toPNG();
+  const page = await openPage({
+    '/': '<body style="margin:0"><img src=red.png style="display:block"><p>words</p>',
+    '/red.png': (request, response) => response.end(png),
+  });
+  clipboard.writeText('before');
+  page.copyImageAt(3, 2);
+  const copied = await until(() => !clipboard.readImage().isEmpty() && clipboard.readImage());
+  assert.deepStrictEqual(copied.getSize(), { width: 7, height: 5 });
 });
 
 appTest('types and clicks as a user would', async () => {

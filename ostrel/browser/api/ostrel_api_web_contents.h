@@ -186,6 +186,7 @@ class WebContents : public TrackableObject<WebContents>,
   }
   void Replace(const std::string& text) { page().Replace(text); }
   void ReplaceMisspelling(const std::string& word) { page().ReplaceMisspelling(word); }
+  void CopyImageAt(int x, int y) { page().CopyImageAt({x, y}); }
   void Focus() { page().Focus(); }
   bool IsFocused() const;
   void GetPreferredSize(vexbind::Arguments& args);

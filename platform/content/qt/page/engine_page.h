@@ -137,6 +137,7 @@ class EnginePage final : public WebContents {
   void ExecuteEditCommand(EditCommand command) override;
   void Replace(const std::string& text) override;
   void ReplaceMisspelling(const std::string& word) override;
+  void CopyImageAt(gfx::Point point) override;
   gfx::Size GetPreferredSize() const override;
   void SetWebRtcIpHandlingPolicy(WebRtcIpHandlingPolicy policy) override;
   WebRtcIpHandlingPolicy GetWebRtcIpHandlingPolicy() const override { return webrtc_policy_; }

@@ -14,6 +14,7 @@
 #include "platform/content/qt/page/engine_page.h"
 #include "platform/content/qt/page/page_jobs.h"
 #include "platform/content/qt/page/page_view.h"
+#include "platform/ui/clipboard.h"
 
 namespace content {
 namespace {
@@ -300,6 +301,52 @@ void EnginePage::Replace(const std::string& text) {
 
 void EnginePage::ReplaceMisspelling(const std::string& word) {
   qt_page_.replaceMisspelledWord(QString::fromStdString(word));
+}
+
+void EnginePage::CopyImageAt(gfx::Point point) {
+  using Reply = DevToolsSession::Reply;
+  // Each step asks again for the page, which may go meanwhile.
+  const auto send = [weak = GetWeakPtr()](std::string_view method, base::Value params,
+                                          DevToolsSession::ReplyCallback next) {
+    if (EnginePage* const page = weak.lock().get())
+      page->session().Send(method, std::move(params), std::move(next));
+  };
+  const auto copy = [send](std::string frame, std::string url) {
+    send("Page.getResourceContent", {{"frameId", frame}, {"url", url}}, [](const Reply& reply) {
+      const auto content = base::Find<std::string>(reply.result, "content");
+      if (!content) return;
+      const std::optional<std::string> bytes =
+          base::Find<bool>(reply.result, "base64Encoded").value_or(false)
+              ? base::Base64Decode(*content)
+              : content;
+      gfx::Image image;
+      if (bytes && image.AddRepresentation(*bytes, 1)) ui::Clipboard().Write({.image = image});
+    });
+  };
+  const auto read_source = [send, copy](std::string frame, std::string object) {
+    send("Runtime.callFunctionOn",
+         {{"objectId", object},
+          {"functionDeclaration",
+           "function() { return this instanceof HTMLImageElement ? this.currentSrc : ''; }"},
+          {"returnByValue", true}},
+         [send, copy, frame, object](const Reply& reply) {
+           send("Runtime.releaseObject", {{"objectId", object}}, nullptr);
+           const auto url = base::Find<std::string>(base::At(reply.result, "result"), "value");
+           if (url && !url->empty()) copy(frame, *url);
+         });
+  };
+  send("DOM.getNodeForLocation", {{"x", point.x}, {"y", point.y}},
+       [send, read_source](const Reply& reply) {
+         const auto node = base::Find<int>(reply.result, "backendNodeId");
+         const auto frame = base::Find<std::string>(reply.result, "frameId");
+         if (!node || !frame) return;
+         send("DOM.resolveNode", {{"backendNodeId", *node}},
+              [read_source, frame = *frame](const Reply& reply) {
+                const auto object =
+                    base::Find<std::string>(base::At(reply.result, "object"), "objectId");
+                if (object) read_source(frame, *object);
+              });
+       });
 }
 
 gfx::Size EnginePage::GetPreferredSize() const {
