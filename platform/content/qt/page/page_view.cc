@@ -94,7 +94,9 @@ bool PageView::eventFilter(QObject* watched, QEvent* event) {
                                                       : ContextMenuParams::SourceType::kMouse;
       [[fallthrough]];
     case QEvent::Wheel:
-      if (watched != &web_view_ && ZoomByWheel(*static_cast<QWheelEvent*>(event))) return true;
+      if (event->type() == QEvent::Wheel && watched != &web_view_ &&
+          ZoomByWheel(*static_cast<QWheelEvent*>(event)))
+        return true;
       StartHangMonitor();
       break;
     default:
