@@ -188,6 +188,21 @@ appTest('zooms as the wheel asks while Ctrl is down', async () => {
   assert.strictEqual(await evaluate(page, 'scrollY'), 0);
 });
 
+appTest('unregisters the service worker of the page', async () => {
+  const page = await openPage({
+    '/': '<p>controlled</p>',
+    '/worker.js': (request, response) => {
+      response.writeHead(200, { 'Content-Type': 'text/javascript' });
+      response.end('');
+    },
+  });
+  const unregister = () => new Promise((resolve) => page.unregisterServiceWorker(resolve));
+  assert.strictEqual(await unregister(), false);
+  await evaluate(page, "navigator.serviceWorker.register('worker.js', { scope: './' }).then(() => 0)");
+  assert.strictEqual(await unregister(), true);
+  assert.strictEqual(await evaluate(page, 'navigator.serviceWorker.getRegistrations().then((all) => all.length)'), 0);
+});
+
 appTest('mutes, zooms, emulates a device and tells the preferred size', async () => {
   const page = await openPage({ '/': '<div id=box style="width:100px;height:100px"></div>' });
   assert.strictEqual(page.isAudioMuted(), false);

@@ -191,6 +191,7 @@ class WebContents : public TrackableObject<WebContents>,
   bool IsFocused() const;
   void GetPreferredSize(vexbind::Arguments& args);
   void SetSize(const vexbind::Dictionary& options);
+  void UnregisterServiceWorker(std::function<void(bool)> done);
   void SetWebRTCIPHandlingPolicy(const std::string& policy);
   std::string_view GetWebRTCIPHandlingPolicy() const;
   void EnableDeviceEmulation(const content::DeviceEmulationParams& params) {

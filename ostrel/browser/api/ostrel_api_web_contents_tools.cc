@@ -39,6 +39,14 @@ constexpr std::pair<std::string_view, WebRtcIpHandlingPolicy> kWebRtcPolicies[] 
     {"disable_non_proxied_udp", WebRtcIpHandlingPolicy::kDisableNonProxiedUdp},
 };
 
+// Run where the page's own scripts cannot change what it calls.
+constexpr char kServiceWorkerWorld[] = "Service workers";
+constexpr char kUnregisterServiceWorker[] = R"((async () => {
+  const scope = location.href;
+  const registration = await navigator.serviceWorker?.getRegistration(scope);
+  return Boolean(registration?.scope === scope && await registration.unregister());
+})())";
+
 }  // namespace
 
 void WebContents::BuildToolsPrototype(vexbind::ObjectTemplateBuilder& prototype) {
@@ -66,6 +74,7 @@ void WebContents::BuildToolsPrototype(vexbind::ObjectTemplateBuilder& prototype)
       .SetMethod("replace", &WebContents::Replace)
       .SetMethod("replaceMisspelling", &WebContents::ReplaceMisspelling)
       .SetMethod("showDefinitionForSelection", [] {})
+      .SetMethod("unregisterServiceWorker", &WebContents::UnregisterServiceWorker)
       .SetMethod("setWebRTCIPHandlingPolicy", &WebContents::SetWebRTCIPHandlingPolicy)
       .SetMethod("getWebRTCIPHandlingPolicy", &WebContents::GetWebRTCIPHandlingPolicy);
   using content::EditCommand;
@@ -217,6 +226,16 @@ void WebContents::GetPreferredSize(vexbind::Arguments& args) {
 
 // The engine sizes a page by its view alone.
 void WebContents::SetSize(const vexbind::Dictionary& options) { LOG(ERROR) << "NOT IMPLEMENTED"; }
+
+// Only the worker whose scope is the page's URL.
+void WebContents::UnregisterServiceWorker(std::function<void(bool)> done) {
+  const content::ScriptInjection script{
+      .code = kUnregisterServiceWorker, .world_name = kServiceWorkerWorld, .wants_result = true};
+  page().ExecuteScript(
+      script, [done = std::move(done)](const std::string& error, const GURL&, base::Value result) {
+        done(error.empty() && base::As<bool>(result).value_or(false));
+      });
+}
 
 void WebContents::SetWebRTCIPHandlingPolicy(const std::string& policy) {
   for (const auto& [name, value] : kWebRtcPolicies) {

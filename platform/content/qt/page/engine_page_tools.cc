@@ -8,6 +8,7 @@
 #include <QWebEngineSettings>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "platform/base/strings.h"
 #include "platform/base/task_runner.h"
@@ -102,19 +103,25 @@ void EnginePage::SavePage(const std::filesystem::path& path, SavePageType type,
           return finished();
         }
         save_download_ = [answer, finished, path](QWebEngineDownloadRequest& request) {
-          const auto end = [answer, finished](bool saved) {
+          // Qt keeps the item until the profile goes: let go of the caller once it is done.
+          const auto connections = std::make_shared<std::vector<QMetaObject::Connection>>();
+          const auto end = [answer, finished, connections](bool saved) {
             answer->Give(saved);
             finished();
+            for (const QMetaObject::Connection& connection : *connections)
+              QObject::disconnect(connection);
           };
-          QObject::connect(&request, &QWebEngineDownloadRequest::isFinishedChanged, &request,
-                           [&request, end, path] {
-                             // The engine calls a save complete that could not write its file.
-                             std::error_code error;
-                             end(request.state() == QWebEngineDownloadRequest::DownloadCompleted &&
-                                 std::filesystem::is_regular_file(path, error));
-                           });
+          connections->push_back(QObject::connect(
+              &request, &QWebEngineDownloadRequest::isFinishedChanged, &request,
+              [&request, end, path] {
+                // The engine calls a save complete that could not write its file.
+                std::error_code error;
+                end(request.state() == QWebEngineDownloadRequest::DownloadCompleted &&
+                    std::filesystem::is_regular_file(path, error));
+              }));
           // An item that goes before it is done, as at the end, has failed.
-          QObject::connect(&request, &QObject::destroyed, [end] { end(false); });
+          connections->push_back(
+              QObject::connect(&request, &QObject::destroyed, [end] { end(false); }));
           request.accept();
         };
         qt_page_.save(QString::fromStdString(path.string()), ToQt(type));
