@@ -127,6 +127,11 @@ appTest('captures what the page shows, at the size asked', async () => {
   assert.deepStrictEqual(whole.getSize(), shown);
   assert.ok(isRed(whole));
   assert.throws(() => page.capturePage(5, () => {}), TypeError);
+
+  // One that is not shown paints nothing, and the engine would wait for it for good.
+  const hidden = require('lumeth').webContents.create({});
+  await load(hidden, 'data:text/html,<body style="background:#f00">');
+  assert.ok((await new Promise((resolve) => hidden.capturePage(resolve))).isEmpty());
 });
 
 appTest('copies the image at a point', async ({ clipboard }) => {
@@ -162,18 +167,24 @@ appTest('types and clicks as a user would', async () => {
 
 appTest('edits the focused field', async () => {
   const page = await openPage({ '/': '<input id=field value=hello>' });
+  // Qt's actions, the protocol's input and the debugger that reads the field take three ways to it.
+  const reads = (expression, expected) =>
+    until(async () => JSON.stringify(await evaluate(page, expression)) === JSON.stringify(expected));
   await evaluate(page, 'field.focus()');
   page.selectAll();
+  await reads('[field.selectionStart, field.selectionEnd]', [0, 5]);
   page.replace('bye');
-  assert.strictEqual(await evaluate(page, 'field.value'), 'bye');
+  await reads('field.value', 'bye');
   page.selectAll();
+  await reads('[field.selectionStart, field.selectionEnd]', [0, 3]);
   page.delete();
-  assert.strictEqual(await evaluate(page, 'field.value'), '');
+  await reads('field.value', '');
   page.undo();
-  assert.strictEqual(await evaluate(page, 'field.value'), 'bye');
+  await reads('field.value', 'bye');
   page.selectAll();
+  await reads('[field.selectionStart, field.selectionEnd]', [0, 3]);
   page.collapseSelection();
-  assert.deepStrictEqual(await evaluate(page, '[field.selectionStart, field.selectionEnd]'), [3, 3]);
+  await reads('[field.selectionStart, field.selectionEnd]', [3, 3]);
 });
 
 appTest('zooms as the wheel asks while Ctrl is down', async () => {

@@ -183,7 +183,8 @@ void EnginePage::CopyFromSurface(const gfx::Rect& rect, std::function<void(gfx::
   const auto answer = std::make_shared<Answer<gfx::Image>>(std::move(done));
   const QSize shown = view_->size();
   const gfx::Rect area = rect.IsEmpty() ? gfx::Rect{0, 0, shown.width(), shown.height()} : rect;
-  if (is_crashed_ || area.IsEmpty()) return answer->Give(gfx::Image());
+  // A page that is not shown paints nothing, and the engine would wait for its next picture.
+  if (is_crashed_ || area.IsEmpty() || !view_->isVisible()) return answer->Give(gfx::Image());
   session().Send("Page.captureScreenshot",
                  {{"format", "png"},
                   {"clip",
@@ -292,12 +293,10 @@ void EnginePage::ExecuteEditCommand(EditCommand command) {
     case EditCommand::kCollapseSelection:
       return act(QWebEnginePage::Unselect);
     case EditCommand::kDelete:
-      // Qt has no action for it; the key's own editing command does it.
-      for (const std::string_view type : {"rawKeyDown", "keyUp"}) {
-        base::Value key = {{"type", type}, {"windowsVirtualKeyCode", 46}, {"key", "Delete"}};
-        if (type == "rawKeyDown") key["commands"] = {"delete"};
-        session().Send("Input.dispatchKeyEvent", std::move(key));
-      }
+      // Qt has no action for it; the key's own editing command does it, by way of the protocol,
+      // which may overtake Qt's actions.
+      session().Send("Input.dispatchKeyEvent", {{"type", "rawKeyDown"}, {"commands", {"delete"}}});
+      session().Send("Input.dispatchKeyEvent", {{"type", "keyUp"}});
       return;
   }
 }
