@@ -157,7 +157,8 @@ appTest('types and clicks as a user would', async () => {
   for (const keyCode of ['h', 'i', 'H']) page.sendInputEvent({ type: 'char', keyCode });
   page.sendInputEvent({ type: 'keyDown', keyCode: 'Backspace' });
   page.sendInputEvent({ type: 'keyUp', keyCode: 'Backspace' });
-  assert.strictEqual(await evaluate(page, 'field.value'), 'hi');
+  // The input comes in order, but the debugger that reads the field takes another way to it.
+  await until(async () => (await evaluate(page, 'field.value')) === 'hi');
   assert.deepStrictEqual(await evaluate(page, 'clicks'), [[0, 10, 10]]);
 
   for (const event of [{ type: 'scroll' }, {}, { type: 'char' }]) {
@@ -236,11 +237,10 @@ appTest('mutes, zooms, emulates a device and tells the preferred size', async ()
     screenSize: { width: 640, height: 960 },
     viewSize: { width: 320, height: 480 },
   });
-  assert.deepStrictEqual(await evaluate(page, '[innerWidth, innerHeight, screen.width]'), [
-    320, 480, 640,
-  ]);
+  await until(async () => (await evaluate(page, 'innerWidth')) === 320);
+  assert.deepStrictEqual(await evaluate(page, '[innerHeight, screen.width]'), [480, 640]);
   page.disableDeviceEmulation();
-  assert.strictEqual(await evaluate(page, 'innerWidth'), shown);
+  await until(async () => (await evaluate(page, 'innerWidth')) === shown);
 
   assert.throws(() => page.getPreferredSize(), { message: '`callback` is a required field' });
 
