@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "platform/ui/geometry.h"
 
 namespace content {
@@ -27,5 +30,42 @@ struct FindOptions {
 };
 
 enum class StopFindAction { kClearSelection, kKeepSelection, kActivateSelection };
+
+// What the engine found; it tells no rectangle of the active match.
+struct FindResult {
+  int matches = 0;
+  int active_match_ordinal = 0;
+};
+
+enum class EditCommand {
+  kUndo,
+  kRedo,
+  kCut,
+  kCopy,
+  kPaste,
+  kPasteAndMatchStyle,
+  kDelete,
+  kSelectAll,
+  kCollapseSelection,
+};
+
+// Which addresses of this machine WebRTC may tell a peer.
+enum class WebRtcIpHandlingPolicy {
+  kDefault,
+  kDefaultPublicAndPrivateInterfaces,
+  kDefaultPublicInterfaceOnly,
+  kDisableNonProxiedUdp,
+};
+
+enum class SavePageType { kHtmlOnly, kHtmlComplete, kMhtml };
+
+struct PdfSettings {
+  bool landscape = false;
+  gfx::Size page_size_microns{210000, 297000};
+  // Top, right, bottom, left.
+  int margins_microns[4] = {10000, 10000, 10000, 10000};
+  // Each a first and last page, from 1; none for all pages.
+  std::vector<std::pair<int, int>> page_ranges;
+};
 
 }  // namespace content

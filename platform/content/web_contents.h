@@ -1,12 +1,18 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/base/gurl.h"
 #include "platform/base/observer_list.h"
 #include "platform/base/supports_user_data.h"
+#include "platform/content/page_options.h"
 #include "platform/content/script_injection.h"
 #include "platform/content/web_preferences.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_event.h"
 #include "platform/ui/view.h"
 
 namespace content {
@@ -107,6 +113,54 @@ class WebContents : public base::SupportsUserData {
 
   // `done` runs once, also when the page goes first; then with an error.
   virtual void ExecuteScript(const ScriptInjection& injection, ScriptInjectionCallback done) = 0;
+
+  // Saves and prints of one page take turns: the engine never answers one that starts during
+  // another. Each `done` runs once, also when the page goes first, and never before the call
+  // returns. Saving tells whether every file was written.
+  virtual void SavePage(const std::filesystem::path& path, SavePageType type,
+                        std::function<void(bool)> done) = 0;
+  // Nothing for a page that failed to print or printed no page.
+  virtual void PrintToPdf(const PdfSettings& settings,
+                          std::function<void(std::optional<std::string>)> done) = 0;
+
+  // `done` runs once, with no matches when the page goes first.
+  virtual void Find(const std::string& text, const FindOptions& options,
+                    std::function<void(const FindResult&)> done) = 0;
+  virtual void StopFinding(StopFindAction action) = 0;
+
+  // What the page shows in `rect` of its view (all of it when empty), at the view's scale; an
+  // empty image when it cannot be had.
+  virtual void CopyFromSurface(const gfx::Rect& rect, std::function<void(gfx::Image)> done) = 0;
+
+  // Input as if the user gave it to the page.
+  virtual void ForwardKeyboardEvent(const ui::KeyEvent& event) = 0;
+  virtual void ForwardMouseEvent(const ui::MouseEvent& event) = 0;
+  virtual void ForwardWheelEvent(const ui::WheelEvent& event) = 0;
+
+  virtual void EnableDeviceEmulation(const DeviceEmulationParams& params) = 0;
+  virtual void DisableDeviceEmulation() = 0;
+
+  virtual void SetAudioMuted(bool muted) = 0;
+  virtual bool IsAudioMuted() const = 0;
+
+  // On the focused frame, as the user's keys would.
+  virtual void ExecuteEditCommand(EditCommand command) = 0;
+  // Puts `text` in place of the selection.
+  virtual void Replace(const std::string& text) = 0;
+  // Puts `word` in place of the misspelled word at the caret.
+  virtual void ReplaceMisspelling(const std::string& word) = 0;
+
+  // Puts the image of the main frame's document at that point of the view on the clipboard, as the
+  // engine has it; nothing for any other element.
+  virtual void CopyImageAt(gfx::Point point) = 0;
+
+  // The size of the document's contents, at the page's zoom.
+  virtual gfx::Size GetPreferredSize() const = 0;
+
+  // The engine has no way to hide the machine's addresses but behind a proxy: that policy keeps
+  // to the public interface as well.
+  virtual void SetWebRtcIpHandlingPolicy(WebRtcIpHandlingPolicy policy) = 0;
+  virtual WebRtcIpHandlingPolicy GetWebRtcIpHandlingPolicy() const = 0;
 
  protected:
   virtual ~WebContents() = default;

@@ -73,6 +73,8 @@ class WebContentsDelegate {
   virtual void HandleContextMenu(const ContextMenuParams& params) {}
   // A key that the page did not use.
   virtual void HandleKeyboardEvent(const ui::KeyEvent& event) {}
+  // The user asked for a larger or smaller page, with the wheel and Ctrl, and the page let it be.
+  virtual void ContentsZoomChange(bool zoom_in) {}
 
   // The page offers to open the URLs of a scheme; `url` has "%s" where they go.
   virtual void RegisterProtocolHandler(const std::string& protocol, const GURL& url) {}

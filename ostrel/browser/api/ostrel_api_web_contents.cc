@@ -59,6 +59,7 @@ void WebContents::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
   BuildNavigationPrototype(prototype);
   BuildMessagesPrototype(prototype);
   BuildTabsPrototype(prototype);
+  BuildToolsPrototype(prototype);
 }
 
 vexbind::Handle<WebContents> WebContents::Create(v8::Isolate* isolate,

@@ -8,6 +8,7 @@
 #include "ostrel/browser/api/trackable_object.h"
 #include "ostrel/browser/common_web_contents_delegate.h"
 #include "ostrel/common/api/page_channel.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/values.h"
 #include "platform/content/web_contents.h"
 #include "platform/content/web_contents_observer.h"
@@ -161,6 +162,47 @@ class WebContents : public TrackableObject<WebContents>,
   void OnBrowserReport(const std::string& channel, const base::ListValue& arguments) override;
   void DidChangeCursor(const content::Cursor& cursor) override;
 
+  // In ostrel_api_web_contents_tools.cc.
+  static void BuildToolsPrototype(vexbind::ObjectTemplateBuilder& prototype);
+  // savePage(fullPath, saveType, callback)
+  bool SavePage(vexbind::Arguments& args);
+  using PrintCallback = std::function<void(v8::Local<v8::Value> error, v8::Local<v8::Value> data)>;
+  void PrintToPDF(base::Value settings, PrintCallback done);
+  // findInPage(text, [options])
+  int FindInPage(vexbind::Arguments& args);
+  void StopFindInPage(content::StopFindAction action);
+  // capturePage([rect], callback)
+  void CapturePage(vexbind::Arguments& args);
+  void SendInputEvent(v8::Local<v8::Value> event);
+  void SetAudioMuted(bool muted) { page().SetAudioMuted(muted); }
+  bool IsAudioMuted() const { return page().IsAudioMuted(); }
+  int GetZoomPercent() const;
+  void SetZoomLevel(double level);
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomReset();
+  template <content::EditCommand command>
+  void Edit() {
+    page().ExecuteEditCommand(command);
+  }
+  void Replace(const std::string& text) { page().Replace(text); }
+  void ReplaceMisspelling(const std::string& word) { page().ReplaceMisspelling(word); }
+  void CopyImageAt(int x, int y) { page().CopyImageAt({x, y}); }
+  void Focus() { page().Focus(); }
+  bool IsFocused() const;
+  void GetPreferredSize(vexbind::Arguments& args);
+  void SetSize(const vexbind::Dictionary& options);
+  void UnregisterServiceWorker(std::function<void(bool)> done);
+  void SetWebRTCIPHandlingPolicy(const std::string& policy);
+  std::string_view GetWebRTCIPHandlingPolicy() const;
+  void EnableDeviceEmulation(const content::DeviceEmulationParams& params) {
+    page().EnableDeviceEmulation(params);
+  }
+  void DisableDeviceEmulation() { page().DisableDeviceEmulation(); }
+  void EnablePreferredSizeMode() { preferred_size_mode_ = true; }
+  void DidChangeContentsSize(const gfx::Size& size) override;
+  void ContentsZoomChange(bool zoom_in) override;
+
   // content::WebContentsObserver, in ostrel_api_web_contents_events.cc:
   void RenderViewCreated(int process_id) override;
   void RenderViewReady() override;
@@ -217,6 +259,9 @@ class WebContents : public TrackableObject<WebContents>,
   v8::Global<v8::Object> self_;
   v8::Global<v8::Object> debugger_;
   TabStripModel* observed_tabs_ = nullptr;
+  int find_request_id_ = 0;
+  bool preferred_size_mode_ = false;
+  base::Lifetime lifetime_;
 };
 
 }  // namespace ostrel::api

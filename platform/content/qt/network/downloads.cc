@@ -95,7 +95,11 @@ class ProfileDownloads {
       : profile_(profile), manager_(DownloadManager::Get(profile.context())) {
     QObject::connect(&profile.qt_profile(), &QWebEngineProfile::downloadRequested, &receiver_,
                      [this](QWebEngineDownloadRequest* request) {
-                       if (!request->isSavePageDownload()) Accept(*request);
+                       if (!request->isSavePageDownload()) return Accept(*request);
+                       // A save always has its page.
+                       if (auto* const page = dynamic_cast<QtPage*>(request->page()))
+                         return page->engine_page().TakeSaveDownload(*request);
+                       request->cancel();
                      });
   }
 

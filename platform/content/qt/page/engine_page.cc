@@ -18,6 +18,7 @@
 #include "platform/content/qt/page/document_watcher.h"
 #include "platform/content/qt/page/navigation_tracker.h"
 #include "platform/content/qt/page/page_history.h"
+#include "platform/content/qt/page/page_jobs.h"
 #include "platform/content/qt/page/page_opening.h"
 #include "platform/content/qt/page/page_settings.h"
 #include "platform/content/qt/page/page_view.h"
@@ -96,6 +97,7 @@ EnginePage::EnginePage(EngineProfile& profile, Unattached)
       content_blocks_(std::make_unique<ContentBlocks>(*this)),
       target_(std::make_unique<DevToolsTarget>(Engine::Get().channel(), DevToolsTarget::Type::kPage,
                                                this)) {
+  jobs_ = std::make_unique<PageJobs>();
   ConnectSignals();
   OnWebPreferencesChanged();
 }
@@ -107,6 +109,7 @@ EnginePage::~EnginePage() {
 
 void EnginePage::Destroy() {
   if (std::exchange(is_being_destroyed_, true)) return;
+  jobs_->CancelAll();
   NotifyObservers(&WebContentsObserver::WebContentsDestroyed);
   NotifyObservers(&WebContentsObserver::StopObserving);
   delegate_ = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/content/web_contents_delegate.h"
 #include "platform/content/web_contents_observer.h"
 
+class QWebEngineDownloadRequest;
 class QWebEngineFullScreenRequest;
 class QWebEngineNewWindowRequest;
 
@@ -23,6 +24,7 @@ class ContentBlocks;
 class DocumentWatcher;
 class EngineProfile;
 class NavigationTracker;
+class PageJobs;
 class PageHistory;
 class PageOpening;
 class PageView;
@@ -118,6 +120,32 @@ class EnginePage final : public WebContents {
   bool Discard() override;
   bool IsDiscarded() const override { return is_discarded_; }
   void ExecuteScript(const ScriptInjection& injection, ScriptInjectionCallback done) override;
+  // In engine_page_tools.cc:
+  void SavePage(const std::filesystem::path& path, SavePageType type,
+                std::function<void(bool)> done) override;
+  void PrintToPdf(const PdfSettings& settings,
+                  std::function<void(std::optional<std::string>)> done) override;
+  void Find(const std::string& text, const FindOptions& options,
+            std::function<void(const FindResult&)> done) override;
+  void StopFinding(StopFindAction action) override;
+  void CopyFromSurface(const gfx::Rect& rect, std::function<void(gfx::Image)> done) override;
+  void ForwardKeyboardEvent(const ui::KeyEvent& event) override;
+  void ForwardMouseEvent(const ui::MouseEvent& event) override;
+  void ForwardWheelEvent(const ui::WheelEvent& event) override;
+  void EnableDeviceEmulation(const DeviceEmulationParams& params) override;
+  void DisableDeviceEmulation() override;
+  void SetAudioMuted(bool muted) override;
+  bool IsAudioMuted() const override;
+  void ExecuteEditCommand(EditCommand command) override;
+  void Replace(const std::string& text) override;
+  void ReplaceMisspelling(const std::string& word) override;
+  void CopyImageAt(gfx::Point point) override;
+  gfx::Size GetPreferredSize() const override;
+  void SetWebRtcIpHandlingPolicy(WebRtcIpHandlingPolicy policy) override;
+  WebRtcIpHandlingPolicy GetWebRtcIpHandlingPolicy() const override { return webrtc_policy_; }
+
+  // For the profile's downloads: what the page's save asked Qt for.
+  void TakeSaveDownload(QWebEngineDownloadRequest& request);
 
  private:
   struct Unattached {};
@@ -148,6 +176,7 @@ class EnginePage final : public WebContents {
   int agent_hosts_ = 0;
   int render_process_id_ = 0;
   std::string user_agent_override_;
+  WebRtcIpHandlingPolicy webrtc_policy_ = WebRtcIpHandlingPolicy::kDefault;
   WebPreferences preferences_;
   bool is_ready_ = false;
   std::vector<base::Task> awaiting_ready_;
@@ -164,6 +193,9 @@ class EnginePage final : public WebContents {
   std::weak_ptr<EnginePage> opener_;
   std::unique_ptr<PageOpening> opening_;  // Before the target goes, it lets go of its requests.
   std::deque<WindowOpen> window_opens_;
+  std::unique_ptr<PageJobs> jobs_;
+  // While a save waits for Qt's download of it.
+  std::function<void(QWebEngineDownloadRequest&)> save_download_;
   base::Lifetime lifetime_;
 };
 

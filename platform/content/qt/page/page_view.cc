@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWebEngineContextMenuRequest>
+#include <QWheelEvent>
 
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/page/engine_page.h"
@@ -93,12 +94,24 @@ bool PageView::eventFilter(QObject* watched, QEvent* event) {
                                                       : ContextMenuParams::SourceType::kMouse;
       [[fallthrough]];
     case QEvent::Wheel:
+      if (event->type() == QEvent::Wheel && watched != &web_view_ &&
+          ZoomByWheel(*static_cast<QWheelEvent*>(event)))
+        return true;
       StartHangMonitor();
       break;
     default:
       break;
   }
   return false;
+}
+
+// Qt gives the renderer's unused wheel events to nobody, so the embedder takes Ctrl's first.
+bool PageView::ZoomByWheel(const QWheelEvent& event) {
+  const int delta = event.angleDelta().y();
+  if (!(event.modifiers() & Qt::ControlModifier) || delta == 0) return false;
+  page_.TellDelegate(
+      [zoom_in = delta > 0](auto& delegate) { delegate.ContentsZoomChange(zoom_in); });
+  return true;
 }
 
 void PageView::RendererGone() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWebEngineView>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "platform/base/timer.h"
@@ -38,6 +39,7 @@ class PageView final : public QWidget {
   void keyReleaseEvent(QKeyEvent* event) override { ReportUnhandledKey(*event); }
   void resizeEvent(QResizeEvent* event) override { web_view_.resize(size()); }
 
+  bool ZoomByWheel(const QWheelEvent& event);
   void ReportUnhandledKey(const QKeyEvent& event);
   void ReportContextMenu();
   void StartHangMonitor();

@@ -10,7 +10,18 @@ class ZoomController : private content::WebContentsObserver {
  public:
   static constexpr std::string_view kUserDataKey = "ZoomController";
 
+  enum class Step { kOut = -1, kReset = 0, kIn = 1 };
+
   explicit ZoomController(content::WebContents& page);
+
+  // Holds until the level kept for the site changes, or the page goes to another.
+  void SetZoomLevel(double level);
+  // To the next of the engine's fixed factors, or back to the profile's default.
+  void Zoom(Step step);
+  int GetZoomPercent() const;
+
+  // The factor after `factor` in that direction; the same at either end.
+  static double NextZoomFactor(double factor, Step step);
 
  private:
   // content::WebContentsObserver:
