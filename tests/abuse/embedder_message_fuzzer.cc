@@ -4,6 +4,7 @@
 namespace {
 
 using sanvo::DevToolsEmbedderMessageDispatcher;
+using DispatchCallback = DevToolsEmbedderMessageDispatcher::DispatchCallback;
 
 // Takes every call, and checks what the dispatcher promises of its arguments.
 class CheckingDelegate final : public DevToolsEmbedderMessageDispatcher::Delegate {
