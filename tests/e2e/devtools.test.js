@@ -5,7 +5,10 @@ const crypto = require('crypto');
 const { once } = require('events');
 const http = require('http');
 const net = require('net');
-const { defineApp, test } = require('./support/harness');
+const { appTest, defineApp, test } = require('./support/harness');
+const { evaluate } = require('./support/pages');
+const { openWindow } = require('./support/windows');
+const { until } = require('./support/x11');
 
 async function freePort() {
   const server = net.createServer();
@@ -84,4 +87,38 @@ test('an outside client finds the page on the remote debugging port and evaluate
   const { code, stderr } = await runtime.finished;
   assert.equal(code, 0, stderr);
   assert.match(stderr, new RegExp(`listening on http://127\\.0\\.0\\.1:${port}\\b`));
+});
+
+// What a page would post to reach the embedder through the relay of the front end's documents.
+const forgeEmbedderMessage = `performance.dispatchEvent(new CustomEvent('halvek-send', {
+  detail: JSON.stringify({ message: JSON.stringify({ id: 1, method: 'closeWindow' }) }),
+})); globalThis.DevToolsHost?.sendMessageToEmbedder?.('{"id":2,"method":"closeWindow"}'); 1`;
+
+appTest('docks DevTools below the page, and gives the page its room back', async () => {
+  const window = await openWindow({ width: 800, height: 600 }, '<h1 id=marker>Marker</h1>');
+  const page = window.webContents;
+  const log = [];
+  for (const name of ['devtools-opened', 'devtools-closed']) page.on(name, () => log.push(name));
+  const fullHeight = await evaluate(page, 'innerHeight');
+
+  page.openDevTools({ mode: 'bottom' });
+  await once(page, 'devtools-opened');
+  assert.ok(page.isDevToolsOpened());
+  assert.equal(page.devToolsWebContents.getType(), 'remote');
+  const dockedHeight = await until(async () => {
+    const height = await evaluate(page, 'innerHeight');
+    return height < fullHeight && height;
+  });
+  assert.ok(dockedHeight > 0);
+
+  // A web page has no way to the embedder.
+  await evaluate(page, forgeEmbedderMessage);
+  await evaluate(page, 'new Promise((resolve) => setTimeout(resolve, 300))');
+  assert.ok(page.isDevToolsOpened());
+
+  page.closeDevTools();
+  assert.ok(!page.isDevToolsOpened());
+  assert.equal(page.devToolsWebContents, null);
+  await until(async () => (await evaluate(page, 'innerHeight')) === fullHeight);
+  assert.deepStrictEqual(log, ['devtools-opened', 'devtools-closed']);
 });
