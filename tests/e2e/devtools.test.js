@@ -6,9 +6,10 @@ const { once } = require('events');
 const http = require('http');
 const net = require('net');
 const { appTest, defineApp, test } = require('./support/harness');
-const { evaluate } = require('./support/pages');
+const { evaluate, load, serve } = require('./support/pages');
 const { openWindow } = require('./support/windows');
-const { until } = require('./support/x11');
+const { closeLikeUser, geometry, until } = require('./support/x11');
+const { findWindows } = require('./support/desktop');
 
 async function freePort() {
   const server = net.createServer();
@@ -73,7 +74,8 @@ const inspectedPage = defineApp(({ app, webContents }) => {
 test('an outside client finds the page on the remote debugging port and evaluates in it', async () => {
   const port = await freePort();
   const runtime = await inspectedPage.start({ args: [`--remote-debugging-port=${port}`] });
-  while (!runtime.output.stdout.includes('loaded')) await once(runtime.stdout, 'data');
+  const ended = runtime.finished.then(({ code, stderr }) => assert.fail(`Ended with ${code}\n${stderr}`));
+  while (!runtime.output.stdout.includes('loaded')) await Promise.race([once(runtime.stdout, 'data'), ended]);
 
   const targets = await getJson(`http://127.0.0.1:${port}/json/list`);
   const target = targets.find(({ title }) => title === 'inspected');
@@ -121,4 +123,18 @@ appTest('docks DevTools below the page, and gives the page its room back', async
   assert.equal(page.devToolsWebContents, null);
   await until(async () => (await evaluate(page, 'innerHeight')) === fullHeight);
   assert.deepStrictEqual(log, ['devtools-opened', 'devtools-closed']);
+});
+
+appTest('detached DevTools are a window whose close button closes them', async () => {
+  const page = (await openWindow({ width: 800, height: 600 })).webContents;
+  await load(page, await serve({ '/': 'inspected' }));
+  page.openDevTools({ mode: 'detach' });
+  await once(page, 'devtools-opened');
+  const devtools = await until(async () => (await findWindows(`Developer Tools - ${page.getURL()}`))[0]);
+
+  const closed = once(page, 'devtools-closed');
+  await closeLikeUser(devtools);
+  await closed;
+  assert.ok(!page.isDevToolsOpened());
+  assert.deepStrictEqual(await findWindows('Developer Tools.*'), []);
 });

@@ -1,5 +1,6 @@
 #include "sanvo/browser/devtools/inspectable_web_contents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -7,6 +8,7 @@
 
 #include "platform/base/logging.h"
 #include "platform/content/web_contents.h"
+#include "platform/ui/screen.h"
 #include "sanvo/browser/browser_context.h"
 
 namespace sanvo {
@@ -94,11 +96,10 @@ void InspectableWebContents::ShowDevTools() {
   is_docked_ = can_dock_;
   if (const double level = prefs() ? prefs()->Get<double>(kDevToolsZoomPref) : 0)
     devtools_->SetZoomLevel(level);
-  frontend_host_ =
-      content::DevToolsFrontendHost::Create(inspected_, *devtools_, {.can_dock = can_dock_},
-                                            lifetime_.Guard([this](const std::string& text) {
-                                              HandleMessageFromDevToolsFrontend(text);
-                                            }));
+  frontend_host_ = content::DevToolsFrontendHost::Create(
+      inspected_, *devtools_, {.can_dock = true}, lifetime_.Guard([this](const std::string& text) {
+        HandleMessageFromDevToolsFrontend(text);
+      }));
 }
 
 void InspectableWebContents::CloseDevTools() {
@@ -165,6 +166,19 @@ gfx::Rect InspectableWebContents::GetDevToolsBounds() const {
   if (bounds.width < kMinimumExtent || bounds.height < kMinimumExtent) {
     bounds.width = kDefaultBounds.width;
     bounds.height = kDefaultBounds.height;
+  }
+  // A point on a display's edge counts as outside, so the first window is centred.
+  const auto displays = ui::Screen::Get().GetAllDisplays();
+  const bool is_on_a_display = std::ranges::any_of(displays, [&](const ui::Display& display) {
+    const gfx::Rect& area = display.bounds;
+    return bounds.x > area.x && int64_t{bounds.x} < int64_t{area.x} + area.width &&
+           bounds.y > area.y && int64_t{bounds.y} < int64_t{area.y} + area.height;
+  });
+  if (!is_on_a_display) {
+    const gfx::Rect area =
+        ui::Screen::Get().GetDisplayMatching(inspected_.GetView().GetBoundsInScreen()).bounds;
+    bounds.x = area.x + (area.width - bounds.width) / 2;
+    bounds.y = area.y + (area.height - bounds.height) / 2;
   }
   return bounds;
 }
@@ -262,7 +276,11 @@ void InspectableWebContents::SendJsonRequest(const DispatchCallback& callback,
 void InspectableWebContents::GetPreferences(const DispatchCallback& callback) {
   base::Value preferences = GetFrontendPreferences();
   // The front end keeps each setting as JSON text.
-  if (!dock_state_.empty()) preferences["currentDockState"] = base::ToJson(dock_state_);
+  if (!can_dock_) {
+    preferences["currentDockState"] = base::ToJson("undocked");
+  } else if (!dock_state_.empty()) {
+    preferences["currentDockState"] = base::ToJson(dock_state_);
+  }
   callback(&preferences);
 }
 

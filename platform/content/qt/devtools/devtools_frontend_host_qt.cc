@@ -110,6 +110,7 @@ class DevToolsFrontendHostQt final : public DevToolsFrontendHost {
     frontend.BecomeWindow({}, {});
     frontend.hide();
     inspected_.qt_page().setDevToolsPage(nullptr);
+    frontend_.qt_page().setInspectedPage(nullptr);
   }
 
   void ExecuteScript(const std::string& script) override {
