@@ -2,6 +2,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
+#include "platform/base/lifetime.h"
 #include "platform/base/logging.h"
 #include "platform/base/strings.h"
 #include "platform/content/devtools_frontend_host.h"
@@ -101,7 +102,11 @@ class DevToolsFrontendHostQt final : public DevToolsFrontendHost {
                    Receive(std::move(envelope), process_id);
                  }) {
     frontend.qt_page().scripts().insert(FrontendScript(options));
-    inspected.qt_page().setDevToolsPage(&frontend.qt_page());
+    // Until its target is ours, the engine's new page may still be sent elsewhere.
+    frontend.RunInOrder(lifetime_.Guard([this] {
+      inspected_.qt_page().setDevToolsPage(&frontend_.qt_page());
+      is_attached_ = true;
+    }));
   }
 
   ~DevToolsFrontendHostQt() override {
@@ -109,6 +114,7 @@ class DevToolsFrontendHostQt final : public DevToolsFrontendHost {
     ViewOf(inspected_).DockDevTools(nullptr, {}, false);
     frontend.BecomeWindow({}, {});
     frontend.hide();
+    if (!is_attached_) return;
     inspected_.qt_page().setDevToolsPage(nullptr);
     frontend_.qt_page().setInspectedPage(nullptr);
   }
@@ -170,8 +176,10 @@ class DevToolsFrontendHostQt final : public DevToolsFrontendHost {
   EnginePage& frontend_;
   const HandleMessageCallback handler_;
   MainFrameChannel channel_;
+  bool is_attached_ = false;
   bool is_window_ = false;
   std::string title_ = "Developer Tools";
+  base::Lifetime lifetime_;
 };
 
 }  // namespace
