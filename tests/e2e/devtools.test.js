@@ -57,7 +57,8 @@ async function sendCommand(url, message) {
       received = received.subarray(start + total);
       continue;
     }
-    received = Buffer.concat([received, (await once(socket, 'data'))[0]]);
+    const closed = once(socket, 'close').then(() => assert.fail('The connection closed'));
+    received = Buffer.concat([received, (await Promise.race([once(socket, 'data'), closed]))[0]]);
   }
 }
 
@@ -83,7 +84,8 @@ test('an outside client finds the page on the remote debugging port and evaluate
   const reply = await sendCommand(target.webSocketDebuggerUrl, {
     id: 1,
     method: 'Runtime.evaluate',
-    params: { expression: 'document.title = "evaluated"; 6 * 7' },
+    // The runtime ends at the new title, which comes after the answer.
+    params: { expression: 'setTimeout(() => (document.title = "evaluated")); 6 * 7' },
   });
   assert.equal(reply.result.result.value, 42);
   const { code, stderr } = await runtime.finished;
