@@ -6,6 +6,7 @@
 #include "platform/base/path_service.h"
 #include "platform/base/prefs/json_pref_store.h"
 #include "platform/base/strings.h"
+#include "sanvo/browser/devtools/inspectable_web_contents.h"
 
 namespace sanvo {
 namespace {
@@ -85,6 +86,7 @@ BrowserContext::BrowserContext(std::string partition, Storage storage)
 BrowserContext::~BrowserContext() { g_contexts.erase(KeyOf(partition_, storage_)); }
 
 void BrowserContext::InitPrefs() {
+  InspectableWebContents::RegisterPrefs(pref_registry_);
   RegisterPrefs(pref_registry_);
 
   const std::filesystem::path file = GetPath() / "Preferences";

@@ -60,6 +60,7 @@ void WebContents::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
   BuildMessagesPrototype(prototype);
   BuildTabsPrototype(prototype);
   BuildToolsPrototype(prototype);
+  BuildDevToolsPrototype(prototype);
 }
 
 vexbind::Handle<WebContents> WebContents::Create(v8::Isolate* isolate,
@@ -122,6 +123,8 @@ void WebContents::WillDestroy() {
   if (web_contents()) PageChannel::From(*web_contents()).SetHost(nullptr);
   ObserveTabStrip(nullptr);
   if (IsFullscreenForTabOrPending()) ExitFullscreenModeForTab();
+  inspectable_.reset();
+  devtools_web_contents_.Reset();
   ResetManagedWebContents();
   Emit("will-destroy");
   Observe(nullptr);

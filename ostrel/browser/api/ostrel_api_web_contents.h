@@ -12,6 +12,7 @@
 #include "platform/base/values.h"
 #include "platform/content/web_contents.h"
 #include "platform/content/web_contents_observer.h"
+#include "sanvo/browser/devtools/inspectable_web_contents.h"
 
 namespace halvek {
 class GuestViewBase;
@@ -28,7 +29,9 @@ class WebContents : public TrackableObject<WebContents>,
                     public CommonWebContentsDelegate,
                     public content::WebContentsObserver,
                     private PageChannel::Host,
-                    private TabStripModelObserver {
+                    private TabStripModelObserver,
+                    private sanvo::InspectableWebContentsDelegate,
+                    private sanvo::InspectableWebContentsViewDelegate {
  public:
   static constexpr char kClassName[] = "WebContents";
 
@@ -152,6 +155,21 @@ class WebContents : public TrackableObject<WebContents>,
                              int index) override;
   void TabStripModelDeleted() override { observed_tabs_ = nullptr; }
 
+  // In ostrel_api_web_contents_devtools.cc.
+  static void BuildDevToolsPrototype(vexbind::ObjectTemplateBuilder& prototype);
+  sanvo::InspectableWebContents& inspectable();
+  void OpenDevTools(vexbind::Arguments& args);
+  void CloseDevTools();
+  bool IsDevToolsOpened() const;
+  bool IsDevToolsFocused() const;
+  void ToggleDevTools(vexbind::Arguments& args);
+  v8::Local<v8::Value> GetDevToolsWebContents();
+  // sanvo::InspectableWebContentsDelegate:
+  void DevToolsReloadPage() override;
+  // sanvo::InspectableWebContentsViewDelegate:
+  void DevToolsOpened() override;
+  void DevToolsClosed() override;
+
   // In ostrel_api_web_contents_messages.cc.
   static void BuildMessagesPrototype(vexbind::ObjectTemplateBuilder& prototype);
   bool SendIPCMessage(bool send_to_all, std::string channel, base::ListValue arguments);
@@ -261,6 +279,9 @@ class WebContents : public TrackableObject<WebContents>,
   TabStripModel* observed_tabs_ = nullptr;
   int find_request_id_ = 0;
   bool preferred_size_mode_ = false;
+  // For pages that have had DevTools; it goes before the page.
+  std::unique_ptr<sanvo::InspectableWebContents> inspectable_;
+  v8::Global<v8::Object> devtools_web_contents_;
   base::Lifetime lifetime_;
 };
 

@@ -32,7 +32,8 @@ constexpr std::string_view kWithheldSwitches[] = {
     "source-root",
     "type",
     "user-data-dir",
-    // These would take the DevTools server away from the private channel.
+    // These would take the DevTools server away from the private channel; the port opens it to
+    // outside clients beside it instead.
     "remote-debugging-address",
     "remote-debugging-pipe",
     "remote-debugging-port",
@@ -54,6 +55,9 @@ void CheckNetLogFile(const base::CommandLine& command_line) {
 std::string EngineSwitches() {
   base::CommandLine command_line = base::CommandLine::ForCurrentProcess();
   CheckNetLogFile(command_line);
+  if (command_line.HasSwitch("remote-debugging-port"))
+    ListenForDevToolsClients(
+        RemoteDebuggingPort(command_line.GetSwitchValue("remote-debugging-port")));
   command_line.AppendSwitch("site-per-process");
   command_line.AppendSwitch("disable-background-networking");
 

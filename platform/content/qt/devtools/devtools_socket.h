@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/base/files.h"
 
 namespace content {
@@ -13,5 +15,12 @@ inline constexpr int kDevToolsServerPort = 9;
 
 // Our end of the pair. Call once, before the engine starts.
 base::ScopedFd ConnectToDevToolsServer();
+
+// Lets outside clients reach the server too, on 127.0.0.1 at `port` (0: any free port). Call
+// before the engine starts.
+void ListenForDevToolsClients(int port);
+
+// The port that the value of "--remote-debugging-port" names: 1 to 65534, and 0 for anything else.
+int RemoteDebuggingPort(std::string_view value);
 
 }  // namespace content

@@ -1,10 +1,13 @@
 #include "platform/content/qt/page/page_view.h"
 
 #include <QChildEvent>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWebEngineContextMenuRequest>
 #include <QWheelEvent>
+#include <algorithm>
+#include <climits>
 
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/page/engine_page.h"
@@ -163,6 +166,56 @@ void PageView::StartHangMonitor() {
 void PageView::StopHangMonitor() {
   hang_timer_.Stop();
   if (std::exchange(is_hung_, false)) page_.TellDelegate(&WebContentsDelegate::RendererResponsive);
+}
+
+void PageView::DockDevTools(PageView* devtools, const QRect& page_bounds, bool hide_page) {
+  if (docked_devtools_ && docked_devtools_ != devtools) {
+    docked_devtools_->hide();
+    docked_devtools_->setParent(nullptr);
+  }
+  docked_devtools_ = devtools;
+  page_bounds_ = page_bounds;
+  hides_page_ = hide_page;
+  if (devtools) {
+    if (devtools->parentWidget() != this) devtools->setParent(this);
+    devtools->lower();
+    devtools->show();
+    web_view_.raise();
+  }
+  Layout();
+}
+
+void PageView::BecomeWindow(const QRect& bounds, std::function<void()> close_requested) {
+  close_requested_ = std::move(close_requested);
+  if (parentWidget()) setParent(nullptr);
+  setGeometry(bounds);
+  show();
+}
+
+void PageView::closeEvent(QCloseEvent* event) {
+  if (!close_requested_) return;
+  event->ignore();
+  close_requested_();
+}
+
+void PageView::Layout() {
+  if (!docked_devtools_) {
+    web_view_.setGeometry(rect());
+    return;
+  }
+  docked_devtools_->setGeometry(rect());
+  const bool has_bounds = page_bounds_.width() != 0 && page_bounds_.height() != 0;
+  if (!has_bounds && !hides_page_) {
+    web_view_.setGeometry(rect());
+    return;
+  }
+  // Within the view, and never past the largest coordinate.
+  const auto cut = [](qint64 extent) { return int(std::clamp<qint64>(extent, 0, INT_MAX)); };
+  const int left = std::min(page_bounds_.x(), width());
+  const int top = std::min(page_bounds_.y(), height());
+  web_view_.setGeometry(left, top,
+                        cut(std::min<qint64>(page_bounds_.width(), qint64{width()} - left)),
+                        cut(std::min<qint64>(page_bounds_.height(), qint64{height()} - top)));
 }
 
 }  // namespace content

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QWebEngineView>
 #include <QWheelEvent>
 #include <QWidget>
+#include <functional>
 
 #include "platform/base/timer.h"
 #include "platform/content/context_menu_params.h"
@@ -33,11 +35,22 @@ class PageView final : public QWidget {
   // The renderer that was being waited for has gone, or is waiting for the user itself.
   void StopHangMonitor();
 
+  // Lays `devtools` over all of this view and beneath the page, which takes `page_bounds` within
+  // it, cut to fit, or nothing when `hide_page`. Null gives the page all of the view again.
+  void DockDevTools(PageView* devtools, const QRect& page_bounds, bool hide_page);
+
+  // Makes this view a window of its own, whose close button runs `close_requested` instead; an
+  // empty one lets the window close.
+  void BecomeWindow(const QRect& bounds, std::function<void()> close_requested);
+
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override { ReportUnhandledKey(*event); }
   void keyReleaseEvent(QKeyEvent* event) override { ReportUnhandledKey(*event); }
-  void resizeEvent(QResizeEvent* event) override { web_view_.resize(size()); }
+  void resizeEvent(QResizeEvent* event) override { Layout(); }
+  void closeEvent(QCloseEvent* event) override;
+
+  void Layout();
 
   bool ZoomByWheel(const QWheelEvent& event);
   void ReportUnhandledKey(const QKeyEvent& event);
@@ -51,6 +64,10 @@ class PageView final : public QWidget {
   bool is_hung_ = false;
   ContextMenuParams::SourceType last_press_ = ContextMenuParams::SourceType::kNone;
   QWebEngineView web_view_;
+  QPointer<PageView> docked_devtools_;
+  QRect page_bounds_;
+  bool hides_page_ = false;
+  std::function<void()> close_requested_;
 };
 
 }  // namespace content

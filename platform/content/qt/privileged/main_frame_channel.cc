@@ -12,12 +12,12 @@ namespace {
 
 constexpr auto kWorld = QWebEngineScript::ApplicationWorld;
 
-QWebEngineScript RelayScript() {
+QWebEngineScript RelayScript(std::string_view origin) {
   QWebEngineScript script;
   script.setInjectionPoint(QWebEngineScript::DocumentCreation);
   script.setWorldId(kWorld);
-  script.setSourceCode(R"js(
-    if (origin === 'chrome-extension://halvek') {
+  script.setSourceCode(QString::fromStdString("if (origin === " + base::ToJson(origin) + ")") +
+                       R"js( {
       const transport = qt.webChannelTransport;
       const tell = (type, detail) => performance.dispatchEvent(new CustomEvent(type, { detail }));
       transport.onmessage = ({ data }) => tell('halvek-receive', data);
@@ -65,9 +65,9 @@ QJsonValue ToQt(const base::Value& value) {
 
 }  // namespace
 
-MainFrameChannel::MainFrameChannel(QWebEnginePage& page, Listener listener)
+MainFrameChannel::MainFrameChannel(QWebEnginePage& page, std::string_view origin, Listener listener)
     : page_(page), listener_(std::move(listener)) {
-  page_.scripts().insert(RelayScript());
+  page_.scripts().insert(RelayScript(origin));
   page_.setWebChannel(this, kWorld);
 }
 

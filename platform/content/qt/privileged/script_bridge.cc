@@ -39,7 +39,8 @@ void ScriptBridge::PrepareForLoad(EnginePage& page, const GURL& url) {
 ScriptBridge::ScriptBridge(EnginePage& page)
     : WebContentsObserver(&page),
       page_(page),
-      channel_(page.qt_page(), std::bind_front(&ScriptBridge::ChannelMessageArrived, this)) {
+      channel_(page.qt_page(), kPrivilegedAlias,
+               std::bind_front(&ScriptBridge::ChannelMessageArrived, this)) {
   DevToolsSession& session = page.session();
   const auto on = [&](const char* event, auto handler) {
     subscriptions_.push_back(session.On(event, std::bind_front(handler, this)));

@@ -1,0 +1,66 @@
+'use strict';
+
+const assert = require('assert');
+const { once } = require('events');
+const { appTest } = require('./support/harness');
+const { findWindows } = require('./support/desktop');
+const { evaluate, load, serve } = require('./support/pages');
+const { openWindow } = require('./support/windows');
+const { closeLikeUser, geometry, run, until } = require('./support/x11');
+
+// What a page would post to reach the embedder through the relay of the front end's documents.
+const forgeEmbedderMessage = `performance.dispatchEvent(new CustomEvent('halvek-send', {
+  detail: JSON.stringify({ message: JSON.stringify({ id: 1, method: 'closeWindow' }) }),
+})); globalThis.DevToolsHost?.sendMessageToEmbedder?.('{"id":2,"method":"closeWindow"}'); 1`;
+
+appTest('docks DevTools below the page, and gives the page its room back', async () => {
+  const window = await openWindow({ width: 800, height: 600 }, '<h1 id=marker>Marker</h1>');
+  const page = window.webContents;
+  const log = [];
+  for (const name of ['devtools-opened', 'devtools-closed']) page.on(name, () => log.push(name));
+  const fullHeight = await evaluate(page, 'innerHeight');
+
+  page.openDevTools({ mode: 'bottom' });
+  await once(page, 'devtools-opened');
+  assert.ok(page.isDevToolsOpened());
+  assert.equal(page.devToolsWebContents.getType(), 'remote');
+  const dockedHeight = await until(async () => {
+    const height = await evaluate(page, 'innerHeight');
+    return height < fullHeight && height;
+  });
+  assert.ok(dockedHeight > 0);
+
+  // A web page has no way to the embedder.
+  await evaluate(page, forgeEmbedderMessage);
+  await evaluate(page, 'new Promise((resolve) => setTimeout(resolve, 300))');
+  assert.ok(page.isDevToolsOpened());
+
+  page.closeDevTools();
+  assert.ok(!page.isDevToolsOpened());
+  assert.equal(page.devToolsWebContents, null);
+  await until(async () => (await evaluate(page, 'innerHeight')) === fullHeight);
+  assert.deepStrictEqual(log, ['devtools-opened', 'devtools-closed']);
+});
+
+appTest('detached DevTools are a window whose close button closes them, and whose bounds last', async () => {
+  const page = (await openWindow({ width: 800, height: 600 })).webContents;
+  await load(page, await serve({ '/': 'inspected' }));
+  const openDetached = async () => {
+    page.openDevTools({ mode: 'detach' });
+    await once(page, 'devtools-opened');
+    return until(async () => (await findWindows(`Developer Tools - ${page.getURL()}`))[0]);
+  };
+
+  const first = await openDetached();
+  await run('xdotool', ['windowmove', '--sync', first, 120, 90]);
+  const bounds = await geometry(first);
+  const closed = once(page, 'devtools-closed');
+  await closeLikeUser(first);
+  await closed;
+  assert.ok(!page.isDevToolsOpened());
+  assert.deepStrictEqual(await findWindows('Developer Tools.*'), []);
+
+  const second = await openDetached();
+  assert.deepStrictEqual(await geometry(second), bounds);
+  page.closeDevTools();
+});
