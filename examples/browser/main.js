@@ -116,6 +116,7 @@ function buildMenu() {
     ['&Back', 'Alt+Left', 'back'],
     ['&Forward', 'Alt+Right', 'forward'],
     ['Open &Location', 'Ctrl+L', 'focus-address'],
+    ['&Developer Tools', 'F12', 'devtools'],
     [],
     ['&Next Tab', 'Ctrl+Tab', 'next-tab'],
     ['&Previous Tab', 'Ctrl+Shift+Tab', 'previous-tab'],
@@ -140,6 +141,7 @@ app.on('ready', () => {
     else if (name === 'forward') page.goForward();
     else if (name === 'reload') page.reload();
     else if (name === 'stop') page.stop();
+    else if (name === 'devtools') page.isDevToolsOpened() ? page.closeDevTools() : page.openDevTools();
     else if (name === 'close') page.forceClose();
   });
   ipc.on('download-command', (event, id, name) => {

@@ -160,6 +160,7 @@ $('new-tab').addEventListener('click', () => openTab());
 $('back').addEventListener('click', () => command('back'));
 $('forward').addEventListener('click', () => command('forward'));
 $('reload').addEventListener('click', () => command('reload'));
+$('devtools').addEventListener('click', () => command('devtools'));
 $('address').addEventListener('submit', (event) => {
   event.preventDefault();
   const text = event.target.location.value;
