@@ -48,7 +48,9 @@ appTest('detached DevTools are a window whose close button closes them, and whos
   const openDetached = async () => {
     page.openDevTools({ mode: 'detach' });
     await once(page, 'devtools-opened');
-    return until(async () => (await findWindows(`Developer Tools - ${page.getURL()}`))[0]);
+    // The title names the page by its URL, which the front end shortens once it has loaded.
+    const url = page.getURL().replace(/^http:\/\//, '');
+    return until(async () => (await findWindows(`Developer Tools - (http://)?${url}`))[0]);
   };
 
   const first = await openDetached();
