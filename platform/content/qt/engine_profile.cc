@@ -42,13 +42,43 @@ EngineProfile::EngineProfile(BrowserContext& context)
           context.GetRequestContext().connection_settings().proxy_service)) {
   proxy_settings_->WhileVisible([this] { qt_profile_ = CreateQtProfile(context_); });
   qt_profile_->setHttpUserAgent(QString::fromStdString(GetContentClient().GetUserAgent()));
-  if (!context.UsesHttpCache()) qt_profile_->setHttpCacheType(QWebEngineProfile::NoCache);
   SetAcceptLanguages(GetBrowserClient().GetAcceptLangs());
+  if (!context.UsesHttpCache()) {
+    qt_profile_->setHttpCacheType(QWebEngineProfile::NoCache);
+    Settle();
+  }
 }
 
 EngineProfile::~EngineProfile() {
   pages_.clear();
   ClearUserData();
+}
+
+void EngineProfile::Send(std::string_view method, base::Value params,
+                         DevToolsSession::ReplyCallback done) {
+  is_session_wanted_ = true;
+  WhenSettled([this, method = std::string(method), params = std::move(params),
+               done = std::move(done)]() mutable {
+    session().Send(method, std::move(params), std::move(done));
+  });
+}
+
+// Qt clears the disk cache of a profile that it is told to keep none, and when that is done it
+// starts the profile's network over, which strands the requests under way: a page's first load
+// would never end. The engine's own clearing comes after Qt's, so its answer means the end of that.
+void EngineProfile::Settle() {
+  unsettled_.emplace();
+  session().Send("Network.clearBrowserCache", {}, lifetime_.Guard([this](const auto&) {
+    const std::vector<base::Task> waiting = std::move(*unsettled_);
+    unsettled_.reset();
+    for (const base::Task& task : waiting) task();
+    if (!is_session_wanted_) CloseSession();
+  }));
+}
+
+void EngineProfile::WhenSettled(base::Task task) {
+  if (!unsettled_) return task();
+  unsettled_->push_back(std::move(task));
 }
 
 DevToolsSession& EngineProfile::session() {
@@ -63,6 +93,8 @@ DevToolsSession& EngineProfile::session() {
 }
 
 void EngineProfile::CloseSession() {
+  is_session_wanted_ = false;
+  if (unsettled_) return;  // It would take the answer with it.
   hidden_target_.reset();
   hidden_page_.reset();
 }

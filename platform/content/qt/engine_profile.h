@@ -3,10 +3,14 @@
 #include <QWebEngineProfile>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/lifetime.h"
 #include "platform/base/supports_user_data.h"
+#include "platform/base/task_runner.h"
+#include "platform/content/qt/devtools/devtools_session.h"
 
 class QWebEngineNewWindowRequest;
 class QWebEnginePage;
@@ -14,7 +18,6 @@ class QWebEnginePage;
 namespace content {
 
 class BrowserContext;
-class DevToolsSession;
 class DevToolsTarget;
 class EnginePage;
 class ProxySettingsFile;
@@ -30,11 +33,14 @@ class EngineProfile : public base::SupportsUserData {
   QWebEngineProfile& qt_profile() const { return *qt_profile_; }
   std::weak_ptr<EngineProfile> GetWeakPtr() { return lifetime_.Weak(this); }
 
-  // For commands that act on a whole profile but need a page's session, such as those for
-  // cookies. The first call makes a hidden page, which no feature is told about.
-  DevToolsSession& session();
+  // Sends a command that acts on the whole profile but needs a page's session, such as those for
+  // cookies. The first makes a hidden page, which no feature is told about.
+  void Send(std::string_view method, base::Value params, DevToolsSession::ReplyCallback done);
   // Ends that page and its renderer. Commands that are under way fail.
   void CloseSession();
+
+  // Runs `task` once the profile's network is there to stay, at once or later.
+  void WhenSettled(base::Task task);
 
   // Empty, or what is no list of languages, stands for the system's.
   void SetAcceptLanguages(const std::string& languages);
@@ -48,6 +54,8 @@ class EngineProfile : public base::SupportsUserData {
   void DeletePageSoon(EnginePage& page);
 
  private:
+  DevToolsSession& session();
+  void Settle();
   EnginePage& AddPage(std::unique_ptr<EnginePage> page);
 
   BrowserContext& context_;
@@ -56,6 +64,9 @@ class EngineProfile : public base::SupportsUserData {
   std::unique_ptr<QWebEnginePage> hidden_page_;
   std::unique_ptr<DevToolsTarget> hidden_target_;
   std::map<EnginePage*, std::unique_ptr<EnginePage>> pages_;
+  // Those that wait for the network to settle.
+  std::optional<std::vector<base::Task>> unsettled_;
+  bool is_session_wanted_ = false;
   base::Lifetime lifetime_;
 };
 

@@ -199,10 +199,13 @@ void EnginePage::TargetAttached(DevToolsTarget& target) {
 }
 
 void EnginePage::BecomeReady() {
-  if (std::exchange(is_ready_, true)) return;
-  view_->Reveal();
-  RunInOrder([this] { UpdateRenderProcess(); });
-  for (base::Task& task : std::exchange(awaiting_ready_, {})) RunInOrder(std::move(task));
+  if (is_ready_) return;
+  profile_.WhenSettled(lifetime_.Guard([this] {
+    if (std::exchange(is_ready_, true)) return;
+    view_->Reveal();
+    RunInOrder([this] { UpdateRenderProcess(); });
+    for (base::Task& task : std::exchange(awaiting_ready_, {})) RunInOrder(std::move(task));
+  }));
 }
 
 void EnginePage::RunInOrder(base::Task task) {

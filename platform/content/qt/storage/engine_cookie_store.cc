@@ -129,9 +129,9 @@ void EngineCookieStore::DeleteCookie(const GURL& url, const std::string& name,
     Read(url, lifetime_.Guard([=, this](const net::CookieList& cookies) {
       for (const net::Cookie& cookie : cookies) {
         if (cookie.name != name) continue;
-        profile_.session().Send("Network.deleteCookies",
-                                {{"name", name}, {"domain", cookie.domain}, {"path", cookie.path}},
-                                [turn](const Reply&) {});
+        profile_.Send("Network.deleteCookies",
+                      {{"name", name}, {"domain", cookie.domain}, {"path", cookie.path}},
+                      [turn](const Reply&) {});
       }
     }));
   });
@@ -151,9 +151,9 @@ void EngineCookieStore::Read(const std::optional<GURL>& url, ListCallback done) 
     done(std::move(cookies));
   };
   if (url)
-    profile_.session().Send("Network.getCookies", {{"urls", base::ListValue{url->spec()}}}, answer);
+    profile_.Send("Network.getCookies", {{"urls", base::ListValue{url->spec()}}}, answer);
   else
-    profile_.session().Send("Network.getAllCookies", base::Value::object(), answer);
+    profile_.Send("Network.getAllCookies", base::Value::object(), answer);
 }
 
 void EngineCookieStore::Write(const GURL& url, const net::Cookie& cookie,
@@ -162,7 +162,7 @@ void EngineCookieStore::Write(const GURL& url, const net::Cookie& cookie,
   if (params && !same_site.empty()) (*params)["sameSite"] = same_site;
   queue_.Add([=, this](const Turn& turn) {
     if (!params) return base::UiThread().PostTask([done] { done(false); });
-    profile_.session().Send("Network.setCookie", *params, [turn, done](const Reply& reply) {
+    profile_.Send("Network.setCookie", *params, [turn, done](const Reply& reply) {
       done(base::Find<bool>(reply.result, "success").value_or(false));
     });
   });

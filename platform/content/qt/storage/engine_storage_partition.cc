@@ -99,7 +99,7 @@ void EngineStoragePartition::ClearHistory(std::function<void()> done) {
 void EngineStoragePartition::SendInTurn(std::string method, base::Value params,
                                         DevToolsSession::ReplyCallback done) {
   queue_.Add([=, this](const Turn& turn) {
-    profile_.session().Send(method, params, [turn, done](const Reply& reply) { done(reply); });
+    profile_.Send(method, params, [turn, done](const Reply& reply) { done(reply); });
   });
 }
 
