@@ -7,6 +7,7 @@
 #include "ostrel/browser/window_list.h"
 #include "platform/base/message_loop.h"
 #include "platform/base/process.h"
+#include "platform/content/storage_partition.h"
 #include "platform/ui/toolkit.h"
 #include "sanvo/common/application_info.h"
 
@@ -111,7 +112,7 @@ void Browser::Shutdown() {
   if (std::exchange(shutdown_, true)) return;
   quitting_ = true;
   observers_.Notify(&BrowserObserver::OnQuit);
-  base::MessageLoop::Get().QuitWhenIdle();
+  content::StoragePartition::FlushAll([] { base::MessageLoop::Get().QuitWhenIdle(); });
 }
 
 void Browser::AbandonQuit() {

@@ -10,6 +10,7 @@
 #include "platform/base/memory_pressure.h"
 #include "platform/base/message_loop.h"
 #include "platform/base/path_service.h"
+#include "platform/content/storage_partition.h"
 #include "platform/os/memory_info.h"
 
 namespace ostrel {
@@ -91,7 +92,7 @@ void OstrelBrowserMainParts::MainMessageLoopRun(int& exit_code) {
   node_bindings_->SetExitHandler([this](int code) {
     SetExitCode(code);
     node_bindings_->StopScripts();
-    base::MessageLoop::Get().QuitWhenIdle();
+    content::StoragePartition::FlushAll([] { base::MessageLoop::Get().QuitWhenIdle(); });
   });
 }
 

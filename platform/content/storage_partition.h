@@ -35,8 +35,10 @@ class StoragePartition {
   // An empty `origin` stands for all.
   virtual void ClearData(const std::set<StorageType>& types, const GURL& origin,
                          std::function<void()> done) = 0;
-  // Starts writing what the engine has held back.
-  virtual void Flush() = 0;
+  // Has the engine write out what it has held back, then runs `done`.
+  virtual void Flush(std::function<void()> done) = 0;
+  // The same for every context that has had pages that could store something, within a second.
+  static void FlushAll(std::function<void()> done);
 
   // The bytes that cached responses take on disk.
   virtual void GetHttpCacheSize(std::function<void(int64_t size)> done) = 0;

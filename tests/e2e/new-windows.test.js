@@ -121,3 +121,27 @@ appTest('hands links that open elsewhere to the application, which alone loads t
   assert.equal(window.webContents.getURL(), `${origin}/`);
   assert.deepStrictEqual(BrowserWindow.getAllWindows(), [window]);
 });
+
+appTest('a window opened without its opener is asked for and loads like any other', async ({ BrowserWindow, webContents }) => {
+  const { origin, seen } = await site();
+  const window = new BrowserWindow({ show: false });
+  await show(window, `${origin}/`);
+
+  const refused = new Promise((resolve) => {
+    process.once('should-create-web-contents', (event, ...args) => {
+      event.preventDefault();
+      resolve(args);
+    });
+  });
+  await evaluate(window.webContents, `void window.open('${origin}/opened', 'n', 'noopener')`);
+  assert.deepStrictEqual((await refused).slice(2), ['n', `${origin}/opened`, 'persist:default']);
+  await until(() => webContents.getAllWebContents().length === 1);
+  await evaluate(window.webContents, 'new Promise((done) => setTimeout(done, 100))');
+  assert.deepStrictEqual(seen, ['/']);
+
+  await evaluate(window.webContents, `void window.open('${origin}/opened', '', 'noopener')`);
+  const opened = await until(() => BrowserWindow.getAllWindows().find((other) => other !== window));
+  await until(() => opened.webContents.getURL() === `${origin}/opened` && !opened.webContents.isLoading());
+  assert.deepStrictEqual(seen, ['/', '/opened']);
+  assert.equal(await evaluate(opened.webContents, 'window.opener'), null);
+});

@@ -117,7 +117,9 @@ void Session::ClearStorageData(vexbind::Arguments& args) {
                  done.value_or([] {}));
 }
 
-void Session::FlushStorageData() { StoragePartition::Get(browser_context_).Flush(); }
+void Session::FlushStorageData() {
+  StoragePartition::Get(browser_context_).Flush([] {});
+}
 
 void Session::ClearHistory(std::optional<std::function<void()>> done) {
   StoragePartition::Get(browser_context_).ClearHistory(done.value_or([] {}));

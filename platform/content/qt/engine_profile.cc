@@ -34,7 +34,14 @@ std::unique_ptr<QWebEngineProfile> CreateQtProfile(const BrowserContext& context
   return profile;
 }
 
+std::set<EngineProfile*>& AllProfiles() {
+  static auto* const profiles = new std::set<EngineProfile*>;
+  return *profiles;
+}
+
 }  // namespace
+
+const std::set<EngineProfile*>& EngineProfile::All() { return AllProfiles(); }
 
 EngineProfile::EngineProfile(BrowserContext& context)
     : context_(context),
@@ -43,6 +50,7 @@ EngineProfile::EngineProfile(BrowserContext& context)
   proxy_settings_->WhileVisible([this] { qt_profile_ = CreateQtProfile(context_); });
   qt_profile_->setHttpUserAgent(QString::fromStdString(GetContentClient().GetUserAgent()));
   SetAcceptLanguages(GetBrowserClient().GetAcceptLangs());
+  AllProfiles().insert(this);
   if (!context.UsesHttpCache()) {
     qt_profile_->setHttpCacheType(QWebEngineProfile::NoCache);
     Settle();
@@ -50,6 +58,7 @@ EngineProfile::EngineProfile(BrowserContext& context)
 }
 
 EngineProfile::~EngineProfile() {
+  AllProfiles().erase(this);
   pages_.clear();
   ClearUserData();
 }
@@ -117,6 +126,7 @@ EnginePage& EngineProfile::AdoptPage(EnginePage& opener, QWebEngineNewWindowRequ
 EnginePage& EngineProfile::AddPage(std::unique_ptr<EnginePage> owned) {
   EnginePage& page = *owned;
   pages_[&page] = std::move(owned);
+  has_had_pages_ = true;
   Engine::Get().NotifyFeatures(&EngineFeature::PageCreated, page);
   return page;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,10 @@ class EngineProfile : public base::SupportsUserData {
   // Empty, or what is no list of languages, stands for the system's.
   void SetAcceptLanguages(const std::string& languages);
 
+  // Those that exist, in no order.
+  static const std::set<EngineProfile*>& All();
+  bool has_had_pages() const { return has_had_pages_; }
+
   EnginePage& CreatePage();
   // The page that Qt makes for what `opener` asked for.
   EnginePage& AdoptPage(EnginePage& opener, QWebEngineNewWindowRequest& request);
@@ -67,6 +72,7 @@ class EngineProfile : public base::SupportsUserData {
   // Those that wait for the network to settle.
   std::optional<std::vector<base::Task>> unsettled_;
   bool is_session_wanted_ = false;
+  bool has_had_pages_ = false;
   base::Lifetime lifetime_;
 };
 

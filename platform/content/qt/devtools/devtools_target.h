@@ -37,6 +37,8 @@ class DevToolsTarget : public base::SupportsUserData {
   const std::string& browser_context_id() const { return browser_context_id_; }
   // The top frame whose script opened the page, if one did.
   const std::string& opener_id() const { return opener_id_; }
+  // False also for a page that a script opened with "noopener".
+  bool can_access_opener() const { return can_access_opener_; }
   // Outlives the target. Null for workers that pages share.
   EnginePage* page() const { return page_; }
   DevToolsSession& session() { return session_; }
@@ -70,6 +72,7 @@ class DevToolsTarget : public base::SupportsUserData {
   std::string id_;
   std::string browser_context_id_;
   std::string opener_id_;
+  bool can_access_opener_ = false;
   DevToolsSession session_;
   std::vector<DevToolsSession::Subscription> subscriptions_;
   size_t lasting_subscriptions_ = 0;

@@ -194,6 +194,7 @@ void TargetRegistry::Open(DevToolsTarget& target, const base::Value& event) {
   target.id_ = TextAt(info, "targetId");
   target.browser_context_id_ = TextAt(info, "browserContextId");
   target.opener_id_ = TextAt(info, "openerId");
+  target.can_access_opener_ = base::Find<bool>(info, "canAccessOpener").value_or(false);
   target.session().Open(TextAt(event, "sessionId"));
 }
 

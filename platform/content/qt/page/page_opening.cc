@@ -38,10 +38,11 @@ void PageOpening::TargetAttached(DevToolsTarget& target) {
   target_ = &target;
   FetchPatterns::Of(target).Set(FetchPatterns::User::kOpenedPage, {{}},
                                 [this](const base::Value&, RequestPause& pause) { Held(pause); });
-  // A page that a link opens has no renderer until its document's request goes on, if it makes
-  // one. That request comes at once and is held, and the decision follows it (see Held), so that
-  // the page goes only once the engine has been told to fail it.
-  page_.RunInOrder(lifetime_.Guard([this] { Decide(); }));
+  // A page that a link opens, or a script without access to its opener, has no renderer until its
+  // document's request goes on, if it makes one. That request comes at once and is held, and the
+  // decision follows it (see Held), so that the page goes only once the engine has been told to
+  // fail it. A script's blank page is ready without.
+  if (!target.opener_id().empty()) page_.RunInOrder(lifetime_.Guard([this] { Decide(); }));
 }
 
 void PageOpening::Held(RequestPause& pause) {
@@ -50,8 +51,12 @@ void PageOpening::Held(RequestPause& pause) {
   if (state_ == State::kResumed) return;
   if (held_.size() >= kMaxHeldRequests) return pause.Fail(net::ERR_BLOCKED_BY_CLIENT);
   held_.push_back(std::move(pause));
-  if (held_.size() == 1 && target_->opener_id().empty())
+  if (held_.size() == 1 && AwaitsItsDocument())
     Engine::Get().AfterRoundTrip(lifetime_.Guard([this] { Decide(); }));
+}
+
+bool PageOpening::AwaitsItsDocument() const {
+  return target_->opener_id().empty() || !target_->can_access_opener();
 }
 
 void PageOpening::Decide() {
@@ -110,9 +115,10 @@ void PageOpening::Refuse() {
   state_ = State::kRefused;
   for (RequestPause& pause : held_) pause.Fail(net::ERR_BLOCKED_BY_CLIENT);
   held_.clear();
-  // A page that a link opened has no renderer, and its one request is held. Requests that are held
-  // when their session goes are let go, so the page waits for the engine to have failed them.
-  if (!target_ || target_->opener_id().empty())
+  // A page that has no renderer yet has only its document's request, which is held. Requests that
+  // are held when their session goes are let go, so the page waits for the engine to have failed
+  // them.
+  if (!target_ || AwaitsItsDocument())
     return Engine::Get().AfterRoundTrip(lifetime_.Guard([this] { page_.Destroy(); }));
   // The engine outlives a page that it closes unasked, and the opener's renderer may still ask for
   // its document. So the renderer closes it, and the hold stays until then.

@@ -45,6 +45,7 @@ class PageOpening {
   enum class State { kUndecided, kResumed, kRefused };
 
   void Held(RequestPause& pause);
+  bool AwaitsItsDocument() const;
   // Puts the page to the opener's delegate. The page may be destroyed on return.
   void Decide();
   void Refuse();

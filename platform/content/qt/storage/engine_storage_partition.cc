@@ -1,6 +1,8 @@
 #include "platform/content/qt/storage/engine_storage_partition.h"
 
 #include <QDirIterator>
+#include <QTimer>
+#include <chrono>
 
 #include "platform/base/strings.h"
 #include "platform/base/task_runner.h"
@@ -68,9 +70,32 @@ void EngineStoragePartition::ClearData(const std::set<StorageType>& types, const
              [done](const Reply&) { done(); });
 }
 
-void EngineStoragePartition::Flush() {
+void EngineStoragePartition::Flush(std::function<void()> done) {
   // There is no command for this, but the engine writes out its cookies after any deletion.
-  ClearData({StorageType::kCookies}, GURL("http://nowhere.invalid/"), [] {});
+  ClearData({StorageType::kCookies}, GURL("http://nowhere.invalid/"), std::move(done));
+}
+
+// A cookie that a page has just set reaches the engine's store ahead of any later command, but
+// waits there to be written, and would be lost if the process ended first.
+void StoragePartition::FlushAll(std::function<void()> done) {
+  constexpr std::chrono::seconds kMaxFlushTime(1);
+  struct Flush {
+    std::function<void()> done;
+    size_t left = 0;
+    void Finish() {
+      if (done) std::exchange(done, nullptr)();
+    }
+  };
+  const auto flush = std::make_shared<Flush>(std::move(done));
+  for (EngineProfile* profile : EngineProfile::All()) {
+    if (!profile->has_had_pages() || profile->context().IsOffTheRecord()) continue;
+    ++flush->left;
+    Get(profile->context()).Flush([flush] {
+      if (--flush->left == 0) flush->Finish();
+    });
+  }
+  if (flush->left == 0) return base::UiThread().PostTask([flush] { flush->Finish(); });
+  QTimer::singleShot(kMaxFlushTime, [flush] { flush->Finish(); });
 }
 
 void EngineStoragePartition::GetHttpCacheSize(std::function<void(int64_t)> done) {

@@ -18,7 +18,7 @@ class EngineStoragePartition : public StoragePartition {
   net::CookieStore& GetCookieStore() override { return cookie_store_; }
   void ClearData(const std::set<StorageType>& types, const GURL& origin,
                  std::function<void()> done) override;
-  void Flush() override;
+  void Flush(std::function<void()> done) override;
   void GetHttpCacheSize(std::function<void(int64_t size)> done) override;
   void ClearHttpCache(std::function<void(int net_error)> done) override;
   void ClearHistory(std::function<void()> done) override;
