@@ -30,6 +30,9 @@ class NavigationController {
   virtual void GoToIndex(int index) = 0;
   // Takes a copy of `source`'s history, and loads its current entry.
   virtual void CopyStateFrom(const NavigationController& source) = 0;
+  // Makes `entry` the history of a page that has loaded nothing, as if its renderer had gone: the
+  // next reload loads it.
+  virtual void Restore(const NavigationEntry& entry) = 0;
   // Refuses the committed entry and the pending one.
   virtual bool RemoveEntryAtIndex(int index) = 0;
 

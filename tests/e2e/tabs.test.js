@@ -244,14 +244,19 @@ appTest('scripts create tabs, which load once an element shows them', async ({ w
   assert.equal(await create({ url: `${site.origin}/b` }), null);
   assert.equal(guests().length, 1);
 
-  // Discarded at birth, it loads only when it is made active.
-  const sleeper = await create({ url: `${site.origin}/b`, active: false, discarded: true });
+  // Discarded at birth, it shows its one entry and loads it only when it is made active.
+  const sleeper = await create({ url: `${site.origin}/b`, title: 'Later', active: false, discarded: true });
   await showGuest(run, sleeper.guestInstanceId);
   await until(() => sleeper.attached);
+  const history = () => [sleeper.getURL(), sleeper.controller().getEntryCount()];
   assert.deepEqual([sleeper.isLoading(), site.loads], [false, { '/a': 1 }]);
+  assert.deepEqual([...history(), sleeper.getTitle()], [`${site.origin}/b`, 1, 'Later']);
   sleeper.setActive(true);
   await once(sleeper, 'did-stop-loading');
-  assert.deepEqual(site.loads, { '/a': 1, '/b': 1 });
+  assert.deepEqual([site.loads, history()], [{ '/a': 1, '/b': 1 }, [`${site.origin}/b`, 1]]);
+  // Without a URL there is nothing to show.
+  const blank = await create({ active: false, discarded: true, title: 'None' });
+  assert.deepEqual([blank.getURL(), blank.controller().getEntryCount()], ['', 0]);
   window.destroy();
 });
 

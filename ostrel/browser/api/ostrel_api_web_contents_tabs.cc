@@ -95,6 +95,9 @@ void WebContents::OnTabCreated(const vexbind::Dictionary& options, TabCallback d
   const bool pinned = options.Get<bool>("pinned").value_or(false);
   const std::optional<bool> auto_discardable = options.Get<bool>("autoDiscardable");
   const bool discarded = options.Get<bool>("discarded").value_or(false);
+  // A tab that starts discarded shows its URL and title before it has loaded anything.
+  const std::optional<std::string> restored_url = options.Get<std::string>("url");
+  const std::string restored_title = options.Get<std::string>("title").value_or("");
   const int window_id = options.Get<int>("windowId").value_or(-1);
   const int opener_tab_id = options.Get<int>("openerTabId").value_or(-1);
   // The listeners, or the getters of the options, may have ended either page.
@@ -105,7 +108,13 @@ void WebContents::OnTabCreated(const vexbind::Dictionary& options, TabCallback d
   if (index) tab->set_index(*index);
   if (pinned) tab->SetPinned(true);
   if (auto_discardable) tab->SetAutoDiscardable(*auto_discardable);
-  if (discarded && !active) tab->Discard();
+  if (discarded && !active) {
+    if (restored_url) {
+      tab_wrapper->web_contents()->GetController().Restore(
+          {.url = GURL(*restored_url), .title = restored_title});
+    }
+    tab->Discard();
+  }
   if (window_id != -1) {
     Window* const window = Window::FromWeakMapID(isolate(), window_id);
     WindowBrowser* const browser = window ? window->window().browser() : nullptr;

@@ -56,6 +56,13 @@ void PageHistory::LoadURLWithParams(const LoadURLParams& params) {
 
 void PageHistory::Reload(ReloadType type) {
   if (!GetLastCommittedEntry()) return;
+  // Qt has no such entry of its own.
+  if (page_.qt_page().history()->count() == 0) {
+    const NavigationEntry restored = *GetLastCommittedEntry();
+    return LoadURLWithParams({.url = restored.url,
+                              .referrer = restored.referrer,
+                              .transition = PageTransition::kReload});
+  }
   PendingLoad load{.entry = *GetLastCommittedEntry(), .reload_type = type};
   load.entry.transition = PageTransition::kReload;
 
@@ -95,6 +102,12 @@ void PageHistory::CopyStateFrom(const NavigationController& source) {
   PendingLoad load{.entry = *current, .is_history_copy = true};
   load.entry.transition = PageTransition::kReload;
   StartLoad(std::move(load), [this, copy] { page_.RestoreHistory(copy); });
+}
+
+void PageHistory::Restore(const NavigationEntry& entry) {
+  if (!IsInitialNavigation() || pending_ || !entry.url.is_valid()) return;
+  slots_ = {{entry, ToQUrl(entry.url)}};
+  slots_.back().entry.unique_id = committed_id_ = ++g_last_entry_id;
 }
 
 void PageHistory::StartLoad(PendingLoad load, base::Task dispatch) {

@@ -38,6 +38,7 @@ class PageHistory final : public NavigationController {
   void Reload(ReloadType type) override;
   void GoToIndex(int index) override;
   void CopyStateFrom(const NavigationController& source) override;
+  void Restore(const NavigationEntry& entry) override;
   bool RemoveEntryAtIndex(int index) override;
   int GetEntryCount() const override;
   const NavigationEntry* GetEntryAtIndex(int index) const override;
