@@ -44,7 +44,8 @@ appTest('docks DevTools below the page, and gives the page its room back', async
 
 appTest('detached DevTools are a window whose close button closes them, and whose bounds last', async () => {
   const page = (await openWindow({ width: 800, height: 600 })).webContents;
-  await load(page, await serve({ '/': 'inspected' }));
+  let loads = 0;
+  await load(page, await serve({ '/': (request, response) => response.end(`inspected ${++loads}`) }));
   const openDetached = async () => {
     page.openDevTools({ mode: 'detach' });
     await once(page, 'devtools-opened');
@@ -54,6 +55,15 @@ appTest('detached DevTools are a window whose close button closes them, and whos
   };
 
   const first = await openDetached();
+  // F5 there is for the application to handle.
+  const reloadAsked = once(page, 'devtools-reload-page');
+  await until(async () => {
+    await run('xdotool', ['windowactivate', '--sync', first]);
+    await run('xdotool', ['key', '--window', first, 'F5']);
+    return Promise.race([reloadAsked.then(() => true), new Promise((done) => setTimeout(done, 500, false))]);
+  });
+  await evaluate(page, 'new Promise((done) => setTimeout(done, 200))');
+  assert.equal(loads, 1);
   await run('xdotool', ['windowmove', '--sync', first, 120, 90]);
   const bounds = await geometry(first);
   const closed = once(page, 'devtools-closed');
