@@ -42,6 +42,27 @@ appTest('docks DevTools below the page, and gives the page its room back', async
   assert.deepStrictEqual(log, ['devtools-opened', 'devtools-closed']);
 });
 
+appTest('a front end sent elsewhere reaches the embedder no more', async () => {
+  const window = await openWindow({ width: 800, height: 600 }, '<h1 id=marker>Marker</h1>');
+  const page = window.webContents;
+  page.openDevTools({ mode: 'bottom' });
+  await once(page, 'devtools-opened');
+  const frontend = page.devToolsWebContents;
+  assert.match(frontend.getURL(), /^devtools:\/\/devtools\/bundled\/inspector\.html/);
+  const log = [];
+  for (const name of ['devtools-closed', 'devtools-reload-page']) page.on(name, () => log.push(name));
+
+  // Sent elsewhere by the embedder, and by a script of its own.
+  const origin = await serve({ '/': '<title>elsewhere</title>', '/b': '<title>further</title>' });
+  await load(frontend, `${origin}/`);
+  await evaluate(frontend, `location.href = '${origin}/b'`);
+  await until(() => frontend.getTitle() === 'further' && !frontend.isLoading());
+  for (const document of [frontend, page]) await evaluate(document, forgeEmbedderMessage);
+  await evaluate(frontend, 'new Promise((resolve) => setTimeout(resolve, 300))');
+  assert.deepStrictEqual([page.isDevToolsOpened(), log], [true, []]);
+  page.closeDevTools();
+});
+
 appTest('detached DevTools are a window whose close button closes them, and whose bounds last', async () => {
   const page = (await openWindow({ width: 800, height: 600 })).webContents;
   let loads = 0;
