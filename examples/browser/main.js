@@ -29,11 +29,16 @@ function watchTab(page) {
     loading: page.isLoading(),
     canGoBack: page.canGoBack(),
     canGoForward: page.canGoForward(),
+    zoom: page.getZoomPercent(),
   });
   const update = () => send('tab-state', state());
   for (const name of ['did-start-loading', 'did-stop-loading', 'did-navigate', 'did-navigate-in-page', 'page-title-updated']) {
     page.on(name, update);
   }
+  page.on('contents-zoom-change', update);
+  page.on('found-in-page', (event, { matches, activeMatchOrdinal }) =>
+    send('tab-found', id, { matches, active: activeMatchOrdinal }),
+  );
   page.on('page-favicon-updated', (event, urls) => send('tab-favicon', id, urls[0] ?? ''));
   page.on('did-fail-load', (event, code, name, url, isMainFrame) => {
     if (isMainFrame && code !== -3) send('tab-error', id, { code, name, url });
@@ -111,12 +116,21 @@ function buildMenu() {
     [],
     ['&Quit', 'Ctrl+Q', () => app.quit()],
   ]));
-  bar.insertSubMenu(1, 1001, '&View', menuOf([
+  bar.insertSubMenu(1, 1002, '&Edit', menuOf([
+    ['&Find', 'Ctrl+F', 'find'],
+    ['Find &Next', 'F3', 'find-next'],
+    ['Find &Previous', 'Shift+F3', 'find-previous'],
+  ]));
+  bar.insertSubMenu(2, 1001, '&View', menuOf([
     ['&Reload', 'Ctrl+R', 'reload'],
     ['&Back', 'Alt+Left', 'back'],
     ['&Forward', 'Alt+Right', 'forward'],
     ['Open &Location', 'Ctrl+L', 'focus-address'],
     ['&Developer Tools', 'F12', 'devtools'],
+    [],
+    ['Zoom &In', 'Ctrl+=', 'zoom-in'],
+    ['Zoom &Out', 'Ctrl+-', 'zoom-out'],
+    ['&Actual Size', 'Ctrl+0', 'zoom-reset'],
     [],
     ['&Next Tab', 'Ctrl+Tab', 'next-tab'],
     ['&Previous Tab', 'Ctrl+Shift+Tab', 'previous-tab'],
@@ -143,6 +157,17 @@ app.on('ready', () => {
     else if (name === 'stop') page.stop();
     else if (name === 'devtools') page.isDevToolsOpened() ? page.closeDevTools() : page.openDevTools();
     else if (name === 'close') page.forceClose();
+    else if (name === 'stop-find') page.stopFindInPage('clearSelection');
+    else if (['zoom-in', 'zoom-out', 'zoom-reset'].includes(name)) {
+      if (name === 'zoom-in') page.zoomIn();
+      else if (name === 'zoom-out') page.zoomOut();
+      else page.zoomReset();
+      send('tab-state', { id, zoom: page.getZoomPercent() });
+    }
+  });
+  ipc.on('find', (event, id, text, forward) => {
+    const page = guestById(id);
+    if (page && typeof text === 'string' && text) page.findInPage(text, { forward: forward !== false });
   });
   ipc.on('download-command', (event, id, name) => {
     const item = downloads.get(id);

@@ -118,6 +118,9 @@ function renderToolbar() {
   const input = $('address').location;
   if (document.activeElement !== input) input.value = active.url === 'about:blank' ? '' : active.url;
   $('security').className = active.url.startsWith('https:') ? 'secure' : '';
+  $('zoom').hidden = !active.zoom || active.zoom === 100;
+  $('zoom').textContent = `${active.zoom} %`;
+  renderFound();
   document.title = active.title ? `${active.title} \u2013 Browser` : 'Browser';
   renderError(active);
 }
@@ -145,10 +148,41 @@ function command(name) {
   else if (name === 'focus-address') focusAddress();
   else if (name === 'toggle-downloads') $('downloads').hidden = !$('downloads').hidden;
   else if (name === 'reload' && active.loading) send(active, 'stop');
+  else if (name === 'find') openFind();
+  else if (name === 'find-next' || name === 'find-previous') find(name === 'find-next');
   else send(active, name);
 }
 
 const send = (tab, name) => tab.id !== null && ipcRenderer.send('tab-command', tab.id, name);
+
+// Find in page: the search runs in the active tab, and each tab keeps what it found.
+function openFind() {
+  const form = $('find');
+  form.hidden = false;
+  form.text.focus();
+  form.text.select();
+}
+
+function find(forward = true) {
+  const text = $('find').text.value;
+  if ($('find').hidden) openFind();
+  if (!active || !text) return;
+  ipcRenderer.send('find', active.id, text, forward);
+}
+
+function closeFind() {
+  $('find').hidden = true;
+  for (const tab of tabs) {
+    if (tab.found) send(tab, 'stop-find');
+    tab.found = null;
+  }
+  active?.webview.focus();
+}
+
+function renderFound() {
+  const found = active?.found;
+  $('find-count').textContent = !found ? '' : found.matches ? `${found.active} of ${found.matches}` : 'No matches';
+}
 
 function focusAddress() {
   const input = $('address').location;
@@ -157,6 +191,21 @@ function focusAddress() {
 }
 
 $('new-tab').addEventListener('click', () => openTab());
+$('zoom').addEventListener('click', () => command('zoom-reset'));
+$('find').addEventListener('submit', (event) => {
+  event.preventDefault();
+  find(true);
+});
+$('find').text.addEventListener('input', () => find(true));
+$('find').text.addEventListener('keydown', (event) => {
+  if (event.key === 'Escape') closeFind();
+  else if (event.key === 'Enter' && event.shiftKey) {
+    event.preventDefault();
+    find(false);
+  }
+});
+$('find-previous').addEventListener('click', () => find(false));
+$('find-close').addEventListener('click', closeFind);
 $('back').addEventListener('click', () => command('back'));
 $('forward').addEventListener('click', () => command('forward'));
 $('reload').addEventListener('click', () => command('reload'));
@@ -190,6 +239,7 @@ ipcRenderer.on('tab-favicon', (event, id, favicon) => {
   image.onload = () => tabById(id) && update(tabById(id), { favicon });
   image.src = favicon;
 });
+ipcRenderer.on('tab-found', (event, id, found) => tabById(id) && update(tabById(id), { found }));
 ipcRenderer.on('tab-error', (event, id, error) => tabById(id) && update(tabById(id), { error }));
 ipcRenderer.on('tab-close', (event, id) => tabById(id) && closeTab(tabById(id)));
 
