@@ -30,7 +30,14 @@ const requestsPage = (held) => `<script>onload = async () => {
 const fromMessagesApp = (name) => () => fs.readFileSync(path.join(__dirname, 'apps/messages', name));
 
 const PAGES = {
-  '/page': () => `<h1>Hello</h1><script>onload = () => fetch('/report?true')</script>`,
+  // Tells when its navigation began, when its document had arrived and when it had loaded, in
+  // milliseconds since the Unix epoch.
+  '/page': () => `<h1>Hello</h1><script>onload = () => {
+    const at = (time) => performance.timeOrigin + time;
+    const [navigation] = performance.getEntriesByType('navigation');
+    const report = { navigation: at(0), response: at(navigation.responseEnd), onload: at(performance.now()) };
+    fetch('/report?' + JSON.stringify(report));
+  }</script>`,
   '/scripts': scriptsPage,
   '/requests': requestsPage,
   '/floor.html': fromMessagesApp('floor.html'),

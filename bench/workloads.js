@@ -12,10 +12,17 @@ const { cpuSeconds, pssMegabytes, processTree } = require('../tests/e2e/support/
 // Both sides' V8 give memory back, and have done so, within this time of falling idle.
 const SETTLE_MS = 10_000;
 
-const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+// Of the values that a round has; null when none has one.
+function quantile(values, fraction) {
+  const known = values.filter((value) => value !== null && value !== undefined).sort((a, b) => a - b);
+  return known.length ? known[Math.round((known.length - 1) * fraction)] : null;
+}
+const median = (values) => quantile(values, 0.5);
 
-const floor = (...args) => startRuntime(args, { executable: path.join(outFolder, '../bench/floor') });
-const app = (name, ...args) => startRuntime([`--source-root=${__dirname}/apps/${name}`, ...args]);
+// Both sides mark the steps of their start on standard error.
+const traced = { env: { HALVEK_STARTUP_TRACE: '1' } };
+const floor = (...args) => startRuntime(args, { executable: path.join(outFolder, '../bench/floor'), ...traced });
+const app = (name, ...args) => startRuntime([`--source-root=${__dirname}/apps/${name}`, ...args], traced);
 const pages = (...args) => app('pages', ...args);
 
 // Runs `measure` on the started program, and ends it.
@@ -39,11 +46,23 @@ async function onBothSides(measure) {
 
 function withPages(server, start, count, measure) {
   return using(start(...Array(count).fill(`${server.origin}/page`)), async (child) => {
-    let loaded = 0;
-    for await (const _ of on(server, 'report')) if (++loaded === count) break;
-    return measure(child);
+    const reports = [];
+    for await (const [report] of on(server, 'report')) if (reports.push(report) === count) break;
+    return measure(child, reports);
   });
 }
+
+// The steps of start-up, with what names them: those that both sides mark, those that only the
+// runtime has, and those that the page tells.
+const STARTUP_STEPS = [
+  ['main', 'to main()'],
+  ['toolkit', 'to the toolkit'],
+  ['engine', 'to the engine'],
+  ['node', 'to Node'],
+  ['target', 'to the first target'],
+  ['navigation', 'to the navigation'],
+  ['response', 'to the document'],
+];
 
 function modulesFixture() {
   const files = { 'index.js': '' };
@@ -61,11 +80,19 @@ function modulesFixture() {
 
 const workloads = {
   async start(server) {
-    const figures = await onBothSides((start) => {
-      const began = performance.now();
-      return withPages(server, start, 1, () => performance.now() - began);
+    const [runtime, bare] = await onBothSides((start) => {
+      const [began, since] = [performance.now(), Date.now()];
+      return withPages(server, start, 1, (child, [report]) => {
+        const steps = { ...report };
+        for (const [, step, at] of child.output.stderr.matchAll(/^startup (\w+) ([\d.]+)$/gm)) steps[step] = Number(at);
+        for (const step in steps) steps[step] -= since;
+        return { onload: performance.now() - began, steps };
+      });
     });
-    return [['start to onload', 'ms', ...figures, { ratio: 1.5 }]];
+    return [
+      ['start to onload', 'ms', runtime.onload, bare.onload, { ratio: 1.25 }],
+      ...STARTUP_STEPS.map(([step, name]) => [`  ${name}`, 'ms', runtime.steps[step] ?? null, bare.steps[step] ?? null, { ratio: null }]),
+    ];
   },
 
   async memory(server) {
@@ -77,8 +104,8 @@ const workloads = {
         }),
       );
     return [
-      ['memory, 1 page', 'MB', ...(await memoryWith(1)), { ratio: 1.2 }],
-      ['memory, 20 pages', 'MB', ...(await memoryWith(20)), { ratio: 1.15 }],
+      ['memory, 1 page', 'MB', ...(await memoryWith(1)), { ratio: 1.12 }],
+      ['memory, 20 pages', 'MB', ...(await memoryWith(20)), { ratio: 1.1 }],
     ];
   },
 
@@ -87,8 +114,8 @@ const workloads = {
       median(await using(start(...args, `${server.origin}/scripts`), () => firstReport(server)));
     const [plain, bare] = await onBothSides(load);
     return [
-      ['200 scripts', 'ms', plain, bare, { ratio: 1.15 }],
-      ['200 scripts, onBeforeRequest', 'ms', await load(pages, '--listen'), bare, { ratio: 1.4 }],
+      ['200 scripts', 'ms', plain, bare, { ratio: 1.08 }],
+      ['200 scripts, onBeforeRequest', 'ms', await load(pages, '--listen'), bare, { ratio: 1.25 }],
     ];
   },
 
@@ -96,9 +123,9 @@ const workloads = {
     const ours = await using(app('messages'), firstPrinted);
     const raw = await using(floor('--echo', `${server.origin}/floor.html`), () => firstReport(server));
     return [
-      ['message round trip', 'ms', ours.small, raw.small, { ratio: 1.5 }],
-      ['1 MB round trip', 'ms', ours.large, raw.large, { ratio: 1.5 }],
-      ['synchronous round trip', 'ms', ours.sync, ours.small, { ratio: 4 }],
+      ['message round trip', 'ms', ours.small, raw.small, { ratio: 1.3 }],
+      ['1 MB round trip', 'ms', ours.large, raw.large, { ratio: 1.2 }],
+      ['synchronous round trip', 'ms', ours.sync, ours.small, { ratio: 3 }],
       ['the same, to a bare blocking XHR', 'ms', ours.sync, raw.sync, { ratio: null }],
     ];
   },
@@ -131,4 +158,4 @@ const workloads = {
   },
 };
 
-module.exports = { median, workloads };
+module.exports = { median, quantile, workloads };

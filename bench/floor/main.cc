@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <QApplication>
 #include <QBuffer>
 #include <QWebChannel>
@@ -28,18 +31,29 @@ class Echo : public QWebEngineUrlSchemeHandler {
   }
 };
 
+// As the runtime marks the steps of its start with HALVEK_STARTUP_TRACE.
+void MarkStartup(const char* step) {
+  if (!std::getenv("HALVEK_STARTUP_TRACE")) return;
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  std::fprintf(stderr, "startup %s %.3f\n", step,
+               std::chrono::duration<double, std::milli>(since_epoch).count());
+}
+
 int main(int argc, char** argv) {
+  MarkStartup("main");
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-background-networking --site-per-process");
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QWebEngineUrlScheme scheme("echo");
   scheme.setFlags(QWebEngineUrlScheme::CorsEnabled);
   QWebEngineUrlScheme::registerScheme(scheme);
   QApplication application(argc, argv);
+  MarkStartup("toolkit");
   QStringList urls = QApplication::arguments().mid(1);
   const bool echoes = urls.removeOne("--echo");
 
   Echo echo;
   QWebEngineProfile profile("floor");
+  MarkStartup("engine");
   if (echoes) profile.installUrlSchemeHandler("echo", &echo);
   for (const QString& url : urls) {
     auto* const view = new QWebEngineView(&profile);

@@ -6,6 +6,7 @@
 #include "ostrel/common/ostrel_command_line.h"
 #include "ostrel/common/resources_path.h"
 #include "platform/base/command_line.h"
+#include "platform/base/startup_trace.h"
 #include "platform/base/task_runner.h"
 #include "platform/os/memory_info.h"
 
@@ -84,6 +85,7 @@ void NodeBindings::LoadEnvironment(const ProcessCallback& extend_process) {
 
     const vexbind::Dictionary emitter(isolate_, RequireBuiltin(info, "events"));
     g_emitter_prototype.Set(isolate_, *emitter.Get<v8::Local<v8::Object>>("prototype"));
+    base::MarkStartup("node");
     RunMainScript(info);
     return v8::Undefined(isolate_);
   });

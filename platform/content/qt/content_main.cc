@@ -3,6 +3,7 @@
 #include "platform/base/logging.h"
 #include "platform/base/message_loop.h"
 #include "platform/base/process.h"
+#include "platform/base/startup_trace.h"
 #include "platform/content/content_browser_client.h"
 #include "platform/content/qt/engine.h"
 #include "platform/ui/toolkit.h"
@@ -13,6 +14,7 @@ namespace {
 ContentBrowserClient* g_browser_client = nullptr;
 
 int BrowserMain() {
+  base::MarkStartup("main");
   std::unique_ptr<BrowserMainParts> parts = g_browser_client->CreateBrowserMainParts();
   parts->PreEarlyInitialization();
 
@@ -21,6 +23,7 @@ int BrowserMain() {
     LOG(ERROR) << "Cannot open the display. Set DISPLAY, or run under xvfb-run.";
     base::Exit(1);
   }
+  base::MarkStartup("toolkit");
   base::MessageLoop loop;
 
   int exit_code = 0;

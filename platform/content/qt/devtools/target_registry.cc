@@ -3,6 +3,7 @@
 #include <QWebEnginePage>
 #include <algorithm>
 
+#include "platform/base/startup_trace.h"
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/engine.h"
 #include "platform/content/qt/page/engine_page.h"
@@ -129,6 +130,7 @@ void TargetRegistry::TopLevelTargetAttached(const base::Value& event) {
   const bool is_replacement = target->is_set_up_;
   Open(*target, event);
   if (!target->page()) return;
+  base::MarkStartup("target");
   // Qt has navigated a page that a link opens elsewhere already.
   if (TakeAdoption(*target)) return SetUp(*target);
   // The engine connects a session to the first renderer only when a navigation ends, which would be
