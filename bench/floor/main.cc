@@ -5,9 +5,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <QApplication>
 #include <QBuffer>
 #include <QWebChannel>
@@ -16,6 +13,9 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 // Answers over QWebChannel, and requests for "echo:TEXT".
 class Echo : public QWebEngineUrlSchemeHandler {
