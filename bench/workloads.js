@@ -84,7 +84,7 @@ const workloads = {
       const [began, since] = [performance.now(), Date.now()];
       return withPages(server, start, 1, (child, [report]) => {
         const steps = { ...report };
-        for (const [, step, at] of child.output.stderr.matchAll(/^startup (\w+) ([\d.]+)$/gm)) steps[step] = Number(at);
+        for (const [, step, at] of child.output.stderr.matchAll(/^startup ([\w-]+) ([\d.]+)$/gm)) steps[step] = Number(at);
         for (const step in steps) steps[step] -= since;
         return { onload: performance.now() - began, steps };
       });
