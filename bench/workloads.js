@@ -152,7 +152,7 @@ const workloads = {
   async scaling(server) {
     const { windows, requests } = await using(app('scaling', server.origin), firstPrinted);
     return [
-      ['a window, among 35 and among 5', 'ms', windows.many, windows.few, { ratio: 1.25 }],
+      ['the 50th window, against the first', 'ms', windows.many, windows.few, { ratio: 1.1 }],
       ['a request, among 500 and alone', 'ms', requests.many, requests.few, { ratio: 1.25 }],
     ];
   },

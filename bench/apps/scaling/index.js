@@ -38,11 +38,12 @@ async function timeRequests(held) {
   return timing;
 }
 
+// The windows after the very first, whose time is the engine's start, against the 44th to the 50th.
 app.on('ready', async () => {
-  await openWindows(2);
+  await openWindows(1);
+  const few = await openWindows(7);
   const requests = { few: await timeRequests(0), many: await timeRequests(500) };
   session.fromPartition('').webRequest.onBeforeRequest(null);
-  const few = await openWindows(7);
-  await openWindows(25);
+  await openWindows(35);
   console.log(JSON.stringify({ requests, windows: { few, many: await openWindows(7) } }));
 });
