@@ -8,12 +8,6 @@ const nodeBinding = process.binding;
 process.binding = (name) =>
   String(name).startsWith('ostrel_') ? process._linkedBinding(name) : nodeBinding(name);
 
-const lumethPath = path.join(__dirname, 'lumeth.js');
-const resolveFilename = Module._resolveFilename;
-Module._resolveFilename = function (request, ...rest) {
-  return request === 'lumeth' ? lumethPath : resolveFilename.call(this, request, ...rest);
-};
-
 const { app } = require('lumeth');
 
 app.on('window-all-closed', () => {

@@ -13,6 +13,28 @@
 
 namespace node {
 
+namespace builtins {
+
+// Node's store of its own scripts, one for each isolate.
+class BuiltinLoader {
+ public:
+  void LoadJavaScriptSource();
+  bool Add(const char* id, std::string_view source);
+};
+
+// Node's worker threads start as the main thread did, without archives. Each worker that the
+// runtime starts preloads this script, which makes them known to it (see lumeth/common/asar).
+EXPORT void BuiltinLoader::LoadJavaScriptSource() {
+  static const auto original = reinterpret_cast<void (*)(BuiltinLoader*)>(
+      dlsym(RTLD_NEXT, "_ZN4node8builtins13BuiltinLoader20LoadJavaScriptSourceEv"));
+  original(this);
+  Add("_lumeth_worker_thread",
+      "'use strict';\n"
+      "process._linkedBinding('ostrel_common_asar').initAsarSupport(process, require);\n");
+}
+
+}  // namespace builtins
+
 // Debian's libnode reads five of its own scripts from the system, where they need not be installed.
 // Ours lie beside the library.
 EXPORT int ReadFileSync(std::string* contents, const char* path) {

@@ -1,9 +1,13 @@
-// Makes Node's modules see into archives. Runs once, before any application code, as the body of a
-// function of (process, require, asar): Node's internal `require`, and what support.js returned.
+// Makes Node's modules see into archives, and gives them the runtime's module. Runs once on each
+// thread, before any application code, as the body of a function of (process, require, asar):
+// Node's internal `require`, and what support.js returned.
 'use strict';
 
+const path = require('path');
 const { BuiltinModule, internalBinding } = require('internal/bootstrap/realm');
 const { Module } = require('internal/modules/cjs/loader');
+const { isMainThread } = internalBinding('worker');
+const { inBrowserProcess, resourcesPath } = process._linkedBinding('ostrel_common_asar');
 
 const evaluateAgain = (id) => new BuiltinModule(id).compileForInternalLoader();
 
@@ -24,6 +28,13 @@ function addBuiltin(id, createExports) {
     if (!builtin.loaded) Object.assign(builtin, { exports: createExports(), loaded: true });
     return builtin.exports;
   };
+  // Node reads every export for `require` too, which would load what the exports load lazily.
+  // `import` still does, through the facade.
+  builtin.compileForPublicLoader = () => {
+    builtin.compileForInternalLoader();
+    builtin.exportKeys ??= Object.keys(builtin.exports);
+    return builtin.exports;
+  };
   BuiltinModule.map.set(id, builtin);
   BuiltinModule.allowRequireByUsers(id);
 }
@@ -34,6 +45,35 @@ const forkingNode = (fork) => (modulePath, args, options) => {
   if ((options?.execPath ?? process.execPath) !== process.execPath) return fork(modulePath, args, options);
   return fork(modulePath, args, { ...options, execArgv: ['--type=node', ...(options?.execArgv ?? [])] });
 };
+
+// Node starts each worker thread afresh. A script of the executable's, preloaded, runs this file there
+// too, and so teaches the worker's own workers as well.
+const WORKER_PRELOAD = '_lumeth_worker_thread';
+
+function withPreload(options) {
+  const execArgv = options?.execArgv ?? process.execArgv;
+  if (!Array.isArray(execArgv) || execArgv.some((argument, i) => argument === WORKER_PRELOAD &&
+    execArgv[i - 1] === '--require')) return options;
+  return { ...options, execArgv: [...execArgv, '--require', WORKER_PRELOAD] };
+}
+
+whenLoaded('internal/worker', (exports) => {
+  const { Worker } = exports;
+  // Node's own workers, such as that of module hooks, pass a symbol and start as Node wants.
+  exports.Worker = class extends Worker {
+    constructor(filename, options, ...internal) {
+      super(filename, typeof internal[0] === 'symbol' ? options : withPreload(options), ...internal);
+    }
+  };
+  Object.defineProperty(exports.Worker, 'name', { value: 'Worker' });
+});
+
+// `require('lumeth')` and `import` of it give the same object. Off the main thread its members only
+// say where they are to be had.
+if (inBrowserProcess) {
+  if (!isMainThread) process.resourcesPath = resourcesPath;
+  addBuiltin('lumeth', () => Module._load(path.join(resourcesPath, 'lumeth.asar/browser/lumeth.js')));
+}
 
 let originalPromises;
 whenLoaded('internal/fs/promises', ({ exports }) => {

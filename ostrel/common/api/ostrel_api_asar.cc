@@ -1,6 +1,7 @@
 #include "ostrel/common/asar/asar_util.h"
 #include "ostrel/common/native_module.h"
 #include "ostrel/common/resources_path.h"
+#include "platform/base/command_line.h"
 #include "vexbind/wrappable.h"
 
 namespace vexbind {
@@ -106,11 +107,15 @@ void InitAsarSupport(v8::Isolate* isolate, v8::Local<v8::Value> process,
 }
 
 void Initialize(vexbind::Dictionary& exports) {
+  // A forked child is plain Node, without the runtime's modules.
+  const bool in_browser = base::CommandLine::ForCurrentProcess().GetSwitchValue("type").empty();
   exports.SetMethod("createArchive", &Archive::Create)
-      .SetMethod("initAsarSupport", &InitAsarSupport);
+      .SetMethod("initAsarSupport", &InitAsarSupport)
+      .Set("inBrowserProcess", in_browser)
+      .Set("resourcesPath", GetResourcesPath());
 }
 
-const NativeModule kModule("ostrel_common_asar", &Initialize);
+const NativeModule kModule("ostrel_common_asar", &Initialize, NativeModule::Threads::kAny);
 
 }  // namespace
 }  // namespace ostrel::api
