@@ -50,23 +50,27 @@ const forkingNode = (fork) => (modulePath, args, options) => {
 // too, and so teaches the worker's own workers as well.
 const WORKER_PRELOAD = '_lumeth_worker_thread';
 
+// A worker without `execArgv` would take the options of the process rather than those of its parent.
 function withPreload(options) {
   const execArgv = options?.execArgv ?? process.execArgv;
-  if (!Array.isArray(execArgv) || execArgv.some((argument, i) => argument === WORKER_PRELOAD &&
-    execArgv[i - 1] === '--require')) return options;
-  return { ...options, execArgv: [...execArgv, '--require', WORKER_PRELOAD] };
+  if (!Array.isArray(execArgv)) return options;
+  const preloads = execArgv.some((argument, i) => argument === WORKER_PRELOAD && execArgv[i - 1] === '--require');
+  return { ...options, execArgv: preloads ? execArgv : [...execArgv, '--require', WORKER_PRELOAD] };
 }
 
+let Worker;
 whenLoaded('internal/worker', (exports) => {
-  const { Worker } = exports;
   // Node's own workers, such as that of module hooks, pass a symbol and start as Node wants.
-  exports.Worker = class extends Worker {
+  Worker = class extends exports.Worker {
     constructor(filename, options, ...internal) {
       super(filename, typeof internal[0] === 'symbol' ? options : withPreload(options), ...internal);
     }
   };
-  Object.defineProperty(exports.Worker, 'name', { value: 'Worker' });
+  Object.defineProperty(Worker, 'name', { value: 'Worker' });
+  exports.Worker = Worker;
 });
+// A worker thread has loaded it already.
+whenLoaded('worker_threads', (exports) => (exports.Worker = Worker));
 
 // `require('lumeth')` and `import` of it give the same object. Off the main thread its members only
 // say where they are to be had.
