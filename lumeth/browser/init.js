@@ -3,6 +3,7 @@
 
 const Module = require('module');
 const path = require('path');
+const { pathToFileURL } = require('url');
 
 const nodeBinding = process.binding;
 process.binding = (name) =>
@@ -48,16 +49,36 @@ function readManifest(root) {
   const manifest = file.exports;
   if (typeof manifest?.name === 'string') app.setName(manifest.name);
   if (typeof manifest?.version === 'string') app.setVersion(manifest.version);
-  return require.resolve(path.resolve(root, manifest?.main ?? 'index.js'));
+  const main = require.resolve(path.resolve(root, manifest?.main ?? 'index.js'));
+  const isModule = main.endsWith('.mjs') || (manifest?.type === 'module' && main.endsWith('.js'));
+  return { main, isModule };
+}
+
+// An ES module loads and runs on later turns of the loop, while the engine starts. The events of the
+// start wait for it, so that its listeners hear them.
+function runModule(main) {
+  const held = [];
+  app.emit = (...args) => held.push(args) > 0;
+  const release = () => {
+    delete app.emit;
+    for (const args of held) app.emit(...args);
+  };
+  import(pathToFileURL(main)).then(release, (error) => {
+    release();
+    process.nextTick(() => {
+      throw error;
+    });
+  });
 }
 
 const root = findApplication();
-let main;
+let start;
 try {
-  main = readManifest(root);
+  start = readManifest(root);
 } catch (error) {
   const [reason] = error.message.split('\n');
   console.error(`Cannot load the application at ${root}: ${reason}`);
   process.exit(1);
 }
-Module.runMain(main);
+if (start.isModule) runModule(start.main);
+else Module.runMain(start.main);

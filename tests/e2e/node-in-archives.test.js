@@ -3,7 +3,7 @@
 const assert = require('assert/strict');
 const fs = require('fs');
 const { pack } = require('./support/archives');
-const { outFolder, runRuntime, scratch, test } = require('./support/harness');
+const { outFolder, runRuntime, scratch, test, writeFiles } = require('./support/harness');
 
 const npmModules = `${outFolder}/../deps/npm/node_modules`;
 
@@ -42,4 +42,15 @@ test('worker threads of the application and of its packages work in a folder and
       piscina: [44, 45],
     }, place);
   }
+});
+
+test('an ES module imports the runtime by name, in a folder and packed', async () => {
+  const { folder, archive } = prepare('module-app');
+  for (const [place, lines] of Object.entries(await runEach({ [folder]: folder, [archive]: archive })))
+    assert.deepEqual(lines, [JSON.stringify({ same: true, title: 'imported', partition: true })], place);
+
+  const wrong = writeFiles({ 'package.json': '{"type": "module"}', 'index.js': "import { nope } from 'lumeth';" });
+  const { code, stderr } = await runRuntime([`--source-root=${wrong}`]);
+  assert.equal(code, 1);
+  assert.match(stderr, /The requested module 'lumeth' does not provide an export named 'nope'/);
 });
