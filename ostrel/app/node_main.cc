@@ -12,7 +12,7 @@ namespace ostrel {
 int NodeMain() {
   std::vector<std::string> argv = OstrelCommandLine::argv();
   argv.erase(argv.begin() + 1);
-  InitializeNode(argv);
+  InitializeNode(argv, NodeProcess::kPlain);
   base::TaskRunner::SetCurrent(std::make_shared<UvTaskRunner>(*uv_default_loop()));
 
   const JavascriptEnvironment js_env(

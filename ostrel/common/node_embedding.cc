@@ -15,6 +15,7 @@ namespace ostrel {
 namespace {
 
 node::InitializationResult* g_initialization = nullptr;
+NodeProcess g_process = NodeProcess::kPlain;
 
 // What one of Node's worker threads needs for the modules that it may use: bindings, and a task
 // runner on its loop. They go as its environment is cleaned up, before the loop is closed.
@@ -74,7 +75,8 @@ v8::Local<v8::Object> ObjectOrExit(v8::Local<v8::Value> value) {
 
 }  // namespace
 
-void InitializeNode(const std::vector<std::string>& argv) {
+void InitializeNode(const std::vector<std::string>& argv, NodeProcess process) {
+  g_process = process;
   g_initialization =
       node::InitializeOncePerProcess(argv, node::ProcessInitializationFlags::kDisableNodeOptionsEnv)
           .release();
@@ -83,6 +85,8 @@ void InitializeNode(const std::vector<std::string>& argv) {
 }
 
 const node::InitializationResult& GetNodeInitialization() { return *g_initialization; }
+
+NodeProcess GetNodeProcess() { return g_process; }
 
 node::Environment* CreateNodeEnvironment(v8::Local<v8::Context> context,
                                          const std::vector<std::string>& argv) {

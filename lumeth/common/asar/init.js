@@ -108,6 +108,7 @@ whenLoaded('child_process', (childProcess) => {
   childProcess.fork = forkingNode(childProcess.fork);
 });
 asar.wrapLoaderWithAsar(internalBinding('fs'));
+asar.wrapDirBindingWithAsar(internalBinding('fs_dir'));
 
 // The CommonJS loader took its copies of the binding's functions while Node bootstrapped.
 const packageReader = require('internal/modules/package_json_reader');

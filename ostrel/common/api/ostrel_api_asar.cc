@@ -1,7 +1,7 @@
 #include "ostrel/common/asar/asar_util.h"
 #include "ostrel/common/native_module.h"
+#include "ostrel/common/node_embedding.h"
 #include "ostrel/common/resources_path.h"
-#include "platform/base/command_line.h"
 #include "vexbind/wrappable.h"
 
 namespace vexbind {
@@ -26,6 +26,7 @@ struct Converter<asar::Archive::Stats> {
         .Set("isFile", stats.is_file)
         .Set("isDirectory", stats.is_directory)
         .Set("isLink", stats.is_link)
+        .Set("executable", stats.executable)
         .GetHandle();
   }
 };
@@ -54,6 +55,7 @@ class Archive : public vexbind::Wrappable<Archive> {
         .SetMethod("stat", &Archive::Query<&asar::Archive::Stat>)
         .SetMethod("readdir", &Archive::Query<&asar::Archive::Readdir>)
         .SetMethod("realpath", &Archive::Query<&asar::Archive::Realpath>)
+        .SetMethod("readlink", &Archive::Query<&asar::Archive::Readlink>)
         .SetMethod("copyFileOut", &Archive::Query<&asar::Archive::CopyFileOut>)
         .SetMethod("getFd", &Archive::GetFD)
         .SetMethod("destroy", &Archive::Close);
@@ -107,8 +109,7 @@ void InitAsarSupport(v8::Isolate* isolate, v8::Local<v8::Value> process,
 }
 
 void Initialize(vexbind::Dictionary& exports) {
-  // A forked child is plain Node, without the runtime's modules.
-  const bool in_browser = base::CommandLine::ForCurrentProcess().GetSwitchValue("type").empty();
+  const bool in_browser = GetNodeProcess() == NodeProcess::kBrowser;
   exports.SetMethod("createArchive", &Archive::Create)
       .SetMethod("initAsarSupport", &InitAsarSupport)
       .Set("inBrowserProcess", in_browser)
