@@ -169,17 +169,22 @@ async function describeThrough(base) {
       failures.push(error.code);
     }
   }
-  const text_ = JSON.stringify({ listed, links, copies, ran, spawnError: spawnError.code, failures });
-  return JSON.parse(text_.replaceAll(base, 'BASE'));
+  const seen = JSON.stringify({ listed, links, copies, ran, spawnError: spawnError.code, failures });
+  return JSON.parse(seen.replaceAll(base, 'BASE'));
 }
 
 appTest('opendir, readlink, cp and spawn see into an archive as into its folder', async () => {
-  const folder = writeFiles({ 'dir/a.txt': 'héllo', 'dir/sub/b.txt': 'b', 'run.sh': '#!/bin/sh\necho ran "$1"' });
+  const folder = writeFiles({
+    'dir/a.txt': 'héllo',
+    'dir/sub/b.txt': 'b',
+    'run.sh': '#!/bin/sh\necho ran "$1"',
+  });
   fs.chmodSync(`${folder}/run.sh`, 0o755);
   fs.symlinkSync('dir/a.txt', `${folder}/link`);
   fs.symlinkSync('../run.sh', `${folder}/dir/up`);
   const inFolder = await describeThrough(folder);
-  assert.deepEqual(inFolder.links, ['dir/a.txt', '../run.sh', '../run.sh', { type: 'Buffer', data: [...Buffer.from('dir/a.txt')] }]);
+  const asBuffer = { type: 'Buffer', data: [...Buffer.from('dir/a.txt')] };
+  assert.deepEqual(inFolder.links, ['dir/a.txt', '../run.sh', '../run.sh', asBuffer]);
   assert.deepEqual(inFolder.ran, ['ran a\n', 'ran b\n']);
   assert.deepEqual(inFolder.failures, ['ENOTDIR', 'ENOENT', 'EINVAL', 'ENOENT']);
   assert.deepEqual(await describeThrough(pack(folder)), inFolder);

@@ -49,7 +49,10 @@ test('an ES module imports the runtime by name, in a folder and packed', async (
   for (const [place, lines] of Object.entries(await runEach({ [folder]: folder, [archive]: archive })))
     assert.deepEqual(lines, [JSON.stringify({ same: true, title: 'imported', partition: true })], place);
 
-  const wrong = writeFiles({ 'package.json': '{"type": "module"}', 'index.js': "import { nope } from 'lumeth';" });
+  const wrong = writeFiles({
+    'package.json': '{"type": "module"}',
+    'index.js': "import { nope } from 'lumeth';",
+  });
   const { code, stderr } = await runRuntime([`--source-root=${wrong}`]);
   assert.equal(code, 1);
   assert.match(stderr, /The requested module 'lumeth' does not provide an export named 'nope'/);

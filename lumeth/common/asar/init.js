@@ -54,7 +54,8 @@ const WORKER_PRELOAD = '_lumeth_worker_thread';
 function withPreload(options) {
   const execArgv = options?.execArgv ?? process.execArgv;
   if (!Array.isArray(execArgv)) return options;
-  const preloads = execArgv.some((argument, i) => argument === WORKER_PRELOAD && execArgv[i - 1] === '--require');
+  const preloads = execArgv.some((argument, i) =>
+    argument === WORKER_PRELOAD && execArgv[i - 1] === '--require');
   return { ...options, execArgv: preloads ? execArgv : [...execArgv, '--require', WORKER_PRELOAD] };
 }
 

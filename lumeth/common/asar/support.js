@@ -132,7 +132,8 @@ function realpath(entry, options) {
 // A link keeps only its target's path from the root; the answer leads there from the link's folder.
 function readlink(entry, options) {
   const stats = entry.demand('stat');
-  if (!stats.isLink) throw systemError('EINVAL', -22, `EINVAL: invalid argument, readlink '${entry.filePath}'`);
+  if (!stats.isLink)
+    throw systemError('EINVAL', -22, `EINVAL: invalid argument, readlink '${entry.filePath}'`);
   const parent = path.dirname(entry.filePath);
   const folder = new Entry(entry.asarPath, parent === '.' ? '' : parent);
   return encodeName(path.relative(`/${folder.demand('realpath')}`, `/${entry.demand('readlink')}`), options);
@@ -170,7 +171,8 @@ function toDirent(folder, name, stats) {
 // and types in turn, `bufferSize` at a time, and null at the end.
 class DirHandle {
   constructor(folder, encoding) {
-    if (folder.demand('stat').isFile) throw systemError('ENOTDIR', -20, `ENOTDIR: not a directory, opendir '${folder.filePath}'`);
+    if (folder.demand('stat').isFile)
+      throw systemError('ENOTDIR', -20, `ENOTDIR: not a directory, opendir '${folder.filePath}'`);
     this.entries = folder.demand('readdir').flatMap((name) =>
       [encodeName(name, encoding), direntType(folder.child(name).query('stat'))]);
   }
@@ -371,8 +373,9 @@ function spawningCopies(previous, restoreName) {
 function wrapChildProcessWithAsar(target) {
   target.spawn = spawningCopies(target.spawn, (child, file) => Object.assign(child, { spawnfile: file }));
   target.spawnSync = spawningCopies(target.spawnSync, (result, file) => {
-    if (result.error?.path === MISSING_PROGRAM)
-      Object.assign(result.error, { path: file, message: result.error.message.replace(MISSING_PROGRAM, file) });
+    const { error } = result;
+    if (error?.path === MISSING_PROGRAM)
+      Object.assign(error, { path: file, message: error.message.replace(MISSING_PROGRAM, file) });
     return result;
   });
   wrap(target, 'execFile', rewritingWithCallback(pathToUse));
