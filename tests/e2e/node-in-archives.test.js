@@ -1,7 +1,9 @@
 'use strict';
 
 const assert = require('assert/strict');
+const { execFileSync } = require('child_process');
 const fs = require('fs');
+const path = require('path');
 const { pack } = require('./support/archives');
 const { outFolder, runRuntime, scratch, test, writeFiles } = require('./support/harness');
 
@@ -56,4 +58,44 @@ test('an ES module imports the runtime by name, in a folder and packed', async (
   const { code, stderr } = await runRuntime([`--source-root=${wrong}`]);
   assert.equal(code, 1);
   assert.match(stderr, /The requested module 'lumeth' does not provide an export named 'nope'/);
+});
+
+// A package whose add-on npm builds with node-gyp, packed as npm would fetch it.
+function packAddonPackage() {
+  const folder = writeFiles({
+    'package.json': JSON.stringify({ name: 'answer', version: '1.0.0' }),
+    'binding.gyp': JSON.stringify({ targets: [{ target_name: 'answer', sources: ['answer.cc'] }] }),
+    'index.js': "module.exports = require('./build/Release/answer.node');",
+  });
+  fs.copyFileSync(`${__dirname}/fixtures/addon.cc`, `${folder}/answer.cc`);
+  const env = { ...process.env, HOME: scratch(), npm_config_update_notifier: 'false' };
+  const into = scratch();
+  const file = execFileSync('npm', ['pack', '--silent', folder], { cwd: into, env }).toString().trim();
+  return { tarball: path.join(into, file), env };
+}
+
+test('tools/npm builds add-ons for the runtime, whose copy runs them packed', async () => {
+  const { tarball, env } = packAddonPackage();
+  const source = writeFiles({
+    'package.json': '{ "name": "uses-answer" }',
+    'index.js': "console.log(require('answer').answer); require('lumeth').app.exit(0);",
+  });
+  const npm = `${__dirname}/../../tools/npm`;
+  execFileSync(npm, ['install', '--offline', tarball], { cwd: source, env, stdio: 'pipe' });
+
+  const copy = `${scratch()}/moved`;
+  fs.cpSync(outFolder, copy, { recursive: true });
+  pack(source, { out: `${copy}/resources/app.asar` });
+  const { code, lines, stderr } = await runRuntime([], { executable: `${copy}/halvek`, cwd: '/' });
+  assert.deepEqual({ code, lines }, { code: 0, lines: ['42'] }, stderr);
+});
+
+test("an add-on built for another Node's module version is refused with the way to rebuild it", async () => {
+  const addon = `${outFolder}/trandle-57/Trandle.node`;
+  const app = writeFiles({ 'package.json': '{}', 'index.js': `require(${JSON.stringify(addon)});` });
+  const { code, stderr } = await runRuntime([`--source-root=${app}`]);
+  assert.equal(code, 1);
+  const explained = `${addon} was built for Node's module version 57, and the runtime's Node 18.20.4 has 108: ` +
+    "install the application's packages with tools/npm, which builds them for it";
+  assert.ok(stderr.includes(explained), stderr);
 });
