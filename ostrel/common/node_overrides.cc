@@ -22,8 +22,9 @@ class BuiltinLoader {
   bool Add(const char* id, std::string_view source);
 };
 
-// Node's worker threads start as the main thread did, without archives. Each worker that the
-// runtime starts preloads this script, which makes them known to it (see lumeth/common/asar).
+// A worker thread of Node starts with nothing that the start script gave the main thread: no
+// archives, no `lumeth`. Only Node's own scripts get its internal `require`, so one of ours joins
+// them, and every worker preloads it (lumeth/common/asar/init.js).
 EXPORT void BuiltinLoader::LoadJavaScriptSource() {
   static const auto original = reinterpret_cast<void (*)(BuiltinLoader*)>(
       dlsym(RTLD_NEXT, "_ZN4node8builtins13BuiltinLoader20LoadJavaScriptSourceEv"));

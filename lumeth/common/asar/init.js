@@ -108,20 +108,22 @@ whenLoaded('child_process', (childProcess) => {
   asar.wrapChildProcessWithAsar(childProcess);
   childProcess.fork = forkingNode(childProcess.fork);
 });
-// Plain npm builds add-ons for the machine's Node, whose module version differs.
+asar.wrapLoaderWithAsar(internalBinding('fs'));
+// Plain npm builds add-ons for the machine's Node, whose module version differs. The error names
+// the add-on by the path that was asked for, not that of its copy.
 const { dlopen } = process;
+const MODULE_VERSIONS = /NODE_MODULE_VERSION (\d+)\.[^]*NODE_MODULE_VERSION (\d+)\./;
 process.dlopen = function (module, filename, ...rest) {
   try {
     return dlopen.call(this, module, filename, ...rest);
   } catch (error) {
-    const [, built, needed] = /NODE_MODULE_VERSION (\d+)\.[^]*NODE_MODULE_VERSION (\d+)\./.exec(error.message) ?? [];
+    const [, built, needed] = MODULE_VERSIONS.exec(error.message) ?? [];
     if (!built) throw error;
-    throw Object.assign(new Error(`${filename} was built for Node's module version ${built}, and the ` +
-      `runtime's Node ${process.versions.node} has ${needed}: install the application's packages ` +
-      'with tools/npm, which builds them for it'), { code: error.code });
+    throw Object.assign(new Error(`${filename} was built for Node's module version ${built}, and ` +
+      `the runtime's Node ${process.versions.node} has ${needed}: install the application's ` +
+      'packages with tools/npm, which builds them for it'), { code: error.code });
   }
 };
-asar.wrapLoaderWithAsar(internalBinding('fs'));
 asar.wrapDirBindingWithAsar(internalBinding('fs_dir'));
 
 // The CommonJS loader took its copies of the binding's functions while Node bootstrapped.
