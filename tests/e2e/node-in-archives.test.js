@@ -9,13 +9,14 @@ const { outFolder, runRuntime, scratch, test, writeFiles } = require('./support/
 
 const npmModules = `${outFolder}/../deps/npm/node_modules`;
 
-// Copies a fixture, with the given packages of build/deps/npm, and answers the folder and its
-// archive.
-function prepare(fixture, packages = []) {
+// Copies a fixture, with the given packages of build/deps/npm and what `complete` adds, and answers
+// the folder and its archive.
+function prepare(fixture, packages = [], complete = () => {}) {
   const folder = scratch();
   fs.cpSync(`${__dirname}/fixtures/${fixture}`, folder, { recursive: true });
   for (const name of packages)
     fs.cpSync(`${npmModules}/${name}`, `${folder}/node_modules/${name}`, { recursive: true });
+  complete(folder);
   return { folder, archive: pack(folder) };
 }
 
@@ -30,12 +31,14 @@ async function runEach(places) {
 }
 
 test('worker threads of the application and of its packages work in a folder and packed', async () => {
-  const { folder, archive } = prepare('worker-app', ['piscina', '@napi-rs']);
+  const { folder, archive } = prepare('worker-app', ['piscina', '@napi-rs'], (folder) =>
+    fs.copyFileSync(`${outFolder}/../tests/addon.node`, `${folder}/answer.node`));
   for (const [place, [line]] of Object.entries(await runEach({ [folder]: folder, [archive]: archive }))) {
     const worker = (answer) => ({
       answer,
+      addon: 42,
       lumeth: 'lumeth.app is available on the main thread only',
-      files: ['add.js', 'data.json', 'index.js', 'node_modules', 'package.json', 'task.js', 'work.js'],
+      files: ['add.js', 'answer.node', 'data.json', 'index.js', 'node_modules', 'package.json', 'task.js', 'work.js'],
     });
     assert.deepEqual(JSON.parse(line), {
       own: worker(41),
