@@ -55,14 +55,26 @@ function readManifest(root) {
 }
 
 // An ES module loads and runs on later turns of the loop, while the engine starts. The events of the
-// start wait for it, so that its listeners hear them.
+// start wait for its first part to have run, so that its listeners hear them, even if it then
+// awaits one of them.
 function runModule(main) {
+  const { emit } = app;
   const held = [];
-  app.emit = (...args) => held.push(args) > 0;
+  let released = false;
   const release = () => {
+    if (released) return;
+    released = true;
     delete app.emit;
+    app.off('newListener', listened);
     for (const args of held) app.emit(...args);
   };
+  const listened = () => setImmediate(release);
+  app.emit = function (name, ...args) {
+    if (name === 'newListener' || name === 'removeListener') return emit.call(this, name, ...args);
+    held.push([name, ...args]);
+    return true;
+  };
+  app.on('newListener', listened);
   import(pathToFileURL(main)).then(release, (error) => {
     release();
     process.nextTick(() => {

@@ -54,6 +54,13 @@ test('an ES module imports the runtime by name, in a folder and packed', async (
   for (const [place, lines] of Object.entries(await runEach({ [folder]: folder, [archive]: archive })))
     assert.deepEqual(lines, [JSON.stringify({ same: true, title: 'imported', partition: true })], place);
 
+  const awaiting = writeFiles({
+    'package.json': '{"main": "index.mjs"}',
+    'index.mjs': "import { once } from 'events';\nimport { app } from 'lumeth';\n" +
+      "await once(app, 'ready');\nconsole.log('heard');\napp.quit();",
+  });
+  assert.deepEqual((await runRuntime([`--source-root=${awaiting}`])).lines, ['heard']);
+
   const wrong = writeFiles({
     'package.json': '{"type": "module"}',
     'index.js': "import { nope } from 'lumeth';",
