@@ -38,12 +38,13 @@ test('worker threads of the application and of its packages work in a folder and
       answer,
       addon: 42,
       lumeth: 'lumeth.app is available on the main thread only',
-      files: ['add.js', 'answer.node', 'data.json', 'index.js', 'node_modules', 'package.json', 'task.js', 'work.js'],
+      files: ['add.js', 'answer.node', 'data.json', 'index.js', 'node_modules', 'package.json', 'task.js', 'work.js', 'work.mjs'],
     });
     assert.deepEqual(JSON.parse(line), {
       own: worker(41),
       explicitArguments: worker(42),
       nested: 43,
+      module: { answer: 46, base: 40 },
       piscina: [44, 45],
     }, place);
   }

@@ -61,10 +61,9 @@ function withPreload(options) {
 
 let Worker;
 whenLoaded('internal/worker', (exports) => {
-  // Node's own workers, such as that of module hooks, pass a symbol and start as Node wants.
   Worker = class extends exports.Worker {
-    constructor(filename, options, ...internal) {
-      super(filename, typeof internal[0] === 'symbol' ? options : withPreload(options), ...internal);
+    constructor(filename, options) {
+      super(filename, withPreload(options));
     }
   };
   Object.defineProperty(Worker, 'name', { value: 'Worker' });
