@@ -31,6 +31,11 @@ foreach(script acorn/dist/acorn.js acorn-walk/dist/walk.js cjs-module-lexer/lexe
   configure_file("${debian}/share/nodejs/${script}" "${HALVEK_OUT}/lib/nodejs/${script}" COPYONLY)
 endforeach()
 
+# So do its headers, in the layout of Node's own, with libuv's beside them: add-ons are built
+# against them (tools/npm).
+file(COPY "${debian}/include/node" DESTINATION "${HALVEK_OUT}/include")
+file(COPY "${debian}/include/nodejs/deps/uv/include/" DESTINATION "${HALVEK_OUT}/include/node")
+
 add_library(node INTERFACE)
 target_include_directories(node SYSTEM INTERFACE "${debian}/include/node")
 target_link_libraries(node INTERFACE "${HALVEK_OUT}/lib/libnode.so.108" uv)

@@ -3,16 +3,11 @@
 
 const Module = require('module');
 const path = require('path');
+const { pathToFileURL } = require('url');
 
 const nodeBinding = process.binding;
 process.binding = (name) =>
   String(name).startsWith('ostrel_') ? process._linkedBinding(name) : nodeBinding(name);
-
-const lumethPath = path.join(__dirname, 'lumeth.js');
-const resolveFilename = Module._resolveFilename;
-Module._resolveFilename = function (request, ...rest) {
-  return request === 'lumeth' ? lumethPath : resolveFilename.call(this, request, ...rest);
-};
 
 const { app } = require('lumeth');
 
@@ -54,16 +49,48 @@ function readManifest(root) {
   const manifest = file.exports;
   if (typeof manifest?.name === 'string') app.setName(manifest.name);
   if (typeof manifest?.version === 'string') app.setVersion(manifest.version);
-  return require.resolve(path.resolve(root, manifest?.main ?? 'index.js'));
+  const main = require.resolve(path.resolve(root, manifest?.main ?? 'index.js'));
+  const isModule = main.endsWith('.mjs') || (manifest?.type === 'module' && main.endsWith('.js'));
+  return { main, isModule };
+}
+
+// An ES module loads and runs on later turns of the loop, while the engine starts. The events of the
+// start wait for its first part to have run, so that its listeners hear them, even if it then
+// awaits one of them.
+function runModule(main) {
+  const { emit } = app;
+  const held = [];
+  let released = false;
+  const release = () => {
+    if (released) return;
+    released = true;
+    delete app.emit;
+    app.off('newListener', listened);
+    for (const args of held) app.emit(...args);
+  };
+  const listened = () => setImmediate(release);
+  app.emit = function (name, ...args) {
+    if (name === 'newListener' || name === 'removeListener') return emit.call(this, name, ...args);
+    held.push([name, ...args]);
+    return true;
+  };
+  app.on('newListener', listened);
+  import(pathToFileURL(main)).then(release, (error) => {
+    release();
+    process.nextTick(() => {
+      throw error;
+    });
+  });
 }
 
 const root = findApplication();
-let main;
+let start;
 try {
-  main = readManifest(root);
+  start = readManifest(root);
 } catch (error) {
   const [reason] = error.message.split('\n');
   console.error(`Cannot load the application at ${root}: ${reason}`);
   process.exit(1);
 }
-Module.runMain(main);
+if (start.isModule) runModule(start.main);
+else Module.runMain(start.main);

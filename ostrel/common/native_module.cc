@@ -10,8 +10,8 @@ std::vector<const NativeModule*>& Modules() {
 
 }  // namespace
 
-NativeModule::NativeModule(const char* name, Initializer initialize)
-    : name(name), initialize(initialize) {
+NativeModule::NativeModule(const char* name, Initializer initialize, Threads threads)
+    : name(name), initialize(initialize), threads(threads) {
   Modules().push_back(this);
 }
 

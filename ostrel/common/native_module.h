@@ -10,13 +10,17 @@ namespace ostrel {
 class NativeModule {
  public:
   using Initializer = void (*)(vexbind::Dictionary& exports);
+  // Whether Node's worker threads may use the module too. It must then touch nothing of the UI
+  // thread.
+  enum class Threads { kMainOnly, kAny };
 
-  NativeModule(const char* name, Initializer initialize);
+  NativeModule(const char* name, Initializer initialize, Threads threads = Threads::kMainOnly);
 
   static const std::vector<const NativeModule*>& All();
 
   const char* const name;
   const Initializer initialize;
+  const Threads threads;
 };
 
 }  // namespace ostrel

@@ -49,7 +49,7 @@ void NodeBindings::Initialize() {
   if (const std::string flags = command_line.GetSwitchValue("js-flags"); !flags.empty())
     v8::V8::SetFlagsFromString(flags.c_str());
 
-  InitializeNode(GetNodeOptions(command_line));
+  InitializeNode(GetNodeOptions(command_line), NodeProcess::kBrowser);
 }
 
 node::MultiIsolatePlatform& NodeBindings::platform() { return *GetNodeInitialization().platform(); }

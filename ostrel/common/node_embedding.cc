@@ -2,6 +2,10 @@
 
 #include <uv.h>
 
+#include <memory>
+#include <optional>
+
+#include "ostrel/common/uv_task_runner.h"
 #include "platform/base/logging.h"
 #include "platform/base/process.h"
 
@@ -11,17 +15,53 @@ namespace ostrel {
 namespace {
 
 node::InitializationResult* g_initialization = nullptr;
+NodeProcess g_process = NodeProcess::kPlain;
+
+// What one of Node's worker threads needs for the modules that it may use: bindings, and a task
+// runner on its loop. They go as its environment is cleaned up, before the loop is closed.
+class WorkerThreadBindings {
+ public:
+  static void SetUp(v8::Isolate* isolate) {
+    auto* bindings = new WorkerThreadBindings(isolate);
+    bindings->cleanup_ = node::AddEnvironmentCleanupHook(isolate, &CleanUp, bindings);
+  }
+
+ private:
+  explicit WorkerThreadBindings(v8::Isolate* isolate)
+      : runner_(std::make_shared<UvTaskRunner>(*node::GetCurrentEventLoop(isolate))) {
+    base::TaskRunner::SetCurrent(runner_);
+    bindings_.emplace(isolate);
+  }
+
+  static void CleanUp(void* self, void (*done)(void*), void* done_argument) {
+    auto* bindings = static_cast<WorkerThreadBindings*>(self);
+    bindings->bindings_.reset();
+    base::TaskRunner::SetCurrent(nullptr);
+    bindings->runner_->Close([bindings, done, done_argument] {
+      delete bindings;
+      done(done_argument);
+    });
+  }
+
+  const std::shared_ptr<UvTaskRunner> runner_;
+  std::optional<vexbind::PerIsolateData> bindings_;
+  node::AsyncCleanupHookHandle cleanup_;
+};
 
 void InitializeNativeModule(v8::Local<v8::Object> exports, v8::Local<v8::Value>,
-                            v8::Local<v8::Context> context, void* module) {
+                            v8::Local<v8::Context> context, void* data) {
   v8::Isolate* const isolate = context->GetIsolate();
+  const auto& module = *static_cast<const NativeModule*>(data);
   if (!vexbind::PerIsolateData::Current()) {
-    isolate->ThrowError("Native modules are available on the main thread only");
-    return;
+    if (module.threads == NativeModule::Threads::kMainOnly) {
+      isolate->ThrowError("Native modules are available on the main thread only");
+      return;
+    }
+    WorkerThreadBindings::SetUp(isolate);
   }
   vexbind::Dictionary dictionary(isolate, exports);
   try {
-    static_cast<const NativeModule*>(module)->initialize(dictionary);
+    module.initialize(dictionary);
   } catch (const vexbind::Error& error) {
     isolate->ThrowError(vexbind::StringToV8(isolate, error.what()));
   }
@@ -35,7 +75,8 @@ v8::Local<v8::Object> ObjectOrExit(v8::Local<v8::Value> value) {
 
 }  // namespace
 
-void InitializeNode(const std::vector<std::string>& argv) {
+void InitializeNode(const std::vector<std::string>& argv, NodeProcess process) {
+  g_process = process;
   g_initialization =
       node::InitializeOncePerProcess(argv, node::ProcessInitializationFlags::kDisableNodeOptionsEnv)
           .release();
@@ -44,6 +85,8 @@ void InitializeNode(const std::vector<std::string>& argv) {
 }
 
 const node::InitializationResult& GetNodeInitialization() { return *g_initialization; }
+
+NodeProcess GetNodeProcess() { return g_process; }
 
 node::Environment* CreateNodeEnvironment(v8::Local<v8::Context> context,
                                          const std::vector<std::string>& argv) {

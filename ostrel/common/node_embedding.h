@@ -10,10 +10,14 @@
 // The steps of starting Node that the browser process and a forked child have in common.
 namespace ostrel {
 
+// What Node runs in: the browser, with the runtime's modules, or a child that is plain Node.
+enum class NodeProcess { kBrowser, kPlain };
+
 // Starts Node and V8, once for the process. `argv` is a command line of Node's; one that Node
 // refuses ends the process.
-void InitializeNode(const std::vector<std::string>& argv);
+void InitializeNode(const std::vector<std::string>& argv, NodeProcess process);
 const node::InitializationResult& GetNodeInitialization();
+NodeProcess GetNodeProcess();
 
 // Runs on libuv's default loop, and is never freed.
 node::Environment* CreateNodeEnvironment(v8::Local<v8::Context> context,

@@ -13,6 +13,29 @@
 
 namespace node {
 
+namespace builtins {
+
+// Node's store of its own scripts, one for each isolate.
+class BuiltinLoader {
+ public:
+  void LoadJavaScriptSource();
+  bool Add(const char* id, std::string_view source);
+};
+
+// A worker thread of Node starts with nothing that the start script gave the main thread: no
+// archives, no `lumeth`. Only Node's own scripts get its internal `require`, so one of ours joins
+// them, and every worker preloads it (lumeth/common/asar/init.js).
+EXPORT void BuiltinLoader::LoadJavaScriptSource() {
+  static const auto original = reinterpret_cast<void (*)(BuiltinLoader*)>(
+      dlsym(RTLD_NEXT, "_ZN4node8builtins13BuiltinLoader20LoadJavaScriptSourceEv"));
+  original(this);
+  Add("_lumeth_worker_thread",
+      "'use strict';\n"
+      "process._linkedBinding('ostrel_common_asar').initAsarSupport(process, require);\n");
+}
+
+}  // namespace builtins
+
 // Debian's libnode reads five of its own scripts from the system, where they need not be installed.
 // Ours lie beside the library.
 EXPORT int ReadFileSync(std::string* contents, const char* path) {

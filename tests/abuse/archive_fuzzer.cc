@@ -1,5 +1,7 @@
 #include <sys/mman.h>
 
+#include <algorithm>
+
 #include "ostrel/common/asar/archive.h"
 #include "platform/base/logging.h"
 
@@ -9,8 +11,10 @@ void Visit(asar::Archive& archive, const std::filesystem::path& path, int& budge
   if (--budget < 0) return;
   archive.Stat(path);
   archive.Realpath(path);
+  if (const auto target = archive.Readlink(path))
+    CHECK(std::ranges::count(*target, "..") == 0) << *target;
   if (const auto info = archive.GetFileInfo(path); info && !info->unpacked) {
-    CHECK(archive.ReadFile(path).value().size() == info->size);
+    CHECK(archive.ReadFile(path, SIZE_MAX).value().size() == info->size);
   } else if (info) {
     const std::filesystem::path file = archive.CopyFileOut(path).value_or("").lexically_normal();
     CHECK(file.empty() || file.native().starts_with(archive.path().native() + ".unpacked")) << file;

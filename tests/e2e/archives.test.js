@@ -2,6 +2,7 @@
 
 const assert = require('assert/strict');
 const childProcess = require('child_process');
+const { once } = require('events');
 const fs = require('fs');
 const path = require('path');
 const { text } = require('stream/consumers');
@@ -121,6 +122,72 @@ appTest('streams and child processes get a real file', async () => {
   assert.equal((await promisify(childProcess.execFile)(`${root}/run.sh`, ['b'])).stdout, 'ran b\n');
   assert.equal((await promisify(childProcess.exec)(`echo ${root}/x`)).stdout, `${root}/x\n`);
   assert.equal(await new Promise((done) => childProcess.exec(`echo ${root}/x`, done)), null);
+});
+
+// What a folder shows of itself to opendir, readlink, cp and spawn, with `base` standing for its path.
+// The system lists a folder in no particular order.
+async function describeThrough(base) {
+  const inDir = [];
+  for await (const entry of await fs.promises.opendir(`${base}/dir`))
+    inDir.push([entry.name, entry.isDirectory(), entry.isSymbolicLink(), entry.path]);
+  const inBase = [];
+  const folder = fs.opendirSync(base, { bufferSize: 1, encoding: 'buffer' });
+  for (let entry; (entry = folder.readSync()); ) inBase.push(entry.name.toString('hex'));
+  folder.closeSync();
+  const listed = [inDir.sort(), inBase.sort()];
+  listed.push(await new Promise((resolve, reject) => fs.opendir(`${base}/dir/sub`, (error, sub) => {
+    if (error) return reject(error);
+    sub.read((error, entry) => sub.close(() => (error ? reject(error) : resolve(entry.name))));
+  })));
+
+  const links = [fs.readlinkSync(`${base}/link`), await fs.promises.readlink(`${base}/dir/up`),
+    await promisify(fs.readlink)(`${base}/dir/up`), fs.readlinkSync(`${base}/link`, 'buffer')];
+
+  const copies = [];
+  for (const cp of [fs.cpSync, fs.promises.cp, promisify(fs.cp)]) {
+    const copy = `${scratch()}/copy`;
+    await cp(base, copy, { recursive: true });
+    copies.push(fs.readdirSync(copy, { recursive: true }).map((name) => {
+      const stats = fs.lstatSync(`${copy}/${name}`);
+      const contents = stats.isSymbolicLink() ? fs.readlinkSync(`${copy}/${name}`)
+        : stats.isFile() ? fs.readFileSync(`${copy}/${name}`, 'utf8') : 'folder';
+      return [name, stats.mode.toString(8), contents.replace(base, 'BASE')];
+    }).sort());
+  }
+
+  const ran = [String(childProcess.spawnSync(`${base}/run.sh`, ['a']).stdout),
+    await text(childProcess.spawn(`${base}/dir/up`, ['b']).stdout)];
+  const missing = childProcess.spawn(`${base}/nope`);
+  const [spawnError] = await once(missing, 'error');
+
+  const failures = [];
+  for (const fails of [() => fs.opendirSync(`${base}/run.sh`), () => fs.opendirSync(`${base}/nope`),
+    () => fs.readlinkSync(`${base}/run.sh`), () => fs.readlinkSync(`${base}/nope`)]) {
+    try {
+      fails();
+    } catch (error) {
+      failures.push(error.code);
+    }
+  }
+  const seen = JSON.stringify({ listed, links, copies, ran, spawnError: spawnError.code, failures });
+  return JSON.parse(seen.replaceAll(base, 'BASE'));
+}
+
+appTest('opendir, readlink, cp and spawn see into an archive as into its folder', async () => {
+  const folder = writeFiles({
+    'dir/a.txt': 'héllo',
+    'dir/sub/b.txt': 'b',
+    'run.sh': '#!/bin/sh\necho ran "$1"',
+  });
+  fs.chmodSync(`${folder}/run.sh`, 0o755);
+  fs.symlinkSync('dir/a.txt', `${folder}/link`);
+  fs.symlinkSync('../run.sh', `${folder}/dir/up`);
+  const inFolder = await describeThrough(folder);
+  const asBuffer = { type: 'Buffer', data: [...Buffer.from('dir/a.txt')] };
+  assert.deepEqual(inFolder.links, ['dir/a.txt', '../run.sh', '../run.sh', asBuffer]);
+  assert.deepEqual(inFolder.ran, ['ran a\n', 'ran b\n']);
+  assert.deepEqual(inFolder.failures, ['ENOTDIR', 'ENOENT', 'EINVAL', 'ENOENT']);
+  assert.deepEqual(await describeThrough(pack(folder)), inFolder);
 });
 
 appTest('original-fs, process.noAsar and recursive removal take an archive for a file', async () => {

@@ -46,6 +46,10 @@ TEST_F(ArchiveTest, FindsEntriesThroughSeparatorsAndLinks) {
   EXPECT_TRUE(archive->Stat("to-file")->is_link);
   EXPECT_EQ(archive->Realpath("to-dir"), "dir");
   EXPECT_EQ(archive->Realpath("to-dir/z"), "dir/z");
+  EXPECT_EQ(archive->Readlink("to-file"), "to-dir/a.b.js");
+  EXPECT_EQ(archive->Readlink("to-dir/"), "dir");
+  for (const char* inner : {"dir", "dir/z", "to-dir/z", "missing"})
+    EXPECT_FALSE(archive->Readlink(inner)) << inner;
 }
 
 TEST_F(ArchiveTest, RefusesBrokenHeaders) {
@@ -78,6 +82,8 @@ TEST_F(ArchiveTest, RefusesHostileEntries) {
   }
   for (const char* inner : {"loop", "fork", "out", "out/x", "back"})
     EXPECT_FALSE(archive->Realpath(inner)) << inner;
+  EXPECT_FALSE(archive->Readlink("out"));
+  EXPECT_EQ(archive->Readlink("loop"), "loop");
 }
 
 TEST_F(ArchiveTest, CopiesOutOncePrivatelyAndCleansUp) {

@@ -97,14 +97,21 @@ function logAccess({ asarPath, filePath }, offset) {
 
 // Operations on an entry
 
-const FILE_MODE = constants.S_IFREG | 0o644;
 const fixedTime = Date.now();
 let nextInode = 0;
 
+// As a folder would have them under the usual umask, so that copies get them too.
+function modeOf({ isDirectory, isLink, executable }) {
+  if (isDirectory) return constants.S_IFDIR | 0o755;
+  if (isLink) return constants.S_IFLNK | 0o777;
+  return constants.S_IFREG | (executable ? 0o755 : 0o644);
+}
+
 function lstat(entry, options) {
   if (options?.throwIfNoEntry === false && entry.archive && !entry.query('stat')) return undefined;
-  const { size, isFile, isDirectory, isLink } = entry.demand('stat');
-  const fields = [1, FILE_MODE, 1, process.getuid(), process.getgid(), 0, 4096, ++nextInode, size,
+  const found = entry.demand('stat');
+  const { size, isFile, isDirectory, isLink } = found;
+  const fields = [1, modeOf(found), 1, process.getuid(), process.getgid(), 0, 4096, ++nextInode, size,
     Math.ceil(size / 512)];
   const stats = options?.bigint
     ? new BigIntStats(...fields.map(BigInt), ...Array(4).fill(BigInt(fixedTime) * 1_000_000n))
@@ -120,6 +127,16 @@ function realpath(entry, options) {
   const inner = entry.demand('realpath');
   entry.archive.realPath ??= plain.realpathSync(entry.asarPath);
   return encodeName(path.resolve(entry.archive.realPath, `./${inner}`), options);
+}
+
+// A link keeps only its target's path from the root; the answer leads there from the link's folder.
+function readlink(entry, options) {
+  const stats = entry.demand('stat');
+  if (!stats.isLink)
+    throw systemError('EINVAL', -22, `EINVAL: invalid argument, readlink '${entry.filePath}'`);
+  const parent = path.dirname(entry.filePath);
+  const folder = new Entry(entry.asarPath, parent === '.' ? '' : parent);
+  return encodeName(path.relative(`/${folder.demand('realpath')}`, `/${entry.demand('readlink')}`), options);
 }
 
 function access(entry, mode = constants.F_OK) {
@@ -143,9 +160,32 @@ function readdir(entry, options) {
   return names;
 }
 
-function toDirent(folder, name, { isDirectory, isLink }) {
-  const type = isDirectory ? 'UV_DIRENT_DIR' : isLink ? 'UV_DIRENT_LINK' : 'UV_DIRENT_FILE';
-  return new Dirent(name, constants[type], path.join(folder.asarPath, folder.filePath));
+const direntType = ({ isDirectory, isLink }) =>
+  constants[isDirectory ? 'UV_DIRENT_DIR' : isLink ? 'UV_DIRENT_LINK' : 'UV_DIRENT_FILE'];
+
+function toDirent(folder, name, stats) {
+  return new Dirent(name, direntType(stats), path.join(folder.asarPath, folder.filePath));
+}
+
+// Stands for the handle of an open folder in the binding that Node's `Dir` reads: it answers names
+// and types in turn, `bufferSize` at a time, and null at the end.
+class DirHandle {
+  constructor(folder, encoding) {
+    if (folder.demand('stat').isFile)
+      throw systemError('ENOTDIR', -20, `ENOTDIR: not a directory, opendir '${folder.filePath}'`);
+    this.entries = folder.demand('readdir').flatMap((name) =>
+      [encodeName(name, encoding), direntType(folder.child(name).query('stat'))]);
+  }
+
+  read(encoding, bufferSize, request) {
+    const batch = this.entries.length > 0 ? this.entries.splice(0, 2 * bufferSize) : null;
+    if (!request) return batch;
+    process.nextTick(() => request.oncomplete(null, batch));
+  }
+
+  close(request) {
+    if (request) process.nextTick(() => request.oncomplete(null));
+  }
 }
 
 function getEncoding(options) {
@@ -266,7 +306,7 @@ const rewritingWithCallback = (realPathOf) => (entry, args, callPrevious) => {
   return callPrevious(file);
 };
 
-const OPERATIONS = Object.entries({ lstat, stat: lstat, realpath, access, readdir });
+const OPERATIONS = Object.entries({ lstat, stat: lstat, realpath, readlink, access, readdir });
 const REWRITES = Object.entries({ open: pathToOpen, copyFile: pathToUse });
 
 function wrapFsWithAsar(target) {
@@ -301,7 +341,43 @@ function wrapPromisesWithAsar(target) {
   wrap(target, 'readFile', promising(returning(readFile)));
 }
 
+function wrapDirBindingWithAsar(binding) {
+  wrap(binding, 'opendir', (entry, [encoding, request]) => {
+    if (!request) return new DirHandle(entry, encoding);
+    let handle;
+    try {
+      handle = new DirHandle(entry, encoding);
+    } catch (error) {
+      return process.nextTick(() => request.oncomplete(error));
+    }
+    process.nextTick(() => request.oncomplete(null, handle));
+  });
+}
+
+// The system would find an archive where a folder should be, and fail with ENOTDIR.
+const MISSING_PROGRAM = '/proc/self/fdinfo/missing';
+
+// A packed program runs from a copy, under its own name. Where the entry is missing, the system is
+// asked for a program that never exists, and so reports what it would outside archives.
+function spawningCopies(previous, restoreName) {
+  return imitate(previous, function (file, ...args) {
+    if (!Array.isArray(args[0])) args.unshift([]);
+    const [options] = args.splice(1, 1);
+    const entry = !options?.shell && splitPath(file);
+    if (!entry) return previous.call(this, file, ...args, options);
+    const program = entry.query('copyFileOut') || MISSING_PROGRAM;
+    return restoreName(previous.call(this, program, ...args, { argv0: file, ...options }), file);
+  });
+}
+
 function wrapChildProcessWithAsar(target) {
+  target.spawn = spawningCopies(target.spawn, (child, file) => Object.assign(child, { spawnfile: file }));
+  target.spawnSync = spawningCopies(target.spawnSync, (result, file) => {
+    const { error } = result;
+    if (error?.path === MISSING_PROGRAM)
+      Object.assign(error, { path: file, message: error.message.replace(MISSING_PROGRAM, file) });
+    return result;
+  });
   wrap(target, 'execFile', rewritingWithCallback(pathToUse));
   wrap(target.execFile, promisify.custom, (entry, args, callPrevious) => {
     return entry.query('copyFileOut') ? callPrevious(pathToUse(entry)) : promising(pathToUse)(entry);
@@ -348,6 +424,7 @@ return {
   wrapFsWithAsar,
   wrapPromisesWithAsar,
   wrapChildProcessWithAsar,
+  wrapDirBindingWithAsar,
   wrapLoaderWithAsar,
   wrapModuleStat,
 };

@@ -1,5 +1,6 @@
 #include "ostrel/common/asar/asar_util.h"
 #include "ostrel/common/native_module.h"
+#include "ostrel/common/node_embedding.h"
 #include "ostrel/common/resources_path.h"
 #include "vexbind/wrappable.h"
 
@@ -25,6 +26,7 @@ struct Converter<asar::Archive::Stats> {
         .Set("isFile", stats.is_file)
         .Set("isDirectory", stats.is_directory)
         .Set("isLink", stats.is_link)
+        .Set("executable", stats.executable)
         .GetHandle();
   }
 };
@@ -53,6 +55,7 @@ class Archive : public vexbind::Wrappable<Archive> {
         .SetMethod("stat", &Archive::Query<&asar::Archive::Stat>)
         .SetMethod("readdir", &Archive::Query<&asar::Archive::Readdir>)
         .SetMethod("realpath", &Archive::Query<&asar::Archive::Realpath>)
+        .SetMethod("readlink", &Archive::Query<&asar::Archive::Readlink>)
         .SetMethod("copyFileOut", &Archive::Query<&asar::Archive::CopyFileOut>)
         .SetMethod("getFd", &Archive::GetFD)
         .SetMethod("destroy", &Archive::Close);
@@ -106,11 +109,14 @@ void InitAsarSupport(v8::Isolate* isolate, v8::Local<v8::Value> process,
 }
 
 void Initialize(vexbind::Dictionary& exports) {
+  const bool in_browser = GetNodeProcess() == NodeProcess::kBrowser;
   exports.SetMethod("createArchive", &Archive::Create)
-      .SetMethod("initAsarSupport", &InitAsarSupport);
+      .SetMethod("initAsarSupport", &InitAsarSupport)
+      .Set("inBrowserProcess", in_browser)
+      .Set("resourcesPath", GetResourcesPath());
 }
 
-const NativeModule kModule("ostrel_common_asar", &Initialize);
+const NativeModule kModule("ostrel_common_asar", &Initialize, NativeModule::Threads::kAny);
 
 }  // namespace
 }  // namespace ostrel::api

@@ -83,6 +83,18 @@ std::optional<std::filesystem::path> Archive::Realpath(const std::filesystem::pa
   return entry->path;
 }
 
+std::optional<std::filesystem::path> Archive::Readlink(const std::filesystem::path& inner) const {
+  const auto entry = Find(inner, LastLink::kKeep);
+  const auto target = entry ? base::Find<std::string>(*entry->node, "link") : std::nullopt;
+  if (!target) return std::nullopt;
+  std::filesystem::path path;
+  for (const std::string& name : base::Split(*target, "/\\")) {
+    if (name == "..") return std::nullopt;
+    if (!name.empty() && name != ".") path /= name;
+  }
+  return path;
+}
+
 std::optional<std::string> Archive::ReadFile(const std::filesystem::path& inner,
                                              size_t max_size) const {
   const auto info = GetFileInfo(inner);

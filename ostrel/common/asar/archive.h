@@ -43,6 +43,9 @@ class Archive {
   std::optional<std::vector<std::string>> Readdir(const std::filesystem::path& inner) const;
   // The target of a link, the real place of an entry below a link, or else `inner` itself.
   std::optional<std::filesystem::path> Realpath(const std::filesystem::path& inner) const;
+  // What a link names, as a path from the root, without following it further. Null for an entry
+  // that is no link, and for a target that would lead out of the archive.
+  std::optional<std::filesystem::path> Readlink(const std::filesystem::path& inner) const;
   // Null for an entry of more than `max_size` bytes, and for one that is unpacked and no regular
   // file.
   std::optional<std::string> ReadFile(const std::filesystem::path& inner, size_t max_size) const;
