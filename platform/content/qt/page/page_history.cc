@@ -269,8 +269,14 @@ void PageHistory::FlushTitles() {
 void PageHistory::ReportTitle(const Title& title) {
   Slot* const slot = FindSlot(committed_id_);
   if (!slot) return;
-  // Qt also signals when it makes a stand-in of the URL, for a document that has no title yet.
-  if (title.text.empty() && (slot->entry.title.empty() || slot->qt_url != title.url)) return;
+  // Qt also signals when it makes a stand-in of the URL, for a document that has no title yet, and
+  // the document may have given its title by the time that signal is handled.
+  if (title.text.empty()) {
+    const QWebEngineHistoryItem item = page_.qt_page().history()->currentItem();
+    if (slot->entry.title.empty() || slot->qt_url != title.url ||
+        (item.url() == title.url && !item.title().isEmpty()))
+      return;
+  }
   slot->entry.title = title.text;
   page_.NotifyObservers(&WebContentsObserver::TitleWasSet, title.text, !title.text.empty());
 }
