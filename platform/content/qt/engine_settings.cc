@@ -9,6 +9,7 @@
 #include "platform/base/command_line.h"
 #include "platform/base/files.h"
 #include "platform/base/logging.h"
+#include "platform/base/path_service.h"
 #include "platform/base/strings.h"
 #include "platform/content/content_client.h"
 #include "platform/content/qt/devtools/devtools_socket.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr char kSwitchesVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 constexpr char kDevToolsVariable[] = "QTWEBENGINE_REMOTE_DEBUGGING";
 constexpr char kDictionariesVariable[] = "QTWEBENGINE_DICTIONARIES_PATH";
+constexpr char kProcessVariable[] = "QTWEBENGINEPROCESS_PATH";
 constexpr char kFatalOnly[] = "3";
 
 constexpr std::string_view kWithheldSwitches[] = {
@@ -111,12 +113,15 @@ ScopedEngineSettings::ScopedEngineSettings() {
   qputenv(kDevToolsVariable,
           base::StringPrintf("%s:%d", kDevToolsServerHost, kDevToolsServerPort).c_str());
   qputenv(kDictionariesVariable, Dictionaries::folder().c_str());
+  // The engine's child processes run this executable: see RunEngineProcess.
+  qputenv(kProcessVariable, base::ExecutablePath().c_str());
 }
 
 ScopedEngineSettings::~ScopedEngineSettings() {
   qunsetenv(kSwitchesVariable);
   qunsetenv(kDevToolsVariable);
   qunsetenv(kDictionariesVariable);
+  qunsetenv(kProcessVariable);
 }
 
 }  // namespace content
