@@ -38,7 +38,8 @@ void CrashReporter::Start(const std::string& product_name, const std::string& co
                           const std::string& submit_url, bool auto_submit, bool pass_to_system,
                           const StringMap& extra_parameters) {
   SetUploadParameters(extra_parameters);
-  InitBreakpad(product_name, sanvo::GetApplicationVersion(), company_name, submit_url, auto_submit, pass_to_system);
+  InitBreakpad(product_name, sanvo::GetApplicationVersion(), company_name, submit_url, auto_submit,
+               pass_to_system);
 }
 
 void CrashReporter::SetUploadParameters(const StringMap& parameters) {

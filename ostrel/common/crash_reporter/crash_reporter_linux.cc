@@ -23,7 +23,8 @@ class CrashReporterLinux : public CrashReporter {
                     bool auto_submit, bool pass_to_system) override {
     std::vector<os::CrashKey> keys = {{"prod", kProductName}, {"ver", version}};
     for (const auto& [name, value] : upload_parameters_) keys.push_back({name, value});
-    const os::AfterDump after = pass_to_system ? os::AfterDump::kSystemHandling : os::AfterDump::kEnd;
+    const os::AfterDump after =
+        pass_to_system ? os::AfterDump::kSystemHandling : os::AfterDump::kEnd;
     if (!os::CrashHandler::Install(keys, after))
       LOG(ERROR) << "Cannot initialize out-of-process crash handler";
     if (!is_browser_ || service_started_) return;

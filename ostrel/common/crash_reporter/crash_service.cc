@@ -55,9 +55,10 @@ bool CrashService::Initialize(const std::string& application_name,
                               const std::filesystem::path& default_dump_folder) {
   const base::CommandLine& command_line = base::CommandLine::ForCurrentProcess();
   const std::filesystem::path checkpoint = operating_folder / "crash_checkpoint.txt";
-  const std::filesystem::path dump_folder = command_line.HasSwitch("dumps-dir")
-                                                ? std::filesystem::path(command_line.GetSwitchValue("dumps-dir"))
-                                                : default_dump_folder;
+  const std::filesystem::path dump_folder =
+      command_line.HasSwitch("dumps-dir")
+          ? std::filesystem::path(command_line.GetSwitchValue("dumps-dir"))
+          : default_dump_folder;
   const int max_reports =
       base::ParseInteger<int>(command_line.GetSwitchValue("max-reports")).value_or(-1);
   reporter_tag_ = command_line.GetSwitchValue("reporter");
@@ -80,8 +81,8 @@ bool CrashService::Initialize(const std::string& application_name,
   }
   LOG(INFO) << "application is " << application_name << "\ndumps at " << dump_folder;
   if (sender_)
-    LOG(INFO) << "checkpoint is " << checkpoint << "\nserver is " << upload_address_
-              << "\nmaximum " << max_reports << " reports/day"
+    LOG(INFO) << "checkpoint is " << checkpoint << "\nserver is " << upload_address_ << "\nmaximum "
+              << max_reports << " reports/day"
               << "\nreporter is " << reporter_tag_;
   if (!server_->Start()) {
     LOG(ERROR) << "could not start dumper";
@@ -120,8 +121,7 @@ void CrashService::OnDumpWritten(os::CrashDump& dump) {
     std::error_code error;
     if (!folder.is_absolute() || !MakeOwnFolder(folder)) {
       LOG(ERROR) << "could not use the dump location " << folder;
-    } else if (std::filesystem::rename(dump.path, folder / dump.path.filename(), error);
-               !error) {
+    } else if (std::filesystem::rename(dump.path, folder / dump.path.filename(), error); !error) {
       dump.path = folder / dump.path.filename();
     }
   }
@@ -143,7 +143,8 @@ void CrashService::SendReport(os::CrashDump dump) {
     const std::lock_guard lock(sending_lock_);
     LOG(INFO) << "trying to send report for pid = " << dump.pid;
     std::string answered;
-    const ReportSender::Result result = sender_->Send(upload_address_, dump.keys, dump.path, answered);
+    const ReportSender::Result result =
+        sender_->Send(upload_address_, dump.keys, dump.path, answered);
     bool done = true;
     switch (result) {
       case ReportSender::Result::kFailed:

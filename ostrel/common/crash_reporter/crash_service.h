@@ -18,7 +18,8 @@ class CrashService {
  public:
   CrashService();
 
-  bool Initialize(const std::string& application_name, const std::filesystem::path& operating_folder,
+  bool Initialize(const std::string& application_name,
+                  const std::filesystem::path& operating_folder,
                   const std::filesystem::path& default_dump_folder);
   // Until the last client has gone; answers the exit code.
   int ProcessingLoop();

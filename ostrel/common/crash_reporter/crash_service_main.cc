@@ -53,10 +53,10 @@ int CrashServiceMain() {
   }
 
   const int verbosity = base::ParseInteger<int>(command_line.GetSwitchValue("v")).value_or(0);
-  base::InitLogging({.minimum_severity = verbosity >= 1 ? base::LogSeverity::INFO
-                                                        : base::LogSeverity::WARNING,
-                     .file = *folder / "operation_log.txt",
-                     .with_process_and_time = true});
+  base::InitLogging(
+      {.minimum_severity = verbosity >= 1 ? base::LogSeverity::INFO : base::LogSeverity::WARNING,
+       .file = *folder / "operation_log.txt",
+       .with_process_and_time = true});
   std::string text;
   for (const auto& [name, value] : command_line.switches())
     text += " --" + name + (value.empty() ? "" : "=" + value);

@@ -11,7 +11,8 @@ inline constexpr char kCrashServiceVariable[] = "LUMETH_INTERNAL_CRASH_SERVICE";
 
 // The service's folder, "<application> Crashes" in the temporary folder, made when missing and
 // refused unless it is this user's alone.
-std::optional<std::filesystem::path> CreateCrashServiceDirectory(const std::string& application_name);
+std::optional<std::filesystem::path> CreateCrashServiceDirectory(
+    const std::string& application_name);
 
 // The crash service's process, to its end: answers 1 without an application's name, 2 when it
 // cannot start.

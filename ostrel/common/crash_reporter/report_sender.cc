@@ -40,13 +40,11 @@ int ReportSender::Today() {
 ReportSender::ReportSender(std::filesystem::path checkpoint_path, int max_reports_per_day)
     : checkpoint_path_(std::move(checkpoint_path)),
       max_reports_per_day_(max_reports_per_day),
-      checkpoint_(ParseCheckpoint(
-          base::ReadFile(checkpoint_path_, 4096).contents.value_or(""))) {}
+      checkpoint_(ParseCheckpoint(base::ReadFile(checkpoint_path_, 4096).contents.value_or(""))) {}
 
 ReportSender::Result ReportSender::Send(const std::string& url,
                                         const std::map<std::string, std::string>& fields,
-                                        const std::filesystem::path& dump,
-                                        std::string& report_id) {
+                                        const std::filesystem::path& dump, std::string& report_id) {
   const std::lock_guard lock(mutex_);
   const int today = Today();
   if (checkpoint_.date == today && checkpoint_.count >= max_reports_per_day_)

@@ -71,7 +71,7 @@ FormPostResult SendFormPost(const FormPost& post) {
   }
 
   const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(),
-                                                                  curl_easy_cleanup);
+                                                                 curl_easy_cleanup);
   if (!easy) return result;
   const std::string content_type = "Content-Type: multipart/form-data; boundary=" + boundary;
   const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(

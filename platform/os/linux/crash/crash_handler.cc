@@ -69,9 +69,9 @@ std::filesystem::path EndpointFolder() {
 }
 
 bool HasHandler(const struct sigaction& action) {
-  return (action.sa_flags & SA_SIGINFO) ? action.sa_sigaction != nullptr
-                                        : action.sa_handler != SIG_DFL &&
-                                              action.sa_handler != SIG_IGN;
+  return (action.sa_flags & SA_SIGINFO)
+             ? action.sa_sigaction != nullptr
+             : action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
 }
 
 void RequestDump(int signal, siginfo_t* info, ucontext_t* context) {
@@ -171,11 +171,11 @@ bool Connect(const std::filesystem::path& folder) {
     return false;
   }
 
-  const base::ScopedFd service(open((folder / crash::kServiceFileName).c_str(),
-                                    O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  void* const mapping = service ? mmap(nullptr, sizeof(uint64_t), PROT_READ, MAP_SHARED,
-                                       service.get(), 0)
-                                : MAP_FAILED;
+  const base::ScopedFd service(
+      open((folder / crash::kServiceFileName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  void* const mapping =
+      service ? mmap(nullptr, sizeof(uint64_t), PROT_READ, MAP_SHARED, service.get(), 0)
+              : MAP_FAILED;
   if (mapping == MAP_FAILED) return false;
   g_service_pid = static_cast<const volatile uint64_t*>(mapping);
   g_connection = connection.Release();
@@ -240,7 +240,8 @@ bool CrashHandler::Install(std::span<const CrashKey> keys, AfterDump after) {
   g_set_ptracer = UsesRestrictedPtrace();
 
   static char alternate_stack[64 * 1024];
-  const stack_t stack = {.ss_sp = alternate_stack, .ss_flags = 0, .ss_size = sizeof alternate_stack};
+  const stack_t stack = {
+      .ss_sp = alternate_stack, .ss_flags = 0, .ss_size = sizeof alternate_stack};
   sigaltstack(&stack, nullptr);
   for (size_t slot = 0; slot < std::size(kCrashSignals); ++slot) {
     struct sigaction action = {};
@@ -303,7 +304,7 @@ bool CrashHandler::StartService(std::span<const std::string> arguments) {
 // often the program installs its own; the program's is run from ours. The engine resets these
 // signals in each child it starts.
 extern "C" [[gnu::visibility("default")]] int sigaction(int signal, const struct sigaction* action,
-                                                       struct sigaction* old) {
+                                                        struct sigaction* old) {
   const int slot = os::SlotOf(signal);
   if (!os::g_installed || slot < 0) return os::RealSigaction()(signal, action, old);
   if (old) *old = os::g_program_actions[slot];

@@ -3,6 +3,10 @@
 #include <sys/ucontext.h>
 
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace os::crash {
 
@@ -37,5 +41,9 @@ struct Request {
   uint32_t key_count;
   Key keys[kMaxKeys];
 };
+
+// The keys of a request as it arrived, or nothing when it is not a whole request. Their texts are
+// made valid UTF-8 without line breaks, so that none can start a line of its own in a file.
+std::optional<std::map<std::string, std::string>> DecodeRequestKeys(std::string_view bytes);
 
 }  // namespace os::crash

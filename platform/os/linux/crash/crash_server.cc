@@ -69,18 +69,6 @@ std::string NewDumpName() {
   return name + ".dmp";
 }
 
-// A key's text as the client wrote it, made valid UTF-8 without line breaks, so that it cannot
-// start a line of its own in a file.
-std::string CleanText(const char* text, size_t size) {
-  std::string clean(text, strnlen(text, size));
-  std::erase(clean, '\r');
-  std::erase(clean, '\n');
-  if (base::IsValidUtf8(clean)) return clean;
-  for (char& c : clean)
-    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-  return clean;
-}
-
 class LinuxCrashServer : public CrashServer {
  public:
   LinuxCrashServer(base::ScopedFd listener, pid_t browser, std::filesystem::path dump_folder,
@@ -172,36 +160,32 @@ class LinuxCrashServer : public CrashServer {
       callbacks_.client_exited(pid);
       return;
     }
+    auto keys = crash::DecodeRequestKeys(
+        {reinterpret_cast<const char*>(request.get()), static_cast<size_t>(size)});
     if (descriptors.size() != 1 || !sender || sender->uid != getuid() ||
-        (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) ||
-        static_cast<size_t>(size) < offsetof(crash::Request, keys) ||
-        request->magic != crash::kRequestMagic || request->key_count > crash::kMaxKeys ||
-        static_cast<size_t>(size) !=
-            offsetof(crash::Request, keys) + request->key_count * sizeof(crash::Key)) {
+        (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) || !keys) {
       LOG(ERROR) << "A malformed crash request from pid " << client.pid << " is dropped";
       return;
     }
     // The answer's descriptor goes, and so lets the crashed process go on, whatever happens.
-    Dump(sender->pid, *request);
+    Dump(sender->pid, *request, std::move(*keys));
     const char done = 'k';
     (void)!write(descriptors[0].get(), &done, 1);
   }
 
-  void Dump(pid_t pid, const crash::Request& request) {
+  void Dump(pid_t pid, const crash::Request& request, std::map<std::string, std::string> keys) {
     if (pid != browser_ && !IsInTreeOf(pid, browser_)) {
       LOG(ERROR) << "No dump for pid " << pid << ", which is not of the browser's processes";
       return;
     }
     const std::string name = NewDumpName();
-    CrashDump dump{.pid = pid, .from_browser = pid == browser_, .path = dump_folder_ / name};
+    CrashDump dump{.pid = pid,
+                   .from_browser = pid == browser_,
+                   .path = dump_folder_ / name,
+                   .keys = std::move(keys)};
     if (name.empty() || !crash::WriteMinidump(pid, request, dump.path)) {
       LOG(ERROR) << "Could not write the dump of pid " << pid;
       return;
-    }
-    for (uint32_t i = 0; i < request.key_count; ++i) {
-      const crash::Key& key = request.keys[i];
-      std::string name = CleanText(key.name, sizeof key.name);
-      if (!name.empty()) dump.keys[std::move(name)] = CleanText(key.value, sizeof key.value);
     }
     callbacks_.dump_written(dump);
   }
@@ -222,8 +206,8 @@ std::unique_ptr<CrashServer> CrashServer::Create(std::filesystem::path dump_fold
   // The listening socket says who made it: the browser.
   const auto maker = PeerOf(listener.get());
   if (!maker || maker->uid != getuid()) return nullptr;
-  return std::make_unique<LinuxCrashServer>(std::move(listener), maker->pid,
-                                            std::move(dump_folder), std::move(callbacks));
+  return std::make_unique<LinuxCrashServer>(std::move(listener), maker->pid, std::move(dump_folder),
+                                            std::move(callbacks));
 }
 
 }  // namespace os

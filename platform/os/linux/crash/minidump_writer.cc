@@ -44,7 +44,7 @@ enum StreamType : uint32_t {
   kLinuxMaps = 0x47670009,
 };
 
-constexpr uint32_t kSignature = 0x504d444d;      // "MDMP"
+constexpr uint32_t kSignature = 0x504d444d;  // "MDMP"
 constexpr uint32_t kVersion = 0xa793;
 constexpr uint32_t kElfBuildIdSignature = 0x4270454c;  // "BpEL"
 constexpr uint32_t kPlatformLinux = 0x8201;
@@ -62,7 +62,9 @@ class DumpBuffer {
   }
   void PutBytes(std::string_view bytes) { bytes_.append(bytes); }
   void PutZeros(size_t count) { bytes_.append(count, '\0'); }
-  void Align(size_t alignment) { bytes_.resize((bytes_.size() + alignment - 1) / alignment * alignment); }
+  void Align(size_t alignment) {
+    bytes_.resize((bytes_.size() + alignment - 1) / alignment * alignment);
+  }
 
   template <typename T>
   void PutAt(uint32_t at, T value) {
@@ -214,7 +216,8 @@ pid_t OutsideThreadId(pid_t pid, const std::vector<pid_t>& threads, pid_t inside
     const std::string status = ReadProcFile(pid, base::StringPrintf("task/%d/status", thread));
     const size_t line = status.find("\nNSpid:");
     if (line == std::string::npos) continue;
-    const auto fields = base::Split(status.substr(line + 7, status.find('\n', line + 1) - line - 7), " \t");
+    const auto fields =
+        base::Split(status.substr(line + 7, status.find('\n', line + 1) - line - 7), " \t");
     if (!fields.empty() && base::ParseInteger<pid_t>(fields.back()) == inside) return thread;
   }
   return inside;
@@ -225,7 +228,8 @@ std::vector<pid_t> ListThreads(pid_t pid) {
   DIR* const folder = opendir(ProcPath(pid, "task").c_str());
   if (!folder) return threads;
   while (const dirent* entry = readdir(folder)) {
-    if (const auto id = base::ParseInteger<pid_t>(entry->d_name); id && threads.size() < kMaxThreads)
+    if (const auto id = base::ParseInteger<pid_t>(entry->d_name);
+        id && threads.size() < kMaxThreads)
       threads.push_back(*id);
   }
   closedir(folder);
@@ -366,7 +370,7 @@ std::string Serialize(pid_t pid, pid_t crashed, const Request& request,
   out.Put<uint16_t>(6);  // Processor level and revision.
   out.Put<uint16_t>(0);
   out.Put<uint8_t>(static_cast<uint8_t>(std::min(sysconf(_SC_NPROCESSORS_ONLN), 255L)));
-  out.Put<uint8_t>(1);      // A workstation.
+  out.Put<uint8_t>(1);                 // A workstation.
   out.PutZeros(3 * sizeof(uint32_t));  // Major, minor and build numbers.
   out.Put<uint32_t>(kPlatformLinux);
   out.Put<uint32_t>(version_at);
@@ -425,15 +429,16 @@ bool WriteMinidump(pid_t pid, const Request& request, const std::filesystem::pat
   }
 
   const std::vector<Mapping> mappings = ReadMappings(pid);
-  if (const base::ScopedFd memory(open(ProcPath(pid, "mem").c_str(), O_RDONLY | O_CLOEXEC)); memory) {
+  if (const base::ScopedFd memory(open(ProcPath(pid, "mem").c_str(), O_RDONLY | O_CLOEXEC));
+      memory) {
     for (Thread& thread : threads) {
       const uint64_t top = thread.registers.rsp - kRedZone;
       for (const Mapping& mapping : mappings) {
         if (top < mapping.start || top >= mapping.end) continue;
         thread.stack_start = top;
         thread.stack.resize(std::min(mapping.end, top + kStackBytes) - top);
-        const ssize_t read = pread(memory.get(), thread.stack.data(), thread.stack.size(),
-                                   static_cast<off_t>(top));
+        const ssize_t read =
+            pread(memory.get(), thread.stack.data(), thread.stack.size(), static_cast<off_t>(top));
         thread.stack.resize(read > 0 ? read : 0);
         break;
       }
