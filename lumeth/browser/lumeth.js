@@ -5,7 +5,7 @@
 const { isMainThread } = require('worker_threads');
 
 const NAMES = [
-  'app', 'BrowserWindow', 'clipboard', 'contentTracing', 'crashReporter', 'desktopCapturer', 'dialog',
+  'app', 'autoUpdater', 'BrowserWindow', 'clipboard', 'contentTracing', 'crashReporter', 'desktopCapturer', 'dialog',
   'DownloadItem', 'globalShortcut', 'ipc', 'Menu', 'nativeImage', 'powerMonitor', 'powerSaveBlocker',
   'protocol', 'screen', 'session', 'shell', 'systemPreferences', 'Tray', 'v8Util', 'webContents',
 ];
