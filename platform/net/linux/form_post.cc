@@ -1,6 +1,5 @@
 #include "platform/net/form_post.h"
 
-#include <curl/curl.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -9,12 +8,12 @@
 
 #include "platform/base/files.h"
 #include "platform/base/strings.h"
+#include "platform/net/blocking_request.h"
 
 namespace net {
 namespace {
 
 constexpr size_t kMaxFileSize = 64 << 20;
-constexpr size_t kMaxAnswerSize = 1 << 20;
 
 bool IsSafeName(std::string_view name) {
   for (const unsigned char c : name)
@@ -26,13 +25,6 @@ std::string NewBoundary() {
   uint32_t random[2] = {};
   if (getrandom(random, sizeof random, 0) != sizeof random) random[0] ^= getpid();
   return base::StringPrintf("---------------------------%08X%08X", random[0], random[1]);
-}
-
-size_t Collect(char* data, size_t size, size_t count, void* user) {
-  auto* const body = static_cast<std::string*>(user);
-  if (body->size() + size * count > kMaxAnswerSize) return 0;
-  body->append(data, size * count);
-  return size * count;
 }
 
 }  // namespace
@@ -70,38 +62,17 @@ FormPostResult SendFormPost(const FormPost& post) {
     return result;
   }
 
-  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(),
-                                                                 curl_easy_cleanup);
-  if (!easy) return result;
-  const std::string content_type = "Content-Type: multipart/form-data; boundary=" + boundary;
-  const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
-      curl_slist_append(curl_slist_append(nullptr, content_type.c_str()), "Expect:"),
-      curl_slist_free_all);
-  CURL* const handle = easy.get();
-  curl_easy_setopt(handle, CURLOPT_URL, post.url.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_USERAGENT, post.user_agent.c_str());
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body->data());
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(post.timeout.count()));
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Collect);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &result.body);
-  char error[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
-
-  // A body cut short by the connection fails here too, so an answer is always whole.
-  if (curl_easy_perform(handle) != CURLE_OK) {
-    result.error = error;
-    result.body.clear();
-    return result;
-  }
-  long status = 0;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  result.outcome = FormPostResult::Outcome::kAnswered;
-  result.status = static_cast<int>(status);
+  const BlockingAnswer answer = SendBlockingRequest(
+      {.url = post.url,
+       .user_agent = post.user_agent,
+       .headers = {"Content-Type: multipart/form-data; boundary=" + boundary},
+       .body = std::move(*body),
+       .timeout = post.timeout});
+  result.outcome = answer.answered ? FormPostResult::Outcome::kAnswered
+                                   : FormPostResult::Outcome::kFailed;
+  result.status = answer.status;
+  result.body = answer.body;
+  result.error = answer.error;
   return result;
 }
 
