@@ -108,8 +108,7 @@ std::string Sha256(std::string_view bytes) {
   return digest;
 }
 
-bool VerifySignature(const Proof& proof, std::string_view signed_data,
-                     std::string_view archive) {
+bool VerifySignature(const Proof& proof, std::string_view signed_data, std::string_view archive) {
   const auto* key_bytes = reinterpret_cast<const uint8_t*>(proof.public_key.data());
   const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
       d2i_PUBKEY(nullptr, &key_bytes, static_cast<long>(proof.public_key.size())), EVP_PKEY_free);

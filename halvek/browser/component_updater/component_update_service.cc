@@ -96,15 +96,16 @@ void ComponentUpdateService::RegisterComponent(std::unique_ptr<InstallerTraits> 
       auto manifest = ReadManifest(path);
       if (!manifest || !component.traits->VerifyInstallation(*manifest, path)) continue;
       component.version = version;
-      base::UiThread().PostTask(lifetime_.Guard(
-          [traits = component.traits, version = version.ToString(), path = path,
-           manifest = std::move(*manifest)]() mutable {
+      base::UiThread().PostTask(
+          lifetime_.Guard([traits = component.traits, version = version.ToString(), path = path,
+                           manifest = std::move(*manifest)]() mutable {
             traits->ComponentReady(version, path, std::move(manifest));
           }));
       break;
     }
   }
-  base::UiThread().PostTask(lifetime_.Guard([registered = std::move(registered)] { registered(); }));
+  base::UiThread().PostTask(
+      lifetime_.Guard([registered = std::move(registered)] { registered(); }));
 }
 
 std::vector<std::string> ComponentUpdateService::GetComponentIDs() const { return order_; }
@@ -126,9 +127,12 @@ void ComponentUpdateService::OnDemandUpdate(const std::string& id) {
   CheckRequest request{update_url_, id, component.version, component.traits,
                        install_root_ / component.traits->GetRelativeInstallDir()};
   auto notify = lifetime_.Guard([this, id](Event event) { Notify(event, id); });
-  auto finish = lifetime_.Guard([this, id](CheckOutcome outcome) { Finish(id, std::move(outcome)); });
+  auto finish =
+      lifetime_.Guard([this, id](CheckOutcome outcome) { Finish(id, std::move(outcome)); });
   std::thread([request = std::move(request), notify, finish]() mutable {
-    const auto post = [&](Event event) { base::UiThread().PostTask([=]() mutable { notify(event); }); };
+    const auto post = [&](Event event) {
+      base::UiThread().PostTask([=]() mutable { notify(event); });
+    };
     CheckOutcome outcome = RunCheck(request, post);
     base::UiThread().PostTask(
         [finish, outcome = std::move(outcome)]() mutable { finish(std::move(outcome)); });
@@ -190,8 +194,9 @@ CheckOutcome RunCheck(const CheckRequest& request, Notify notify) {
     if (package.answered && package.status == 200) break;
   }
   if (!package.answered || package.status != 200)
-    return Fail("The package could not be downloaded: " +
-                (package.answered ? base::StringPrintf("status %d", package.status) : package.error));
+    return Fail(
+        "The package could not be downloaded: " +
+        (package.answered ? base::StringPrintf("status %d", package.status) : package.error));
   if (base::Sha256Hex(package.body) != check->hash_sha256)
     return Fail("The package's SHA-256 is not the one the server named");
   const net::Crx3File crx = net::VerifyCrx3File(package.body, request.traits->GetHash());
@@ -201,7 +206,8 @@ CheckOutcome RunCheck(const CheckRequest& request, Notify notify) {
   const fs::path folder = request.folder / version.ToString();
   const fs::path unpacking = request.folder / (version.ToString() + kUnpackingSuffix);
   base::RemoveTree(unpacking);
-  if (!base::CreatePrivateDirectory(request.folder)) return Fail("Could not make " + request.folder.string());
+  if (!base::CreatePrivateDirectory(request.folder))
+    return Fail("Could not make " + request.folder.string());
   if (auto error = net::UnpackZip(crx.archive, unpacking)) return Fail(*error);
   const auto manifest = ReadManifest(unpacking);
   std::string failure;
@@ -223,7 +229,8 @@ CheckOutcome RunCheck(const CheckRequest& request, Notify notify) {
   }
   for (const auto& [older, path] : InstalledVersions(request.folder))
     if (older < version) base::RemoveTree(path);
-  return {.version = version, .folder = folder, .manifest = ReadManifest(folder).value_or(*manifest)};
+  return {
+      .version = version, .folder = folder, .manifest = ReadManifest(folder).value_or(*manifest)};
 }
 
 }  // namespace

@@ -64,9 +64,10 @@ std::optional<UpdateCheck> ParseApp(const base::Value& app) {
 std::optional<Version> Version::Parse(std::string_view text) {
   Version version;
   for (const std::string& piece : base::Split(text, ".")) {
-    const auto number = piece.size() <= 9 && piece.find_first_not_of("0123456789") == std::string::npos
-                            ? base::ParseInteger<uint32_t>(piece)
-                            : std::nullopt;
+    const auto number =
+        piece.size() <= 9 && piece.find_first_not_of("0123456789") == std::string::npos
+            ? base::ParseInteger<uint32_t>(piece)
+            : std::nullopt;
     if (!number || version.components_.size() == 4) return std::nullopt;
     version.components_.push_back(*number);
   }

@@ -24,7 +24,7 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
 BlockingAnswer SendBlockingRequest(const BlockingRequest& request) {
   BlockingAnswer answer;
   const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(),
-                                                                  curl_easy_cleanup);
+                                                                 curl_easy_cleanup);
   if (!easy) return answer;
   curl_slist* list = curl_slist_append(nullptr, "Expect:");
   for (const std::string& header : request.headers) list = curl_slist_append(list, header.c_str());

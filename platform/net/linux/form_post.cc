@@ -62,14 +62,14 @@ FormPostResult SendFormPost(const FormPost& post) {
     return result;
   }
 
-  const BlockingAnswer answer = SendBlockingRequest(
-      {.url = post.url,
-       .user_agent = post.user_agent,
-       .headers = {"Content-Type: multipart/form-data; boundary=" + boundary},
-       .body = std::move(*body),
-       .timeout = post.timeout});
-  result.outcome = answer.answered ? FormPostResult::Outcome::kAnswered
-                                   : FormPostResult::Outcome::kFailed;
+  const BlockingAnswer answer =
+      SendBlockingRequest({.url = post.url,
+                           .user_agent = post.user_agent,
+                           .headers = {"Content-Type: multipart/form-data; boundary=" + boundary},
+                           .body = std::move(*body),
+                           .timeout = post.timeout});
+  result.outcome =
+      answer.answered ? FormPostResult::Outcome::kAnswered : FormPostResult::Outcome::kFailed;
   result.status = answer.status;
   result.body = answer.body;
   result.error = answer.error;
