@@ -5,7 +5,7 @@ const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const { defineTask, scratch, test } = require('./support/harness');
+const { defineApp, defineTask, scratch, test } = require('./support/harness');
 
 // A zip archive that stores its files as they are.
 function zip(files) {
@@ -215,4 +215,52 @@ test('a registration needs an id and a key', async () => {
     '`publicKeyString` is invalid',
     '`componentId` is a required field',
   ]);
+});
+
+const WIDEVINE = 'oimompecagnajdejgnnjijobebaeigek';
+
+// Asks a page on loopback for Widevine, after registering its component in the main script.
+const asksForWidevine = defineApp(({ app, componentUpdater }) => {
+  const ready = new Promise((resolve) => componentUpdater.once('component-ready', (_, ...args) => resolve(args)));
+  componentUpdater.registerComponent(WIDEVINE);
+  app.on('ready', async () => {
+    const { evaluate, load, serve } = require('./support/pages');
+    const { webContents } = require('lumeth');
+    const origin = await serve({ '/': '<p>media' });
+    const page = webContents.create({});
+    await load(page, `${origin}/`);
+    const answer = await evaluate(
+      page,
+      `navigator.requestMediaKeySystemAccess('com.widevine.alpha', [{
+        initDataTypes: ['webm'], videoCapabilities: [{ contentType: 'video/webm; codecs="vp8"' }],
+      }]).then(() => 'resolved', (error) => error.name)`,
+    );
+    const found = await Promise.race([ready, new Promise((resolve) => setTimeout(resolve, 2000, null))]);
+    console.log(`returned ${JSON.stringify({ value: { answer, found } })}`);
+    app.exit(0);
+  });
+});
+
+test('an installed Widevine CDM that this engine speaks is given to pages', async () => {
+  for (const [interfaces, expected] of [['8, 10', 'resolved'], ['8', 'NotSupportedError']]) {
+    const home = scratch();
+    const folder = path.join(home, '.config/halvek/WidevineCdm/4.10.2449.0');
+    const library = path.join(folder, '_platform_specific/linux_x64/libwidevinecdm.so');
+    fs.mkdirSync(path.dirname(library), { recursive: true });
+    fs.writeFileSync(library, 'not a real library');
+    const manifest = {
+      version: '4.10.2449.0',
+      'x-cdm-module-versions': '4',
+      'x-cdm-interface-versions': interfaces,
+      'x-cdm-host-versions': '10',
+      'x-cdm-codecs': 'vp8,vp9.0',
+    };
+    fs.writeFileSync(path.join(folder, 'manifest.json'), JSON.stringify(manifest));
+    const { stdout, stderr } = await asksForWidevine.run({ home });
+    const result = stdout.match(/^returned (.*)$/m);
+    assert.ok(result, stderr);
+    const { answer, found } = JSON.parse(result[1]).value;
+    assert.equal(answer, expected);
+    assert.deepEqual(found, expected === 'resolved' ? [WIDEVINE, folder] : null);
+  }
 });

@@ -5,6 +5,7 @@
 #include "chromium_src/chrome/common/pref_names.h"
 #include "halvek/browser/component_updater/component_update_service.h"
 #include "halvek/browser/component_updater/configurator.h"
+#include "halvek/browser/component_updater/widevine_cdm_component_installer.h"
 #include "halvek/browser/halvek_content_browser_client.h"
 #include "platform/base/command_line.h"
 #include "platform/base/logging.h"
@@ -18,7 +19,12 @@ bool g_quitting = false;
 
 }  // namespace
 
-BrowserProcessImpl::BrowserProcessImpl() { g_browser_process = this; }
+BrowserProcessImpl::BrowserProcessImpl() {
+  g_browser_process = this;
+  // The engine takes a CDM only as it starts, so one that an earlier run installed counts now.
+  if (const auto user_data = base::PathService::Get(base::PathKey::kUserData))
+    component_updater::RegisterInstalledWidevineCdm(*user_data);
+}
 
 BrowserProcessImpl::~BrowserProcessImpl() { g_browser_process = nullptr; }
 

@@ -2,6 +2,7 @@
 
 #include "chromium_src/chrome/browser/browser_process_impl.h"
 #include "halvek/browser/component_updater/extension_component_installer.h"
+#include "halvek/browser/component_updater/widevine_cdm_component_installer.h"
 #include "ostrel/common/native_module.h"
 #include "platform/base/strings.h"
 #include "vexbind/arguments.h"
@@ -13,7 +14,9 @@ using component_updater::ComponentUpdateService;
 using component_updater::Event;
 
 ComponentUpdateService& ServiceForComponent(const std::string& id) {
-  return BrowserProcessImpl::Get().halvek_component_updater();
+  BrowserProcessImpl& browser = BrowserProcessImpl::Get();
+  return id == component_updater::kWidevineCdmComponentId ? browser.component_updater()
+                                                          : browser.halvek_component_updater();
 }
 
 void Initialize(vexbind::Dictionary& exports) {
@@ -52,16 +55,19 @@ void ComponentUpdater::RegisterComponent(vexbind::Arguments& arguments) {
   }
   const auto id = arguments.GetNext<std::string>();
   if (!id) throw vexbind::Error("`componentId` is a required field");
-  const auto key = arguments.GetNext<std::string>();
-  if (!key) throw vexbind::Error("`publicKeyString` is a required field");
-  if (key->empty() || !base::Base64Decode(*key))
-    throw vexbind::Error("`publicKeyString` is invalid");
-
   // Neither callback outlives this object.
   const auto ready = lifetime_.Guard([this, id = *id](const std::filesystem::path& folder) {
     Emit("component-ready", id, folder.string());
   });
   const auto registered = lifetime_.Guard([this, id = *id] { Emit("component-registered", id); });
+  if (*id == component_updater::kWidevineCdmComponentId)
+    return component_updater::RegisterWidevineCdmComponent(browser.component_updater(), registered,
+                                                           ready);
+
+  const auto key = arguments.GetNext<std::string>();
+  if (!key) throw vexbind::Error("`publicKeyString` is a required field");
+  if (key->empty() || !base::Base64Decode(*key))
+    throw vexbind::Error("`publicKeyString` is invalid");
   browser.halvek_component_updater().RegisterComponent(
       std::make_unique<component_updater::ExtensionComponentInstallerTraits>(*key, ready),
       registered);

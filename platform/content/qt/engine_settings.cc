@@ -11,6 +11,7 @@
 #include "platform/base/logging.h"
 #include "platform/base/path_service.h"
 #include "platform/base/strings.h"
+#include "platform/content/cdm_registry.h"
 #include "platform/content/content_client.h"
 #include "platform/content/qt/devtools/devtools_socket.h"
 #include "platform/content/qt/network/pac_script_url.h"
@@ -60,6 +61,8 @@ std::string EngineSwitches() {
   if (command_line.HasSwitch("remote-debugging-port"))
     ListenForDevToolsClients(
         RemoteDebuggingPort(command_line.GetSwitchValue("remote-debugging-port")));
+  for (const CdmInfo& cdm : CdmRegistry::GetAllRegisteredCdms())
+    if (cdm.type == "Widevine") command_line.AppendSwitch("widevine-path", cdm.path.string());
   command_line.AppendSwitch("site-per-process");
   command_line.AppendSwitch("disable-background-networking");
 
@@ -105,9 +108,14 @@ void SilenceQt() {
       });
 }
 
+bool g_applied = false;
+
 }  // namespace
 
+bool ScopedEngineSettings::HaveBeenApplied() { return g_applied; }
+
 ScopedEngineSettings::ScopedEngineSettings() {
+  g_applied = true;
   SilenceQt();
   qputenv(kSwitchesVariable, EngineSwitches().c_str());
   qputenv(kDevToolsVariable,
