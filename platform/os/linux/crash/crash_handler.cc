@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -17,6 +16,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/base/files.h"
 #include "platform/base/logging.h"
@@ -109,11 +109,19 @@ void RequestDump(int signal, siginfo_t* info, ucontext_t* context) {
   memcpy(CMSG_DATA(header), &answer[1], sizeof(int));
   const bool sent = sendmsg(g_connection, &message, MSG_NOSIGNAL) > 0;
   close(answer[1]);
-  if (sent) {
-    // The service answers, or hangs up, once the dump is on disk.
-    pollfd wait = {answer[0], POLLIN, 0};
-    while (poll(&wait, 1, kAnswerTimeoutMs) < 0 && errno == EINTR) {
-    }
+  // The service answers, or hangs up, once the dump is on disk. A sandboxed renderer may not poll,
+  // so this looks every few milliseconds.
+  constexpr int kLookMs = 5;
+  for (int waited = 0; sent && waited < kAnswerTimeoutMs; waited += kLookMs) {
+    char done;
+    iovec into = {&done, 1};
+    msghdr reply = {};
+    reply.msg_iov = &into;
+    reply.msg_iovlen = 1;
+    const ssize_t got = recvmsg(answer[0], &reply, MSG_DONTWAIT);
+    if (got >= 0 || (errno != EAGAIN && errno != EINTR)) break;
+    const timespec pause = {0, kLookMs * 1'000'000};
+    nanosleep(&pause, nullptr);
   }
   close(answer[0]);
 }
@@ -134,12 +142,18 @@ void HandleCrash(int signal, siginfo_t* info, void* raw_context) {
   // Ignoring a signal that someone sent is allowed; a fault cannot be ignored.
   if (program.sa_handler == SIG_IGN && info->si_code <= 0) return;
 
-  static std::atomic<bool> busy = false;
-  if (busy.exchange(true)) {
-    // Another thread is having the dump written, and will end the process.
-    for (;;) pause();
+  // The thread whose dump is being written. Another that crashes meanwhile waits for the end that
+  // that thread brings; the same one, crashing again in here, ends at once.
+  static std::atomic<pid_t> dumping = 0;
+  const pid_t thread = static_cast<pid_t>(syscall(SYS_gettid));
+  pid_t none = 0;
+  if (!dumping.compare_exchange_strong(none, thread)) {
+    if (none != thread) {
+      for (;;) pause();
+    }
+  } else {
+    RequestDump(signal, info, static_cast<ucontext_t*>(raw_context));
   }
-  RequestDump(signal, info, static_cast<ucontext_t*>(raw_context));
 
   if (g_end_without_core) {
     const rlimit none = {0, 0};
