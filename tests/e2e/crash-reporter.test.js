@@ -33,7 +33,8 @@ async function startCollector(answers) {
     const [status, body] = answers.shift() ?? [500, ''];
     response.writeHead(status).end(body);
   });
-  return Object.assign(await listen(server), { uploads });
+  // The runs that post to it keep the test going; it alone does not.
+  return Object.assign((await listen(server)).unref(), { uploads });
 }
 
 const crashes = defineApp(({ app, crashReporter }, { name, url, autoSubmit }) => {

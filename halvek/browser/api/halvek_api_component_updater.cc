@@ -56,10 +56,9 @@ void ComponentUpdater::RegisterComponent(vexbind::Arguments& arguments) {
   const auto id = arguments.GetNext<std::string>();
   if (!id) throw vexbind::Error("`componentId` is a required field");
   // Neither callback outlives this object.
-  const auto ready = lifetime_.Guard([this, id = *id](const std::filesystem::path& folder) {
-    Emit("component-ready", id, folder.string());
-  });
-  const auto registered = lifetime_.Guard([this, id = *id] { Emit("component-registered", id); });
+  const auto ready = lifetime_.Guard(
+      [this, id = *id](const std::filesystem::path& folder) { OnComponentReady(id, folder); });
+  const auto registered = lifetime_.Guard([this, id = *id] { OnComponentRegistered(id); });
   if (*id == component_updater::kWidevineCdmComponentId)
     return component_updater::RegisterWidevineCdmComponent(browser.component_updater(), registered,
                                                            ready);
@@ -68,9 +67,17 @@ void ComponentUpdater::RegisterComponent(vexbind::Arguments& arguments) {
   if (!key) throw vexbind::Error("`publicKeyString` is a required field");
   if (key->empty() || !base::Base64Decode(*key))
     throw vexbind::Error("`publicKeyString` is invalid");
-  browser.halvek_component_updater().RegisterComponent(
-      std::make_unique<component_updater::ExtensionComponentInstallerTraits>(*key, ready),
-      registered);
+  component_updater::RegisterExtensionComponent(browser.halvek_component_updater(), *key,
+                                                registered, ready);
+}
+
+void ComponentUpdater::OnComponentRegistered(const std::string& id) {
+  Emit("component-registered", id);
+}
+
+void ComponentUpdater::OnComponentReady(const std::string& id,
+                                        const std::filesystem::path& folder) {
+  Emit("component-ready", id, folder.string());
 }
 
 std::vector<std::string> ComponentUpdater::RegisteredComponentIDs() const {

@@ -24,6 +24,9 @@ class ComponentUpdater final : public ostrel::api::TrackableObject<ComponentUpda
   std::vector<std::string> RegisteredComponentIDs() const;
   void CheckNow(const std::string& id);
 
+  void OnComponentRegistered(const std::string& id);
+  void OnComponentReady(const std::string& id, const std::filesystem::path& folder);
+
   // component_updater::ServiceObserver:
   void OnEvent(component_updater::Event event, const std::string& id) override;
 

@@ -1,5 +1,6 @@
 #include "halvek/browser/component_updater/extension_component_installer.h"
 
+#include "halvek/browser/component_updater/component_update_service.h"
 #include "platform/base/files.h"
 #include "platform/base/strings.h"
 
@@ -39,6 +40,14 @@ void ExtensionComponentInstallerTraits::ComponentReady(const std::string& versio
                                                        const std::filesystem::path& folder,
                                                        base::Value manifest) {
   ready_(folder);
+}
+
+void RegisterExtensionComponent(ComponentUpdateService& service, const std::string& public_key,
+                                std::function<void()> registered,
+                                ExtensionComponentInstallerTraits::ReadyCallback ready) {
+  service.RegisterComponent(
+      std::make_unique<ExtensionComponentInstallerTraits>(public_key, std::move(ready)),
+      std::move(registered));
 }
 
 bool RewriteManifestFile(const std::filesystem::path& folder, const base::Value& manifest,

@@ -29,6 +29,13 @@ class ExtensionComponentInstallerTraits : public InstallerTraits {
   const ReadyCallback ready_;
 };
 
+class ComponentUpdateService;
+
+// Registers the component that the key, in Base64, signs with the service.
+void RegisterExtensionComponent(ComponentUpdateService& service, const std::string& public_key,
+                                std::function<void()> registered,
+                                ExtensionComponentInstallerTraits::ReadyCallback ready);
+
 // Writes the manifest with "key" set, replacing the file atomically. False when it could not.
 bool RewriteManifestFile(const std::filesystem::path& folder, const base::Value& manifest,
                          const std::string& public_key);

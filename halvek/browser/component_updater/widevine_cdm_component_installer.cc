@@ -37,6 +37,19 @@ bool CheckForCompatibleVersion(const base::Value& manifest, std::string_view key
   return false;
 }
 
+// The engine has no plug-ins, so the CDM goes to it directly, without an adapter.
+void RegisterWidevineCdm(const std::string& version, const fs::path& folder,
+                         const base::Value& manifest) {
+  const std::string codecs = base::Find<std::string>(manifest, "x-cdm-codecs").value_or("");
+  LOG(INFO) << "Register Widevine CDM with Halvek";
+  content::CdmRegistry::RegisterCdm({.type = "Widevine",
+                                     .version = version,
+                                     .path = GetCdmPlatformDirectory(folder) / kLibraryName,
+                                     .codecs = base::SplitList(codecs, ",")});
+  if (!content::CdmRegistry::TakesEffectNow())
+    LOG(INFO) << "The Widevine CDM " << version << " is used from the next start on";
+}
+
 class WidevineCdmComponentInstallerTraits : public InstallerTraits {
  public:
   explicit WidevineCdmComponentInstallerTraits(std::function<void(const fs::path&)> ready)
@@ -50,7 +63,8 @@ class WidevineCdmComponentInstallerTraits : public InstallerTraits {
   std::string GetName() const override { return kComponentName; }
 
   bool VerifyInstallation(const base::Value& manifest, const fs::path& folder) const override {
-    return IsCompatibleCdmManifest(manifest) && base::PathExists(GetCdmLibraryPath(folder));
+    return IsCompatibleCdmManifest(manifest) &&
+           base::PathExists(GetCdmPlatformDirectory(folder) / kLibraryName);
   }
 
   void ComponentReady(const std::string& version, const fs::path& folder,
@@ -59,13 +73,7 @@ class WidevineCdmComponentInstallerTraits : public InstallerTraits {
       LOG(INFO) << "Installed Widevine CDM component is incompatible.";
       return;
     }
-    const std::string codecs = base::Find<std::string>(manifest, "x-cdm-codecs").value_or("");
-    content::CdmRegistry::RegisterCdm({.type = "Widevine",
-                                       .version = version,
-                                       .path = GetCdmLibraryPath(folder),
-                                       .codecs = base::SplitList(codecs, ",")});
-    if (!content::CdmRegistry::TakesEffectNow())
-      LOG(INFO) << "The Widevine CDM " << version << " is used from the next start on";
+    RegisterWidevineCdm(version, folder, manifest);
     ready_(folder);
   }
 
@@ -83,9 +91,7 @@ bool IsCompatibleCdmManifest(const base::Value& manifest) {
          CheckForCompatibleVersion(manifest, "x-cdm-host-versions", {10, 11});
 }
 
-fs::path GetCdmLibraryPath(const fs::path& folder) {
-  return folder / kPlatformFolder / kLibraryName;
-}
+fs::path GetCdmPlatformDirectory(const fs::path& folder) { return folder / kPlatformFolder; }
 
 void RegisterWidevineCdmComponent(ComponentUpdateService& service, std::function<void()> registered,
                                   std::function<void(const fs::path&)> ready) {

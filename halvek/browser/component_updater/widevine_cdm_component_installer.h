@@ -17,8 +17,8 @@ extern const char kWidevineCdmComponentId[];
 // host 10 or 11.
 bool IsCompatibleCdmManifest(const base::Value& manifest);
 
-// The library of the CDM installed in `folder`.
-std::filesystem::path GetCdmLibraryPath(const std::filesystem::path& folder);
+// Where the CDM installed in `folder` keeps its library.
+std::filesystem::path GetCdmPlatformDirectory(const std::filesystem::path& folder);
 
 // Registers the Widevine CDM's component with `service`. Each ready version goes to the engine.
 void RegisterWidevineCdmComponent(ComponentUpdateService& service, std::function<void()> registered,

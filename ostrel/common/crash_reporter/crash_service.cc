@@ -133,7 +133,12 @@ void CrashService::OnDumpWritten(os::CrashDump& dump) {
   if (!AppendToFile(information_file.replace_extension("txt"), information))
     LOG(ERROR) << "could not write custom info file";
 
-  if (sender_) std::thread([this, dump] { SendReport(dump); }).detach();
+  if (!sender_) return;
+  try {
+    std::thread([this, dump] { SendReport(dump); }).detach();
+  } catch (const std::system_error&) {
+    LOG(ERROR) << "could not queue job";
+  }
 }
 
 void CrashService::SendReport(os::CrashDump dump) {
@@ -185,13 +190,18 @@ void CrashService::OnClientExited(int pid) {
   ++clients_terminated_;
   if (clients_terminated_ != clients_connected_) return;
   // A moment for a client that is about to connect, and for an upload to finish.
-  std::thread([this] {
+  const auto check = [this] {
     std::this_thread::sleep_for(1s);
     const std::lock_guard lock(sending_lock_);
     if (clients_terminated_ != clients_connected_) return;
     LOG(INFO) << "zero clients. exiting";
     Quit();
-  }).detach();
+  };
+  try {
+    std::thread(check).detach();
+  } catch (const std::system_error&) {
+    check();
+  }
 }
 
 void CrashService::Quit() {

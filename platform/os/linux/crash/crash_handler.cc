@@ -172,8 +172,9 @@ bool Connect(const std::filesystem::path& folder) {
   if (path.size() >= sizeof address.sun_path) return false;
   memcpy(address.sun_path, path.c_str(), path.size() + 1);
 
-  // Left open across exec, and inherited by what the zygote forks.
-  base::ScopedFd connection(socket(AF_UNIX, SOCK_SEQPACKET, 0));
+  // Left open across exec, and inherited by what the zygote forks. Until a service takes the
+  // endpoint over, connections wait in its queue; once that is full, a process goes without.
+  base::ScopedFd connection(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK, 0));
   if (!connection ||
       connect(connection.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
     return false;
@@ -234,7 +235,7 @@ bool CrashHandler::CreateEndpoint() {
   // Accepted connections inherit this, so that each request says who sent it.
   if (!listener || setsockopt(listener.get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0 ||
       bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listener.get(), 64) != 0)
+      listen(listener.get(), SOMAXCONN) != 0)
     return false;
   if (!base::WriteFileAtomically(*folder / crash::kServiceFileName,
                                  std::string(sizeof(uint64_t), '\0')))
