@@ -37,13 +37,15 @@ async function startCollector(answers) {
   return Object.assign((await listen(server)).unref(), { uploads });
 }
 
-const crashes = defineApp(({ app, crashReporter }, { name, url, autoSubmit }) => {
+const crashes = defineApp(({ app, crashReporter }, { name, url, autoSubmit, location }) => {
+  const extra = { long: 'x'.repeat(100), number: 3, 'with\nbreak': 'a\r\nb' };
+  if (location) extra['breakpad-dump-location'] = location;
   crashReporter.start({
     productName: name,
     companyName: 'Test',
     submitURL: url ?? '',
     autoSubmit: autoSubmit ?? false,
-    extra: { long: 'x'.repeat(100), number: 3, 'with\nbreak': 'a\r\nb' },
+    extra,
   });
   app.on('ready', () => process.crash());
 });
@@ -70,6 +72,17 @@ test('a crash of the browser leaves a dump that the debugger reads, with what it
   const trace = backtrace(path.join(folder, dumps[0]));
   assert.match(trace, /stop reason = signal SIGSEGV/);
   assert.match(trace, /halvek`base::Crash/);
+});
+
+test('the browser may have its dump put in a folder of its choice', async () => {
+  const location = path.join(scratch(), 'chosen');
+  const { result, files } = await runWithService(crashes, 'Moved', { location });
+  assert.equal(result.signal, 'SIGSEGV');
+  assert.deepEqual(files, ['operation_log.txt']);
+  const moved = fs.readdirSync(location).sort();
+  assert.equal(moved.length, 2);
+  assert.deepEqual(moved.map((file) => path.extname(file)), ['.dmp', '.txt']);
+  assert.equal(fs.statSync(location).mode & 0o777, 0o700);
 });
 
 const uploadAnswers = [
