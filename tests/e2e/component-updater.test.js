@@ -196,6 +196,27 @@ test('a signed component is installed, and one that fails a check is not', async
   assert.deepEqual(events, [['ready', 'mine', path.join(folder, '1.2.0')], ['registered', 'mine']]);
 });
 
+const updatesByItself = defineTask(async ({ app, componentUpdater }, { key }) => {
+  const owner = { publicKey: crypto.createPublicKey(key), privateKey: crypto.createPrivateKey(key) };
+  const server = await serveUpdates();
+  const files = { 'manifest.json': JSON.stringify({ name: 'thing', version: '2.0' }) };
+  server.offer = { version: '2.0', bytes: crx3(files, owner) };
+  app.commandLine.appendSwitch('component-updater', `fast-update,url-source=${server.url}`);
+  const updated = new Promise((resolve) =>
+    componentUpdater.once('component-update-updated', (_, ...args) => resolve(args)),
+  );
+  componentUpdater.registerComponent('mine', spki(owner.publicKey).toString('base64'));
+  return [await updated, letters(idOf(owner.publicKey))];
+});
+
+test('registered components are checked without being asked', async () => {
+  const key = crypto.generateKeyPairSync('rsa', { modulusLength: 2048 }).privateKey;
+  const [[id, version], expected] = await updatesByItself.run({
+    input: { key: key.export({ type: 'pkcs8', format: 'pem' }) },
+  });
+  assert.deepEqual([id, version], [expected, '2.0']);
+});
+
 const refuses = defineTask(({ componentUpdater }) =>
   [[], ['id'], ['id', ''], ['id', 'not base64!'], [3, 'a2V5']].map((args) => {
     try {

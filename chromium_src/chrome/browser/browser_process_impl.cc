@@ -44,6 +44,7 @@ component_updater::ComponentUpdateService& BrowserProcessImpl::halvek_component_
   if (!halvek_component_updater_) {
     halvek_component_updater_ = std::make_unique<component_updater::ComponentUpdateService>(
         component_updater::GetUpdateUrl(base::CommandLine::ForCurrentProcess()),
+        component_updater::GetUpdateDelays(base::CommandLine::ForCurrentProcess()),
         base::PathService::Get(base::PathKey::kUserData).value_or(""));
   }
   return *halvek_component_updater_;
@@ -53,6 +54,7 @@ component_updater::ComponentUpdateService& BrowserProcessImpl::component_updater
   if (!component_updater_) {
     component_updater_ = std::make_unique<component_updater::ComponentUpdateService>(
         component_updater::GetUpdateUrl(base::CommandLine::ForCurrentProcess()),
+        component_updater::GetUpdateDelays(base::CommandLine::ForCurrentProcess()),
         base::PathService::Get(base::PathKey::kUserData).value_or(""));
   }
   return *component_updater_;

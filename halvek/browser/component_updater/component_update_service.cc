@@ -79,8 +79,9 @@ std::string ComponentIdFromHash(std::string_view hash) {
   return id;
 }
 
-ComponentUpdateService::ComponentUpdateService(std::string update_url, fs::path install_root)
-    : update_url_(std::move(update_url)), install_root_(std::move(install_root)) {}
+ComponentUpdateService::ComponentUpdateService(std::string update_url, UpdateDelays delays,
+                                               fs::path install_root)
+    : update_url_(std::move(update_url)), delays_(delays), install_root_(std::move(install_root)) {}
 
 ComponentUpdateService::~ComponentUpdateService() = default;
 
@@ -106,6 +107,12 @@ void ComponentUpdateService::RegisterComponent(std::unique_ptr<InstallerTraits> 
   }
   base::UiThread().PostTask(
       lifetime_.Guard([registered = std::move(registered)] { registered(); }));
+  if (!timer_.IsRunning()) timer_.Start(delays_.initial, [this] { CheckAll(); });
+}
+
+void ComponentUpdateService::CheckAll() {
+  for (const std::string& id : order_) OnDemandUpdate(id);
+  timer_.Start(delays_.next_check, [this] { CheckAll(); });
 }
 
 std::vector<std::string> ComponentUpdateService::GetComponentIDs() const { return order_; }

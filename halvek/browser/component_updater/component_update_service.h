@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "halvek/browser/component_updater/configurator.h"
 #include "halvek/browser/component_updater/installer_traits.h"
 #include "halvek/browser/component_updater/update_protocol.h"
 #include "platform/base/lifetime.h"
 #include "platform/base/observer_list.h"
+#include "platform/base/timer.h"
 
 namespace component_updater {
 
@@ -46,8 +48,10 @@ class ComponentUpdateService {
     std::optional<Version> version;
   };
 
-  // Without an update URL, every check fails.
-  ComponentUpdateService(std::string update_url, std::filesystem::path install_root);
+  // Without an update URL, every check fails. Every component is checked `delays.initial` after
+  // the first registration, and then again and again.
+  ComponentUpdateService(std::string update_url, UpdateDelays delays,
+                         std::filesystem::path install_root);
   ~ComponentUpdateService();
 
   void AddObserver(ServiceObserver* observer) { observers_.AddObserver(observer); }
@@ -67,14 +71,17 @@ class ComponentUpdateService {
     std::optional<Version> version;
     bool checking = false;
   };
+  void CheckAll();
   void Notify(Event event, const std::string& id);
   void Finish(const std::string& id, CheckOutcome outcome);
 
   const std::string update_url_;
+  const UpdateDelays delays_;
   const std::filesystem::path install_root_;
   std::map<std::string, Component> components_;
   std::vector<std::string> order_;
   base::ObserverList<ServiceObserver> observers_;
+  base::OneShotTimer timer_;
   base::Lifetime lifetime_;
 };
 
