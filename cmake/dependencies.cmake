@@ -14,6 +14,7 @@ set_property(TARGET PkgConfig::gio PROPERTY INTERFACE_COMPILE_OPTIONS "")
 pkg_check_modules(qml REQUIRED IMPORTED_TARGET Qt6Qml)
 pkg_check_modules(xcb REQUIRED IMPORTED_TARGET xcb xcb-keysyms)
 pkg_check_modules(xcb_capture REQUIRED IMPORTED_TARGET xcb-composite xcb-damage xcb-randr)
+pkg_check_modules(libzip REQUIRED IMPORTED_TARGET libzip)
 
 add_library(qt INTERFACE)
 target_link_libraries(qt INTERFACE Qt6::DBus Qt6::Network Qt6::Widgets Qt6::WebChannel Qt6::WebEngineWidgets)

@@ -5,9 +5,10 @@
 const { isMainThread } = require('worker_threads');
 
 const NAMES = [
-  'app', 'BrowserWindow', 'clipboard', 'contentTracing', 'desktopCapturer', 'dialog', 'DownloadItem',
-  'globalShortcut', 'ipc', 'Menu', 'nativeImage', 'powerMonitor', 'powerSaveBlocker', 'protocol',
-  'screen', 'session', 'shell', 'systemPreferences', 'Tray', 'v8Util', 'webContents',
+  'app', 'autoUpdater', 'BrowserWindow', 'clipboard', 'componentUpdater', 'contentTracing',
+  'crashReporter', 'desktopCapturer', 'dialog', 'DownloadItem', 'globalShortcut', 'ipc', 'Menu',
+  'nativeImage', 'powerMonitor', 'powerSaveBlocker', 'protocol', 'screen', 'session', 'shell',
+  'systemPreferences', 'Tray', 'v8Util', 'webContents',
 ];
 
 function onMainThreadOnly(name) {

@@ -17,8 +17,9 @@ enum class LogSeverity { INFO, WARNING, ERROR, FATAL };
 
 struct LogSettings {
   LogSeverity minimum_severity = LogSeverity::WARNING;
-  std::filesystem::path file;  // Written to besides standard error.
-  bool start_afresh = false;   // Empties the file first.
+  std::filesystem::path file;          // Written to besides standard error.
+  bool start_afresh = false;           // Empties the file first.
+  bool with_process_and_time = false;  // Each line names its process, thread and time.
 };
 
 // Call before other threads start.

@@ -25,8 +25,15 @@ class ContentMainDelegate {
   ~ContentMainDelegate() = default;
 };
 
-// Runs the process to its end and answers its exit code. The engine's own child processes run a
-// program of the engine's and never get here.
+// Runs the process to its end and answers its exit code. The engine's own child processes go to
+// RunEngineProcess instead.
 int ContentMain(ContentMainDelegate& delegate, std::string_view process_type);
+
+// Whether the type is that of one of the engine's own child processes, which this executable runs
+// when the engine starts it.
+bool IsEngineProcessType(std::string_view process_type);
+
+// Runs one of the engine's child processes to its end and answers its exit code.
+int RunEngineProcess(int argc, const char** argv);
 
 }  // namespace content

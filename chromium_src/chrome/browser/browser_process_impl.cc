@@ -3,7 +3,11 @@
 #include "chromium_src/chrome/browser/profiles/profile_manager.h"
 #include "chromium_src/chrome/browser/resource_coordinator/tab_manager.h"
 #include "chromium_src/chrome/common/pref_names.h"
+#include "halvek/browser/component_updater/component_update_service.h"
+#include "halvek/browser/component_updater/configurator.h"
+#include "halvek/browser/component_updater/widevine_cdm_component_installer.h"
 #include "halvek/browser/halvek_content_browser_client.h"
+#include "platform/base/command_line.h"
 #include "platform/base/logging.h"
 #include "platform/base/path_service.h"
 #include "platform/base/prefs/json_pref_store.h"
@@ -15,7 +19,12 @@ bool g_quitting = false;
 
 }  // namespace
 
-BrowserProcessImpl::BrowserProcessImpl() { g_browser_process = this; }
+BrowserProcessImpl::BrowserProcessImpl() {
+  g_browser_process = this;
+  // The engine takes a CDM only as it starts, so one that an earlier run installed counts now.
+  if (const auto user_data = base::PathService::Get(base::PathKey::kUserData))
+    component_updater::RegisterInstalledWidevineCdm(*user_data);
+}
 
 BrowserProcessImpl::~BrowserProcessImpl() { g_browser_process = nullptr; }
 
@@ -29,6 +38,26 @@ ProfileManager* BrowserProcessImpl::profile_manager() {
 TabManager& BrowserProcessImpl::GetTabManager() {
   if (!tab_manager_) tab_manager_ = std::make_unique<TabManager>();
   return *tab_manager_;
+}
+
+component_updater::ComponentUpdateService& BrowserProcessImpl::halvek_component_updater() {
+  if (!halvek_component_updater_) {
+    halvek_component_updater_ = std::make_unique<component_updater::ComponentUpdateService>(
+        component_updater::GetUpdateUrl(base::CommandLine::ForCurrentProcess()),
+        component_updater::GetUpdateDelays(base::CommandLine::ForCurrentProcess()),
+        base::PathService::Get(base::PathKey::kUserData).value_or(""));
+  }
+  return *halvek_component_updater_;
+}
+
+component_updater::ComponentUpdateService& BrowserProcessImpl::component_updater() {
+  if (!component_updater_) {
+    component_updater_ = std::make_unique<component_updater::ComponentUpdateService>(
+        component_updater::GetUpdateUrl(base::CommandLine::ForCurrentProcess()),
+        component_updater::GetUpdateDelays(base::CommandLine::ForCurrentProcess()),
+        base::PathService::Get(base::PathKey::kUserData).value_or(""));
+  }
+  return *component_updater_;
 }
 
 base::PrefService& BrowserProcessImpl::local_state() {

@@ -12,6 +12,10 @@ namespace ostrel::api {
 class App;
 }
 
+namespace component_updater {
+class ComponentUpdateService;
+}
+
 // The services of the browser process that belong to no one profile.
 class BrowserProcessImpl {
  public:
@@ -37,6 +41,11 @@ class BrowserProcessImpl {
   ostrel::api::App* app() const { return app_; }
   void set_app(ostrel::api::App* app) { app_ = app; }
 
+  // The update service of components that the application names by their key, and the one of
+  // the engine's own components. Made on first use.
+  ::component_updater::ComponentUpdateService& halvek_component_updater();
+  ::component_updater::ComponentUpdateService& component_updater();
+
   // Destroys the profiles.
   void BeginShutdown();
   bool IsShuttingDown() const { return shutting_down_; }
@@ -48,6 +57,8 @@ class BrowserProcessImpl {
   std::unique_ptr<base::PrefService> local_state_;
   std::unique_ptr<ProfileManager> profile_manager_;
   std::unique_ptr<TabManager> tab_manager_;
+  std::unique_ptr<::component_updater::ComponentUpdateService> halvek_component_updater_;
+  std::unique_ptr<::component_updater::ComponentUpdateService> component_updater_;
   ostrel::api::App* app_ = nullptr;
 };
 

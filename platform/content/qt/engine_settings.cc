@@ -9,7 +9,9 @@
 #include "platform/base/command_line.h"
 #include "platform/base/files.h"
 #include "platform/base/logging.h"
+#include "platform/base/path_service.h"
 #include "platform/base/strings.h"
+#include "platform/content/cdm_registry.h"
 #include "platform/content/content_client.h"
 #include "platform/content/qt/devtools/devtools_socket.h"
 #include "platform/content/qt/network/pac_script_url.h"
@@ -21,6 +23,7 @@ namespace {
 constexpr char kSwitchesVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 constexpr char kDevToolsVariable[] = "QTWEBENGINE_REMOTE_DEBUGGING";
 constexpr char kDictionariesVariable[] = "QTWEBENGINE_DICTIONARIES_PATH";
+constexpr char kProcessVariable[] = "QTWEBENGINEPROCESS_PATH";
 constexpr char kFatalOnly[] = "3";
 
 constexpr std::string_view kWithheldSwitches[] = {
@@ -58,6 +61,8 @@ std::string EngineSwitches() {
   if (command_line.HasSwitch("remote-debugging-port"))
     ListenForDevToolsClients(
         RemoteDebuggingPort(command_line.GetSwitchValue("remote-debugging-port")));
+  for (const CdmInfo& cdm : CdmRegistry::GetAllRegisteredCdms())
+    if (cdm.type == "Widevine") command_line.AppendSwitch("widevine-path", cdm.path.string());
   command_line.AppendSwitch("site-per-process");
   command_line.AppendSwitch("disable-background-networking");
 
@@ -103,20 +108,28 @@ void SilenceQt() {
       });
 }
 
+bool g_applied = false;
+
 }  // namespace
 
+bool ScopedEngineSettings::HaveBeenApplied() { return g_applied; }
+
 ScopedEngineSettings::ScopedEngineSettings() {
+  g_applied = true;
   SilenceQt();
   qputenv(kSwitchesVariable, EngineSwitches().c_str());
   qputenv(kDevToolsVariable,
           base::StringPrintf("%s:%d", kDevToolsServerHost, kDevToolsServerPort).c_str());
   qputenv(kDictionariesVariable, Dictionaries::folder().c_str());
+  // The engine's child processes run this executable: see RunEngineProcess.
+  qputenv(kProcessVariable, base::ExecutablePath().c_str());
 }
 
 ScopedEngineSettings::~ScopedEngineSettings() {
   qunsetenv(kSwitchesVariable);
   qunsetenv(kDevToolsVariable);
   qunsetenv(kDictionariesVariable);
+  qunsetenv(kProcessVariable);
 }
 
 }  // namespace content

@@ -8,6 +8,8 @@ class ScopedEngineSettings {
  public:
   ScopedEngineSettings();
   ~ScopedEngineSettings();
+
+  static bool HaveBeenApplied();
 };
 
 }  // namespace content

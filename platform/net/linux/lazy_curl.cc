@@ -35,6 +35,7 @@ CURLcode curl_global_init(long flags) { FORWARD(curl_global_init, flags); }
 
 CURL* curl_easy_init() { FORWARD(curl_easy_init); }
 void curl_easy_cleanup(CURL* easy) { FORWARD(curl_easy_cleanup, easy); }
+CURLcode curl_easy_perform(CURL* easy) { FORWARD(curl_easy_perform, easy); }
 CURLcode curl_easy_pause(CURL* easy, int mask) { FORWARD(curl_easy_pause, easy, mask); }
 CURLcode(curl_easy_setopt)(CURL* easy, CURLoption option, ...) {
   FORWARD_VARIADIC(curl_easy_setopt, easy, option);

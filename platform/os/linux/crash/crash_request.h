@@ -1,0 +1,49 @@
+#pragma once
+
+#include <sys/ucontext.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace os::crash {
+
+// The environment variable that names the endpoint's folder, which holds these two files.
+inline constexpr char kEndpointVariable[] = "HALVEK_CRASH_ENDPOINT";
+inline constexpr char kSocketName[] = "socket";
+// Eight bytes: the service's process id, or 0 while none runs.
+inline constexpr char kServiceFileName[] = "service";
+// The service finds the endpoint's listening socket here.
+inline constexpr int kServiceEndpointFd = 3;
+
+inline constexpr uint32_t kRequestMagic = 0x48764431;  // "1DvH"
+inline constexpr int kMaxKeys = 64;
+// 63 UTF-16 units take at most 189 bytes of UTF-8.
+inline constexpr int kKeySize = 192;
+
+struct Key {
+  char name[kKeySize];
+  char value[kKeySize];
+};
+
+// What a crashing thread sends, with the descriptor that the service answers on once the dump is
+// written. The keys end the message, as many as `key_count` says.
+struct Request {
+  uint32_t magic;
+  int32_t signal;
+  int32_t code;
+  int32_t thread;  // As the crashed process sees it.
+  uint64_t address;
+  uint64_t registers[NGREG];
+  uint8_t float_state[512];  // The FXSAVE area.
+  uint32_t key_count;
+  Key keys[kMaxKeys];
+};
+
+// The keys of a request as it arrived, or nothing when it is not a whole request. Their texts are
+// made valid UTF-8 without line breaks, so that none can start a line of its own in a file.
+std::optional<std::map<std::string, std::string>> DecodeRequestKeys(std::string_view bytes);
+
+}  // namespace os::crash
