@@ -30,7 +30,6 @@ class WebContents : public TrackableObject<WebContents>,
                     public content::WebContentsObserver,
                     private PageChannel::Host,
                     private TabStripModelObserver,
-                    private sanvo::InspectableWebContentsDelegate,
                     private sanvo::InspectableWebContentsViewDelegate {
  public:
   static constexpr char kClassName[] = "WebContents";
@@ -164,6 +163,9 @@ class WebContents : public TrackableObject<WebContents>,
   bool IsDevToolsFocused() const;
   void ToggleDevTools(vexbind::Arguments& args);
   v8::Local<v8::Value> GetDevToolsWebContents();
+  void AddWorkSpace(const std::filesystem::path& path);
+  void RemoveWorkSpace(const std::filesystem::path& path);
+  sanvo::InspectableWebContents* GetManagedInspectable() override { return inspectable_.get(); }
   // sanvo::InspectableWebContentsDelegate:
   void DevToolsReloadPage() override;
   // sanvo::InspectableWebContentsViewDelegate:

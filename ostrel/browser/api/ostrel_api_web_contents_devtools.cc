@@ -10,6 +10,8 @@ void WebContents::BuildDevToolsPrototype(vexbind::ObjectTemplateBuilder& prototy
       .SetMethod("isDevToolsOpened", &WebContents::IsDevToolsOpened)
       .SetMethod("isDevToolsFocused", &WebContents::IsDevToolsFocused)
       .SetMethod("toggleDevTools", &WebContents::ToggleDevTools)
+      .SetMethod("addWorkSpace", &WebContents::AddWorkSpace)
+      .SetMethod("removeWorkSpace", &WebContents::RemoveWorkSpace)
       .SetProperty("devToolsWebContents", &WebContents::GetDevToolsWebContents);
 }
 
@@ -58,6 +60,16 @@ void WebContents::ToggleDevTools(vexbind::Arguments& args) {
   if (type_ == Type::kRemote) return;
   inspectable().SetDockState(!owner_window() || type_ != Type::kWindow ? "detach" : "");
   inspectable().ShowDevTools();
+}
+
+void WebContents::AddWorkSpace(const std::filesystem::path& path) {
+  if (path.empty()) throw vexbind::Error("path cannot be empty");
+  AddDevToolsFileSystem(path);
+}
+
+void WebContents::RemoveWorkSpace(const std::filesystem::path& path) {
+  if (path.empty()) throw vexbind::Error("path cannot be empty");
+  RemoveDevToolsFileSystem(path);
 }
 
 v8::Local<v8::Value> WebContents::GetDevToolsWebContents() {

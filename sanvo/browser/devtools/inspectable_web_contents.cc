@@ -233,6 +233,40 @@ void InspectableWebContents::SetIsDocked(const DispatchCallback& callback, bool 
   if (callback) callback(nullptr);
 }
 
+void InspectableWebContents::SaveToFile(const std::string& url, const std::string& content,
+                                        bool save_as) {
+  if (delegate_) delegate_->DevToolsSaveToFile(url, content, save_as);
+}
+
+void InspectableWebContents::AppendToFile(const std::string& url, const std::string& content) {
+  if (delegate_) delegate_->DevToolsAppendToFile(url, content);
+}
+
+void InspectableWebContents::RequestFileSystems() {
+  if (delegate_) delegate_->DevToolsRequestFileSystems();
+}
+
+void InspectableWebContents::AddFileSystem(const std::string& file_system_path) {
+  if (delegate_) delegate_->DevToolsAddFileSystem(std::filesystem::path(file_system_path));
+}
+
+void InspectableWebContents::RemoveFileSystem(const std::string& file_system_path) {
+  if (delegate_) delegate_->DevToolsRemoveFileSystem(std::filesystem::path(file_system_path));
+}
+
+void InspectableWebContents::IndexPath(int request_id, const std::string& file_system_path) {
+  if (delegate_) delegate_->DevToolsIndexPath(request_id, file_system_path);
+}
+
+void InspectableWebContents::StopIndexing(int request_id) {
+  if (delegate_) delegate_->DevToolsStopIndexing(request_id);
+}
+
+void InspectableWebContents::SearchInPath(int request_id, const std::string& file_system_path,
+                                          const std::string& query) {
+  if (delegate_) delegate_->DevToolsSearchInPath(request_id, file_system_path, query);
+}
+
 // Qt's host loads the front end's resources itself, so nothing that comes here is loaded.
 void InspectableWebContents::LoadNetworkResource(const DispatchCallback& callback,
                                                  const std::string& url, const std::string& headers,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,11 +21,22 @@ class PrefService;
 
 namespace sanvo {
 
-// What the front end asks of the embedder beyond showing itself.
+// What the front end asks of the embedder beyond showing itself. Each answer goes back through
+// CallClientFunction.
 class InspectableWebContentsDelegate {
  public:
   virtual ~InspectableWebContentsDelegate() = default;
   virtual void DevToolsReloadPage() {}
+  virtual void DevToolsSaveToFile(const std::string& url, const std::string& content,
+                                  bool save_as) {}
+  virtual void DevToolsAppendToFile(const std::string& url, const std::string& content) {}
+  virtual void DevToolsRequestFileSystems() {}
+  virtual void DevToolsAddFileSystem(const std::filesystem::path& path) {}
+  virtual void DevToolsRemoveFileSystem(const std::filesystem::path& path) {}
+  virtual void DevToolsIndexPath(int request_id, const std::string& file_system_path) {}
+  virtual void DevToolsStopIndexing(int request_id) {}
+  virtual void DevToolsSearchInPath(int request_id, const std::string& file_system_path,
+                                    const std::string& query) {}
 };
 
 // Hears of the DevTools view.
@@ -99,18 +111,18 @@ class InspectableWebContents final : private DevToolsEmbedderMessageDispatcher::
   void InspectedURLChanged(const std::string& url) override;
   void SetIsDocked(const DispatchCallback& callback, bool is_docked) override;
   void OpenInNewTab(const std::string& url) override {}
-  void SaveToFile(const std::string& url, const std::string& content, bool save_as) override {}
-  void AppendToFile(const std::string& url, const std::string& content) override {}
-  void RequestFileSystems() override {}
-  void AddFileSystem(const std::string& file_system_path) override {}
-  void RemoveFileSystem(const std::string& file_system_path) override {}
+  void SaveToFile(const std::string& url, const std::string& content, bool save_as) override;
+  void AppendToFile(const std::string& url, const std::string& content) override;
+  void RequestFileSystems() override;
+  void AddFileSystem(const std::string& file_system_path) override;
+  void RemoveFileSystem(const std::string& file_system_path) override;
   void UpgradeDraggedFileSystemPermissions(const std::string& file_system_url) override {}
-  void IndexPath(int request_id, const std::string& file_system_path) override {}
-  void StopIndexing(int request_id) override {}
+  void IndexPath(int request_id, const std::string& file_system_path) override;
+  void StopIndexing(int request_id) override;
   void LoadNetworkResource(const DispatchCallback& callback, const std::string& url,
                            const std::string& headers, int stream_id) override;
   void SearchInPath(int request_id, const std::string& file_system_path,
-                    const std::string& query) override {}
+                    const std::string& query) override;
   void SetWhitelistedShortcuts(const std::string& message) override {}
   void ZoomIn() override;
   void ZoomOut() override;
