@@ -58,6 +58,9 @@ class WebContentsObserver {
 
   virtual void DidChangeCursor(const Cursor& cursor) {}
 
+  // The page took the keyboard focus.
+  virtual void OnWebContentsFocused() {}
+
   // WebContents::WasShown or WasHidden, also when nothing changed.
   virtual void OnVisibilityChanged(bool visible) {}
 

@@ -169,6 +169,7 @@ class WebContents : public TrackableObject<WebContents>,
   // sanvo::InspectableWebContentsDelegate:
   void DevToolsReloadPage() override;
   // sanvo::InspectableWebContentsViewDelegate:
+  void DevToolsFocused() override;
   void DevToolsOpened() override;
   void DevToolsClosed() override;
 

@@ -79,6 +79,8 @@ v8::Local<v8::Value> WebContents::GetDevToolsWebContents() {
 
 void WebContents::DevToolsReloadPage() { Emit("devtools-reload-page"); }
 
+void WebContents::DevToolsFocused() { Emit("devtools-focused"); }
+
 void WebContents::DevToolsOpened() {
   content::WebContents* const devtools = inspectable_->GetDevToolsWebContents();
   if (!devtools) return;

@@ -121,6 +121,10 @@ void InspectableWebContents::WebContentsDestroyed() {
   if (view_delegate_) view_delegate_->DevToolsClosed();
 }
 
+void InspectableWebContents::OnWebContentsFocused() {
+  if (view_delegate_) view_delegate_->DevToolsFocused();
+}
+
 bool InspectableWebContents::IsDevToolsFocused() const {
   return IsDevToolsViewShowing() && devtools_->HasFocus();
 }
@@ -202,6 +206,11 @@ base::Value InspectableWebContents::GetFrontendPreferences() const {
 
 void InspectableWebContents::SetFrontendPreferences(base::Value preferences) {
   if (prefs()) prefs()->Set(kDevToolsPreferences, std::move(preferences));
+}
+
+// The front end asks to be brought to the front when it opens again: with its own zoom.
+void InspectableWebContents::ActivateWindow() {
+  if (devtools_ && prefs()) devtools_->SetZoomLevel(prefs()->Get<double>(kDevToolsZoomPref));
 }
 
 void InspectableWebContents::CloseWindow() { CloseDevTools(); }

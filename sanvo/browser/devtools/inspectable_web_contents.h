@@ -103,7 +103,7 @@ class InspectableWebContents final : private DevToolsEmbedderMessageDispatcher::
   void SetFrontendPreferences(base::Value preferences);
 
   // DevToolsEmbedderMessageDispatcher::Delegate:
-  void ActivateWindow() override {}
+  void ActivateWindow() override;
   void CloseWindow() override;
   void LoadCompleted() override;
   void SetInspectedPageBounds(const gfx::Rect& rect) override;
@@ -138,6 +138,7 @@ class InspectableWebContents final : private DevToolsEmbedderMessageDispatcher::
   void ClearPreferences() override;
 
   // content::WebContentsObserver, of the front end's page:
+  void OnWebContentsFocused() override;
   void WebContentsDestroyed() override;
 
   content::WebContents& inspected_;

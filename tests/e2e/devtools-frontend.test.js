@@ -41,7 +41,10 @@ const recordAnswers = `(() => {
 // Opens docked DevTools and answers a function that sends an embedder message as the front end
 // itself does, and resolves with the answers since once `done` holds for them.
 async function openFrontend() {
-  const page = (await openWindow({ width: 800, height: 600 }, '<h1>inspected</h1>')).webContents;
+  return openFrontendOf((await openWindow({ width: 800, height: 600 }, '<h1>inspected</h1>')).webContents);
+}
+
+async function openFrontendOf(page) {
   page.openDevTools({ mode: 'bottom' });
   await once(page, 'devtools-opened');
   const frontend = page.devToolsWebContents;
@@ -56,7 +59,7 @@ async function openFrontend() {
       return done(got) && got;
     });
   };
-  return { page, send, answered: () => evaluate(frontend, 'answers') };
+  return { page, frontend, send, answered: () => evaluate(frontend, 'answers') };
 }
 
 appTest('DevTools lists, indexes and searches the folders that the application adds', async () => {
@@ -125,5 +128,21 @@ appTest('DevTools saves through the save dialog, then to the same file', async (
   await send('append', [other, 'never'], () => true);
   assert.deepStrictEqual(await send('append', [url, '!']), [['appendedToURL', url]]);
   assert.deepStrictEqual(fs.readdirSync(folder), ['saved.txt']);
+  page.closeDevTools();
+});
+
+appTest('DevTools keep their own zoom, also when they open again', async () => {
+  const ratio = async (frontend) => Math.round((await evaluate(frontend, 'devicePixelRatio')) * 100);
+  const first = await openFrontend();
+  await first.send('zoomIn', [], () => true);
+  await until(async () => (await ratio(first.frontend)) === 110);
+  first.page.closeDevTools();
+
+  const { page, frontend, send } = await openFrontendOf(first.page);
+  assert.equal(await ratio(frontend), 110);
+  await send('bringToFront', [], () => true);
+  assert.equal(await ratio(frontend), 110);
+  await send('resetZoom', [], () => true);
+  await until(async () => (await ratio(frontend)) === 100);
   page.closeDevTools();
 });
