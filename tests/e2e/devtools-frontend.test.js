@@ -146,3 +146,34 @@ appTest('DevTools keep their own zoom, also when they open again', async () => {
   await until(async () => (await ratio(frontend)) === 100);
   page.closeDevTools();
 });
+
+// The text of the row that the Elements tree has selected, through the front end's shadow roots.
+const selectedElement = `(() => {
+  const find = (root) => {
+    const row = root.querySelector('.elements-tree-outline li.selected');
+    // The tree breaks its text where it may wrap.
+    if (row) return row.textContent.replaceAll('\\u200b', '');
+    for (const element of root.querySelectorAll('*')) {
+      const found = element.shadowRoot && find(element.shadowRoot);
+      if (found) return found;
+    }
+    return null;
+  };
+  return find(document);
+})()`;
+
+appTest('inspectElement opens DevTools at the element under the point', async () => {
+  const html = '<body style="margin:0"><h1 id=marker style="margin:0;height:50px">Marker</h1><p id=other>Other</p>';
+  const page = (await openWindow({ width: 800, height: 600 }, html)).webContents;
+  const opened = once(page, 'devtools-opened');
+  page.inspectElement(20, 20);
+  await opened;
+  const frontend = page.devToolsWebContents;
+  const selects = (id) => until(async () => (await evaluate(frontend, selectedElement))?.includes(`id="${id}"`));
+  await selects('marker');
+
+  const { y } = await evaluate(page, 'JSON.parse(JSON.stringify(other.getBoundingClientRect()))');
+  page.inspectElement(20, Math.ceil(y) + 5);
+  await selects('other');
+  page.closeDevTools();
+});

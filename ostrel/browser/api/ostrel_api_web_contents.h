@@ -162,6 +162,7 @@ class WebContents : public TrackableObject<WebContents>,
   bool IsDevToolsOpened() const;
   bool IsDevToolsFocused() const;
   void ToggleDevTools(vexbind::Arguments& args);
+  void InspectElement(int x, int y);
   v8::Local<v8::Value> GetDevToolsWebContents();
   void AddWorkSpace(const std::filesystem::path& path);
   void RemoveWorkSpace(const std::filesystem::path& path);

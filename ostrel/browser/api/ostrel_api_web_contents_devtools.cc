@@ -10,6 +10,7 @@ void WebContents::BuildDevToolsPrototype(vexbind::ObjectTemplateBuilder& prototy
       .SetMethod("isDevToolsOpened", &WebContents::IsDevToolsOpened)
       .SetMethod("isDevToolsFocused", &WebContents::IsDevToolsFocused)
       .SetMethod("toggleDevTools", &WebContents::ToggleDevTools)
+      .SetMethod("inspectElement", &WebContents::InspectElement)
       .SetMethod("addWorkSpace", &WebContents::AddWorkSpace)
       .SetMethod("removeWorkSpace", &WebContents::RemoveWorkSpace)
       .SetProperty("devToolsWebContents", &WebContents::GetDevToolsWebContents);
@@ -60,6 +61,16 @@ void WebContents::ToggleDevTools(vexbind::Arguments& args) {
   if (type_ == Type::kRemote) return;
   inspectable().SetDockState(!owner_window() || type_ != Type::kWindow ? "detach" : "");
   inspectable().ShowDevTools();
+}
+
+void WebContents::InspectElement(int x, int y) {
+  if (type_ == Type::kRemote) return;
+  if (!IsDevToolsOpened()) {
+    const bool docks = owner_window() && type_ != Type::kWebView && type_ != Type::kBackgroundPage;
+    inspectable().SetDockState(docks ? "" : "detach");
+    inspectable().ShowDevTools();
+  }
+  inspectable().InspectElement({x, y});
 }
 
 void WebContents::AddWorkSpace(const std::filesystem::path& path) {

@@ -118,7 +118,14 @@ void InspectableWebContents::WebContentsDestroyed() {
   devtools_ = nullptr;
   frontend_loaded_ = false;
   is_showing_ = false;
+  element_to_inspect_.reset();
   if (view_delegate_) view_delegate_->DevToolsClosed();
+}
+
+void InspectableWebContents::InspectElement(const gfx::Point& point) {
+  if (!devtools_) return;
+  if (frontend_loaded_) return frontend_host_->InspectElementAt(point);
+  element_to_inspect_ = point;
 }
 
 void InspectableWebContents::OnWebContentsFocused() {
@@ -219,6 +226,8 @@ void InspectableWebContents::LoadCompleted() {
   frontend_loaded_ = true;
   if (!can_dock_) is_docked_ = false;
   ShowView();
+  if (const auto point = std::exchange(element_to_inspect_, std::nullopt))
+    frontend_host_->InspectElementAt(*point);
   if (view_delegate_) view_delegate_->DevToolsOpened();
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/base/lifetime.h"
@@ -85,6 +86,8 @@ class InspectableWebContents final : private DevToolsEmbedderMessageDispatcher::
   void ShowDevTools();
   void CloseDevTools();
   bool IsDevToolsViewShowing() const { return devtools_ && is_showing_; }
+  // Shows the element at the point of the page's view in DevTools, once they have loaded.
+  void InspectElement(const gfx::Point& point);
   bool IsDevToolsFocused() const;
 
   // Runs `name(arguments...)` in the front end; the arguments after a null one are dropped.
@@ -153,6 +156,7 @@ class InspectableWebContents final : private DevToolsEmbedderMessageDispatcher::
   bool is_docked_ = true;
   bool can_dock_ = true;
   std::string dock_state_;
+  std::optional<gfx::Point> element_to_inspect_;
   base::Lifetime lifetime_;
 };
 
