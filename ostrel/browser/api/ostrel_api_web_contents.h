@@ -244,6 +244,8 @@ class WebContents : public TrackableObject<WebContents>,
   void DidGetRedirectForResourceRequest(const content::ResourceResponse& response,
                                         const GURL& new_url) override;
   void DidChangeVisibleSecurityState() override;
+  void DidRunInsecureContent(const GURL& url) override;
+  void DidBlockRunningInsecureContent(const GURL& url) override;
   void TitleWasSet(const std::string& title, bool explicit_set) override;
   void DidUpdateFaviconURL(const std::vector<GURL>& candidates) override;
   void DidChangeThemeColor(uint32_t color) override;
