@@ -12,6 +12,12 @@
 
 namespace ostrel {
 
+CommonWebContentsDelegate::CommonWebContentsDelegate() = default;
+
+CommonWebContentsDelegate::~CommonWebContentsDelegate() {
+  for (const auto& [request_id, job] : devtools_indexing_jobs_) job->Stop();
+}
+
 void CommonWebContentsDelegate::InitWithWebContents(content::WebContents& page) {
   managed_web_contents_ = &page;
   page.SetDelegate(this);

@@ -44,6 +44,10 @@ class DevToolsFrontendHost {
   // The undocked window's, in the screen; nothing while docked.
   virtual std::optional<gfx::Rect> GetWindowBounds() const = 0;
   virtual void SetWindowTitle(const std::string& title) = 0;
+
+  // Shows the element at `point` of the inspected page, in its view's coordinates, in the front
+  // end's tree of elements. Nothing when no element is there.
+  virtual void InspectElementAt(const gfx::Point& point) = 0;
 };
 
 }  // namespace content

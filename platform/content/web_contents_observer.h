@@ -45,6 +45,9 @@ class WebContentsObserver {
   virtual void DidGetRedirectForResourceRequest(const ResourceResponse& response,
                                                 const GURL& new_url) {}
   virtual void DidChangeVisibleSecurityState() {}
+  // A secure document ran, or was kept from running, content that came over plain HTTP.
+  virtual void DidRunInsecureContent(const GURL& url) {}
+  virtual void DidBlockRunningInsecureContent(const GURL& url) {}
 
   virtual void TitleWasSet(const std::string& title, bool explicit_set) {}
   virtual void DidUpdateFaviconURL(const std::vector<GURL>& candidates) {}
@@ -57,6 +60,9 @@ class WebContentsObserver {
   virtual void MediaStoppedPlaying() {}
 
   virtual void DidChangeCursor(const Cursor& cursor) {}
+
+  // The page took the keyboard focus.
+  virtual void OnWebContentsFocused() {}
 
   // WebContents::WasShown or WasHidden, also when nothing changed.
   virtual void OnVisibilityChanged(bool visible) {}

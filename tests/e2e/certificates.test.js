@@ -7,6 +7,7 @@ const { makeCertificate, makeHome } = require('./support/certificates');
 const { fetchText, serveSecurely, startProxy, visit } = require('./support/connections');
 const { appTest, defineTask, test } = require('./support/harness');
 const { evaluate, load, serve } = require('./support/pages');
+const { until } = require('./support/x11');
 
 const ERR_FAILED = -2;
 const ERR_ABORTED = -3;
@@ -206,6 +207,37 @@ trustingTest(
     assert.equal(await styleAfter(() => evaluate(page, image)), 'passive-mixed-content');
     const script = `document.head.appendChild(document.createElement('script')).src = '${plain}'`;
     assert.equal(await styleAfter(() => evaluate(page, script)), 'broken');
+  },
+  [],
+  ['--host-resolver-rules=MAP plain.test 127.0.0.1'],
+);
+
+trustingTest(
+  'a secure page tells of the plain scripts that it runs, or that are kept from it',
+  async ({ webContents }, identity) => {
+    const plain = (await serve({ '/x.js': 'document.title = "ran"' })).replace('127.0.0.1', 'plain.test');
+    const server = await serveSecurely(identity);
+    const script = `new Promise((resolve) => {
+      const script = document.head.appendChild(document.createElement('script'));
+      script.onload = script.onerror = resolve;
+      script.src = '${plain}/x.js';
+    })`;
+    const reports = async (options) => {
+      const page = webContents.create(options);
+      const heard = [];
+      for (const name of ['did-run-insecure-content', 'did-block-run-insecure-content'])
+        page.on(name, (event, details) => heard.push([name, details]));
+      await load(page, server.url);
+      await evaluate(page, script);
+      await until(() => heard.length > 0);
+      return [heard, await evaluate(page, 'document.title')];
+    };
+    const url = `${plain}/x.js`;
+    assert.deepStrictEqual(await reports({}), [[['did-block-run-insecure-content', [url]]], '']);
+    assert.deepStrictEqual(await reports({ allowRunningInsecureContent: true }), [
+      [['did-run-insecure-content', [url]]],
+      'ran',
+    ]);
   },
   [],
   ['--host-resolver-rules=MAP plain.test 127.0.0.1'],

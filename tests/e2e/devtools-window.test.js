@@ -6,7 +6,7 @@ const { appTest } = require('./support/harness');
 const { findWindows } = require('./support/desktop');
 const { evaluate, load, serve } = require('./support/pages');
 const { openWindow } = require('./support/windows');
-const { closeLikeUser, geometry, run, until } = require('./support/x11');
+const { click, closeLikeUser, geometry, run, until } = require('./support/x11');
 
 // What a page would post to reach the embedder through the relay of the front end's documents.
 const forgeEmbedderMessage = `performance.dispatchEvent(new CustomEvent('halvek-send', {
@@ -95,5 +95,22 @@ appTest('detached DevTools are a window whose close button closes them, and whos
 
   const second = await openDetached();
   assert.deepStrictEqual(await geometry(second), bounds);
+  page.closeDevTools();
+});
+
+appTest('a click into docked DevTools tells the page that they have the focus', async () => {
+  const window = await openWindow({ width: 800, height: 600 }, '<h1 id=marker>Marker</h1>');
+  const page = window.webContents;
+  page.openDevTools({ mode: 'bottom' });
+  await once(page, 'devtools-opened');
+  page.focus();
+  await until(() => page.isFocused());
+  assert.ok(!page.isDevToolsFocused());
+
+  const focused = once(page, 'devtools-focused');
+  const { x, y, width, height } = await geometry(window);
+  await click(x + (width >> 1), y + height - 40);
+  await focused;
+  assert.ok(page.isDevToolsFocused());
   page.closeDevTools();
 });

@@ -30,7 +30,6 @@ class WebContents : public TrackableObject<WebContents>,
                     public content::WebContentsObserver,
                     private PageChannel::Host,
                     private TabStripModelObserver,
-                    private sanvo::InspectableWebContentsDelegate,
                     private sanvo::InspectableWebContentsViewDelegate {
  public:
   static constexpr char kClassName[] = "WebContents";
@@ -163,10 +162,15 @@ class WebContents : public TrackableObject<WebContents>,
   bool IsDevToolsOpened() const;
   bool IsDevToolsFocused() const;
   void ToggleDevTools(vexbind::Arguments& args);
+  void InspectElement(int x, int y);
   v8::Local<v8::Value> GetDevToolsWebContents();
+  void AddWorkSpace(const std::filesystem::path& path);
+  void RemoveWorkSpace(const std::filesystem::path& path);
+  sanvo::InspectableWebContents* GetManagedInspectable() override { return inspectable_.get(); }
   // sanvo::InspectableWebContentsDelegate:
   void DevToolsReloadPage() override;
   // sanvo::InspectableWebContentsViewDelegate:
+  void DevToolsFocused() override;
   void DevToolsOpened() override;
   void DevToolsClosed() override;
 
@@ -240,6 +244,8 @@ class WebContents : public TrackableObject<WebContents>,
   void DidGetRedirectForResourceRequest(const content::ResourceResponse& response,
                                         const GURL& new_url) override;
   void DidChangeVisibleSecurityState() override;
+  void DidRunInsecureContent(const GURL& url) override;
+  void DidBlockRunningInsecureContent(const GURL& url) override;
   void TitleWasSet(const std::string& title, bool explicit_set) override;
   void DidUpdateFaviconURL(const std::vector<GURL>& candidates) override;
   void DidChangeThemeColor(uint32_t color) override;

@@ -10,6 +10,9 @@ void WebContents::BuildDevToolsPrototype(vexbind::ObjectTemplateBuilder& prototy
       .SetMethod("isDevToolsOpened", &WebContents::IsDevToolsOpened)
       .SetMethod("isDevToolsFocused", &WebContents::IsDevToolsFocused)
       .SetMethod("toggleDevTools", &WebContents::ToggleDevTools)
+      .SetMethod("inspectElement", &WebContents::InspectElement)
+      .SetMethod("addWorkSpace", &WebContents::AddWorkSpace)
+      .SetMethod("removeWorkSpace", &WebContents::RemoveWorkSpace)
       .SetProperty("devToolsWebContents", &WebContents::GetDevToolsWebContents);
 }
 
@@ -60,12 +63,34 @@ void WebContents::ToggleDevTools(vexbind::Arguments& args) {
   inspectable().ShowDevTools();
 }
 
+void WebContents::InspectElement(int x, int y) {
+  if (type_ == Type::kRemote) return;
+  if (!IsDevToolsOpened()) {
+    const bool docks = owner_window() && type_ != Type::kWebView && type_ != Type::kBackgroundPage;
+    inspectable().SetDockState(docks ? "" : "detach");
+    inspectable().ShowDevTools();
+  }
+  inspectable().InspectElement({x, y});
+}
+
+void WebContents::AddWorkSpace(const std::filesystem::path& path) {
+  if (path.empty()) throw vexbind::Error("path cannot be empty");
+  AddDevToolsFileSystem(path);
+}
+
+void WebContents::RemoveWorkSpace(const std::filesystem::path& path) {
+  if (path.empty()) throw vexbind::Error("path cannot be empty");
+  RemoveDevToolsFileSystem(path);
+}
+
 v8::Local<v8::Value> WebContents::GetDevToolsWebContents() {
   if (devtools_web_contents_.IsEmpty()) return v8::Null(isolate());
   return devtools_web_contents_.Get(isolate());
 }
 
 void WebContents::DevToolsReloadPage() { Emit("devtools-reload-page"); }
+
+void WebContents::DevToolsFocused() { Emit("devtools-focused"); }
 
 void WebContents::DevToolsOpened() {
   content::WebContents* const devtools = inspectable_->GetDevToolsWebContents();

@@ -63,6 +63,15 @@ void WebContents::OnBrowserReport(const std::string& channel, const base::ListVa
   Emit(channel, arguments);
 }
 
+// As the reports that come by OnBrowserReport: with the list of their arguments.
+void WebContents::DidRunInsecureContent(const GURL& url) {
+  Emit("did-run-insecure-content", base::ListValue{url.spec()});
+}
+
+void WebContents::DidBlockRunningInsecureContent(const GURL& url) {
+  Emit("did-block-run-insecure-content", base::ListValue{url.spec()});
+}
+
 void WebContents::DidChangeCursor(const content::Cursor& cursor) {
   const std::string_view type = CursorTypeToString(static_cast<int>(cursor.type));
   if (cursor.image.IsEmpty()) {

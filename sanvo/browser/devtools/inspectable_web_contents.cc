@@ -118,7 +118,18 @@ void InspectableWebContents::WebContentsDestroyed() {
   devtools_ = nullptr;
   frontend_loaded_ = false;
   is_showing_ = false;
+  element_to_inspect_.reset();
   if (view_delegate_) view_delegate_->DevToolsClosed();
+}
+
+void InspectableWebContents::InspectElement(const gfx::Point& point) {
+  if (!devtools_) return;
+  if (frontend_loaded_) return frontend_host_->InspectElementAt(point);
+  element_to_inspect_ = point;
+}
+
+void InspectableWebContents::OnWebContentsFocused() {
+  if (view_delegate_) view_delegate_->DevToolsFocused();
 }
 
 bool InspectableWebContents::IsDevToolsFocused() const {
@@ -204,12 +215,19 @@ void InspectableWebContents::SetFrontendPreferences(base::Value preferences) {
   if (prefs()) prefs()->Set(kDevToolsPreferences, std::move(preferences));
 }
 
+// The front end asks to be brought to the front when it opens again: with its own zoom.
+void InspectableWebContents::ActivateWindow() {
+  if (devtools_ && prefs()) devtools_->SetZoomLevel(prefs()->Get<double>(kDevToolsZoomPref));
+}
+
 void InspectableWebContents::CloseWindow() { CloseDevTools(); }
 
 void InspectableWebContents::LoadCompleted() {
   frontend_loaded_ = true;
   if (!can_dock_) is_docked_ = false;
   ShowView();
+  if (const auto point = std::exchange(element_to_inspect_, std::nullopt))
+    frontend_host_->InspectElementAt(*point);
   if (view_delegate_) view_delegate_->DevToolsOpened();
 }
 
@@ -231,6 +249,40 @@ void InspectableWebContents::SetIsDocked(const DispatchCallback& callback, bool 
     if (is_showing_) ShowView();
   }
   if (callback) callback(nullptr);
+}
+
+void InspectableWebContents::SaveToFile(const std::string& url, const std::string& content,
+                                        bool save_as) {
+  if (delegate_) delegate_->DevToolsSaveToFile(url, content, save_as);
+}
+
+void InspectableWebContents::AppendToFile(const std::string& url, const std::string& content) {
+  if (delegate_) delegate_->DevToolsAppendToFile(url, content);
+}
+
+void InspectableWebContents::RequestFileSystems() {
+  if (delegate_) delegate_->DevToolsRequestFileSystems();
+}
+
+void InspectableWebContents::AddFileSystem(const std::string& file_system_path) {
+  if (delegate_) delegate_->DevToolsAddFileSystem(std::filesystem::path(file_system_path));
+}
+
+void InspectableWebContents::RemoveFileSystem(const std::string& file_system_path) {
+  if (delegate_) delegate_->DevToolsRemoveFileSystem(std::filesystem::path(file_system_path));
+}
+
+void InspectableWebContents::IndexPath(int request_id, const std::string& file_system_path) {
+  if (delegate_) delegate_->DevToolsIndexPath(request_id, file_system_path);
+}
+
+void InspectableWebContents::StopIndexing(int request_id) {
+  if (delegate_) delegate_->DevToolsStopIndexing(request_id);
+}
+
+void InspectableWebContents::SearchInPath(int request_id, const std::string& file_system_path,
+                                          const std::string& query) {
+  if (delegate_) delegate_->DevToolsSearchInPath(request_id, file_system_path, query);
 }
 
 // Qt's host loads the front end's resources itself, so nothing that comes here is loaded.

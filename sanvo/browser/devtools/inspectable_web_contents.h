@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/base/lifetime.h"
@@ -20,11 +22,22 @@ class PrefService;
 
 namespace sanvo {
 
-// What the front end asks of the embedder beyond showing itself.
+// What the front end asks of the embedder beyond showing itself. Each answer goes back through
+// CallClientFunction.
 class InspectableWebContentsDelegate {
  public:
   virtual ~InspectableWebContentsDelegate() = default;
   virtual void DevToolsReloadPage() {}
+  virtual void DevToolsSaveToFile(const std::string& url, const std::string& content,
+                                  bool save_as) {}
+  virtual void DevToolsAppendToFile(const std::string& url, const std::string& content) {}
+  virtual void DevToolsRequestFileSystems() {}
+  virtual void DevToolsAddFileSystem(const std::filesystem::path& path) {}
+  virtual void DevToolsRemoveFileSystem(const std::filesystem::path& path) {}
+  virtual void DevToolsIndexPath(int request_id, const std::string& file_system_path) {}
+  virtual void DevToolsStopIndexing(int request_id) {}
+  virtual void DevToolsSearchInPath(int request_id, const std::string& file_system_path,
+                                    const std::string& query) {}
 };
 
 // Hears of the DevTools view.
@@ -73,6 +86,8 @@ class InspectableWebContents final : private DevToolsEmbedderMessageDispatcher::
   void ShowDevTools();
   void CloseDevTools();
   bool IsDevToolsViewShowing() const { return devtools_ && is_showing_; }
+  // Shows the element at the point of the page's view in DevTools, once they have loaded.
+  void InspectElement(const gfx::Point& point);
   bool IsDevToolsFocused() const;
 
   // Runs `name(arguments...)` in the front end; the arguments after a null one are dropped.
@@ -91,7 +106,7 @@ class InspectableWebContents final : private DevToolsEmbedderMessageDispatcher::
   void SetFrontendPreferences(base::Value preferences);
 
   // DevToolsEmbedderMessageDispatcher::Delegate:
-  void ActivateWindow() override {}
+  void ActivateWindow() override;
   void CloseWindow() override;
   void LoadCompleted() override;
   void SetInspectedPageBounds(const gfx::Rect& rect) override;
@@ -99,18 +114,18 @@ class InspectableWebContents final : private DevToolsEmbedderMessageDispatcher::
   void InspectedURLChanged(const std::string& url) override;
   void SetIsDocked(const DispatchCallback& callback, bool is_docked) override;
   void OpenInNewTab(const std::string& url) override {}
-  void SaveToFile(const std::string& url, const std::string& content, bool save_as) override {}
-  void AppendToFile(const std::string& url, const std::string& content) override {}
-  void RequestFileSystems() override {}
-  void AddFileSystem(const std::string& file_system_path) override {}
-  void RemoveFileSystem(const std::string& file_system_path) override {}
+  void SaveToFile(const std::string& url, const std::string& content, bool save_as) override;
+  void AppendToFile(const std::string& url, const std::string& content) override;
+  void RequestFileSystems() override;
+  void AddFileSystem(const std::string& file_system_path) override;
+  void RemoveFileSystem(const std::string& file_system_path) override;
   void UpgradeDraggedFileSystemPermissions(const std::string& file_system_url) override {}
-  void IndexPath(int request_id, const std::string& file_system_path) override {}
-  void StopIndexing(int request_id) override {}
+  void IndexPath(int request_id, const std::string& file_system_path) override;
+  void StopIndexing(int request_id) override;
   void LoadNetworkResource(const DispatchCallback& callback, const std::string& url,
                            const std::string& headers, int stream_id) override;
   void SearchInPath(int request_id, const std::string& file_system_path,
-                    const std::string& query) override {}
+                    const std::string& query) override;
   void SetWhitelistedShortcuts(const std::string& message) override {}
   void ZoomIn() override;
   void ZoomOut() override;
@@ -126,6 +141,7 @@ class InspectableWebContents final : private DevToolsEmbedderMessageDispatcher::
   void ClearPreferences() override;
 
   // content::WebContentsObserver, of the front end's page:
+  void OnWebContentsFocused() override;
   void WebContentsDestroyed() override;
 
   content::WebContents& inspected_;
@@ -140,6 +156,7 @@ class InspectableWebContents final : private DevToolsEmbedderMessageDispatcher::
   bool is_docked_ = true;
   bool can_dock_ = true;
   std::string dock_state_;
+  std::optional<gfx::Point> element_to_inspect_;
   base::Lifetime lifetime_;
 };
 

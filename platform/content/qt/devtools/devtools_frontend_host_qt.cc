@@ -20,6 +20,21 @@ constexpr char kFrontendOrigin[] = "devtools://devtools";
 // The front end's own world, where answers run.
 constexpr auto kFrontendWorld = QWebEngineScript::MainWorld;
 
+// The front end selects an element of its own once it has the page's document, and that must
+// not come after ours: wait until its tree of elements has a selection, for a while at most.
+constexpr char kRevealNodeScript[] = R"js((() => {
+  const event = %s;
+  const isSelected = (root) =>
+    !!root.querySelector('.elements-tree-outline li.selected') ||
+    [...root.querySelectorAll('*')].some((element) => element.shadowRoot && isSelected(element.shadowRoot));
+  const until = performance.now() + 5000;
+  const reveal = () => {
+    if (isSelected(document) || performance.now() > until) DevToolsAPI.dispatchMessage(event);
+    else requestAnimationFrame(reveal);
+  };
+  reveal();
+})();)js";
+
 // Runs in the front end's world before its own scripts. It tells the front end whether it may
 // dock, which it reads from its URL, and takes the messages for the embedder that Qt's host does
 // not answer: they go on through the channel's relay.
@@ -154,7 +169,20 @@ class DevToolsFrontendHostQt final : public DevToolsFrontendHost {
     if (is_window_) ViewOf(frontend_).setWindowTitle(QString::fromStdString(title));
   }
 
- private:
+  // The engine finds the element on our session, and the front end hears of it as it would
+  // from the page's own inspect mode.
+  void InspectElementAt(const gfx::Point& point) override {
+    inspected_.target().session().Send(
+        "DOM.getNodeForLocation", {{"x", point.x}, {"y", point.y}},
+        lifetime_.Guard([this](const DevToolsSession::Reply& reply) {
+          const std::optional<int> node = base::Find<int>(reply.result, "backendNodeId");
+          if (!node) return;
+          const base::Value event = {{"method", "Overlay.inspectNodeRequested"},
+                                     {"params", {{"backendNodeId", *node}}}};
+          ExecuteScript(base::StringPrintf(kRevealNodeScript, base::ToJson(event).c_str()));
+        }));
+  }
+
   static PageView& ViewOf(const EnginePage& page) {
     return static_cast<PageView&>(
         ui::WidgetView::WidgetOf(const_cast<EnginePage&>(page).GetView()));

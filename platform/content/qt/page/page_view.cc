@@ -91,6 +91,13 @@ bool PageView::eventFilter(QObject* watched, QEvent* event) {
       if (watched == &web_view_)
         static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
       break;
+    case QEvent::FocusIn:
+      // The view hands its focus on to the renderer's child, which alone has it.
+      if (watched != &web_view_) {
+        page_.RunInOrder(
+            [&page = page_] { page.NotifyObservers(&WebContentsObserver::OnWebContentsFocused); });
+      }
+      break;
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
       last_press_ = event->type() == QEvent::KeyPress ? ContextMenuParams::SourceType::kKeyboard

@@ -41,8 +41,7 @@ void ResourceTracker::Watch(DevToolsTarget& target) {
   target.On("Network.requestWillBeSent",
             std::bind_front(&ResourceTracker::RequestWillBeSent, this));
   target.On("Network.responseReceived", std::bind_front(&ResourceTracker::ResponseReceived, this));
-  target.On("Network.loadingFailed",
-            [this](const base::Value& event) { requests_.erase(TextAt(event, "requestId")); });
+  target.On("Network.loadingFailed", std::bind_front(&ResourceTracker::LoadingFailed, this));
   target.On("Page.frameNavigated", [this](const base::Value& event) {
     const base::Value& document = base::At(event, "frame");
     if (TextAt(document, "id") == page_.frames().main_frame().id) MainFrameNavigated(document);
@@ -66,6 +65,7 @@ void ResourceTracker::RequestWillBeSent(const base::Value& event) {
   std::optional<ResourceResponse> redirect;
   if (is_new) {
     entry->second.loader_id = TextAt(event, "loaderId");
+    entry->second.is_blockable_mixed_content = TextAt(details, "mixedContentType") == "blockable";
     request.original_url = url;
     request.type = ToResourceType(TextAt(event, "type"),
                                   TextAt(event, "frameId") == page_.frames().main_frame().id);
@@ -84,6 +84,7 @@ void ResourceTracker::ResponseReceived(const base::Value& event) {
   auto request = requests_.extract(TextAt(event, "requestId"));
   if (!request) return;
   const base::Value& details = base::At(event, "response");
+  const bool ran_insecure_content = request.mapped().is_blockable_mixed_content;
   const ResourceResponse response = Answered(std::move(request.mapped().response), details);
 
   const bool is_secure = TextAt(details, "securityState") == "secure";
@@ -99,6 +100,16 @@ void ResourceTracker::ResponseReceived(const base::Value& event) {
     }
   }
   page_.NotifyObservers(&WebContentsObserver::DidGetResourceResponseStart, response);
+  if (ran_insecure_content)
+    page_.NotifyObservers(&WebContentsObserver::DidRunInsecureContent, response.url);
+}
+
+void ResourceTracker::LoadingFailed(const base::Value& event) {
+  auto request = requests_.extract(TextAt(event, "requestId"));
+  if (request && TextAt(event, "blockedReason") == "mixed-content") {
+    page_.NotifyObservers(&WebContentsObserver::DidBlockRunningInsecureContent,
+                          request.mapped().response.url);
+  }
 }
 
 void ResourceTracker::MainFrameNavigated(const base::Value& document) {

@@ -33,10 +33,14 @@ class ResourceTracker {
   struct Request {
     std::string loader_id;
     ResourceResponse response;
+    // Script, frames and the like over plain HTTP in a secure document: the page settings say
+    // whether it runs.
+    bool is_blockable_mixed_content = false;
   };
 
   void RequestWillBeSent(const base::Value& event);
   void ResponseReceived(const base::Value& event);
+  void LoadingFailed(const base::Value& event);
   void MainFrameNavigated(const base::Value& document);
   void SetSecurityState(SecurityState state);
 
