@@ -122,6 +122,9 @@ class WebContents : public base::SupportsUserData {
   // Nothing for a page that failed to print or printed no page.
   virtual void PrintToPdf(const PdfSettings& settings,
                           std::function<void(std::optional<std::string>)> done) = 0;
+  // Asks the user for a printer in the desktop's print dialog, and prints the page there. Whether
+  // it printed: not when the user cancelled.
+  virtual void Print(std::function<void(bool)> done) = 0;
 
   // `done` runs once, with no matches when the page goes first.
   virtual void Find(const std::string& text, const FindOptions& options,

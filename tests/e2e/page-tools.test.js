@@ -7,6 +7,7 @@ const fs = require('fs');
 const path = require('path');
 const { appTest, scratch } = require('./support/harness');
 const { evaluate, load, serve } = require('./support/pages');
+const { findWindows } = require('./support/desktop');
 const { until, xdotool } = require('./support/x11');
 
 const THREE_PAGES = `<style>div { height: 100px; break-after: page }</style>
@@ -86,6 +87,30 @@ appTest('prints and saves of one page take turns, and every print answers', asyn
   const empty = new (require('lumeth').BrowserWindow)({ show: false }).webContents;
   await assert.rejects(printed(empty, { requestID: 1 }), { message: 'Fail to generate PDF' });
   await assert.rejects(saved(empty, file, 'mhtml'), { message: 'Fail to save page' });
+});
+
+appTest('prints to what the print dialog names, and nowhere when it is cancelled', async () => {
+  const page = await openPage({ '/': THREE_PAGES });
+  assert.throws(() => page.print('silent'), TypeError);
+  const dialog = async () => {
+    page.print({ silent: true, printBackground: true });
+    const [id] = await until(() => findWindows('Print'));
+    await xdotool('windowactivate', '--sync', id);
+    return id;
+  };
+
+  await dialog();
+  await xdotool('key', 'Escape');
+  await until(async () => (await findWindows('Print')).length === 0);
+
+  const file = path.join(scratch(), 'printed.pdf');
+  await dialog();
+  // The dialog's own printer for want of others writes a file, whose name is in its field.
+  await xdotool('key', 'alt+f', 'ctrl+a');
+  await xdotool('type', file);
+  await xdotool('key', 'Return');
+  await until(() => fs.existsSync(file) && /\/Count 3\b/.test(fs.readFileSync(file, 'latin1')));
+  assert.deepStrictEqual(await findWindows('Print'), []);
 });
 
 appTest('finds text, and counts its requests', async () => {

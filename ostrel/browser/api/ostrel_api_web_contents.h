@@ -189,6 +189,7 @@ class WebContents : public TrackableObject<WebContents>,
   // savePage(fullPath, saveType, callback)
   bool SavePage(vexbind::Arguments& args);
   using PrintCallback = std::function<void(v8::Local<v8::Value> error, v8::Local<v8::Value> data)>;
+  void Print(vexbind::Arguments& args);
   void PrintToPDF(base::Value settings, PrintCallback done);
   // findInPage(text, [options])
   int FindInPage(vexbind::Arguments& args);

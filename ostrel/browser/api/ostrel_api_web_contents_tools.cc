@@ -51,6 +51,7 @@ constexpr char kUnregisterServiceWorker[] = R"((async () => {
 
 void WebContents::BuildToolsPrototype(vexbind::ObjectTemplateBuilder& prototype) {
   prototype.SetMethod("savePage", &WebContents::SavePage)
+      .SetMethod("print", &WebContents::Print)
       .SetMethod("_printToPDF", &WebContents::PrintToPDF)
       .SetMethod("findInPage", &WebContents::FindInPage)
       .SetMethod("stopFindInPage", &WebContents::StopFindInPage)
@@ -95,6 +96,16 @@ bool WebContents::SavePage(vexbind::Arguments& args) {
   if (!type) args.ThrowError();
   auto done = args.Require<SavePageHandler::Callback>();
   return SavePageHandler::Start(isolate(), page(), path, *type, std::move(done));
+}
+
+// "silent" and "printBackground" are taken, and change nothing.
+void WebContents::Print(vexbind::Arguments& args) {
+  if (!args.PeekNext().IsEmpty() && !args.PeekNext()->IsUndefined())
+    args.Require<base::DictionaryValue>();
+  if (type_ == Type::kRemote || !web_contents()) return;
+  page().Print([](bool printed) {
+    if (!printed) LOG(INFO) << "The page was not printed";
+  });
 }
 
 void WebContents::PrintToPDF(base::Value settings, PrintCallback done) {

@@ -125,6 +125,7 @@ class EnginePage final : public WebContents {
                 std::function<void(bool)> done) override;
   void PrintToPdf(const PdfSettings& settings,
                   std::function<void(std::optional<std::string>)> done) override;
+  void Print(std::function<void(bool)> done) override;
   void Find(const std::string& text, const FindOptions& options,
             std::function<void(const FindResult&)> done) override;
   void StopFinding(StopFindAction action) override;

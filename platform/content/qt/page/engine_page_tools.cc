@@ -3,6 +3,8 @@
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineSettings>
@@ -161,6 +163,39 @@ void EnginePage::PrintToPdf(const PdfSettings& settings,
             ToQt(settings), ranges);
       },
       [answer] { answer->Give(std::nullopt); });
+}
+
+void EnginePage::Print(std::function<void(bool)> done) {
+  const auto answer = std::make_shared<Answer<bool>>(std::move(done));
+  jobs_->Add(
+      [this, answer](std::function<void()> finished) {
+        if (is_crashed_ || GetLastCommittedURL().is_empty()) {
+          answer->Give(false);
+          return finished();
+        }
+        const auto printer = std::make_shared<QPrinter>();
+        // Without a loop of its own, so that the page and the scripts go on meanwhile.
+        auto* const dialog = new QPrintDialog(printer.get(), view_->window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(
+            dialog, &QDialog::finished, dialog, [this, answer, finished, printer](int result) {
+              if (result != QDialog::Accepted) {
+                answer->Give(false);
+                return finished();
+              }
+              QWebEngineView& view = view_->web_view();
+              const auto connection = std::make_shared<QMetaObject::Connection>();
+              *connection = QObject::connect(&view, &QWebEngineView::printFinished, &view,
+                                             [answer, finished, printer, connection](bool printed) {
+                                               QObject::disconnect(*connection);
+                                               answer->Give(printed);
+                                               finished();
+                                             });
+              view.print(printer.get());
+            });
+        dialog->open();
+      },
+      [answer] { answer->Give(false); });
 }
 
 void EnginePage::Find(const std::string& text, const FindOptions& options,
