@@ -14,8 +14,8 @@ const LEFT_OUT = new Set([
   ...['quit', 'exit', 'relaunch'], // These end the process.
   ...['initAsarSupport', 'takeHeapSnapshot', 'constructor'],
 ]);
-// Without a callback as their last argument these wait for a user.
-const BLOCKING = /^show(MessageBox|OpenDialog|SaveDialog|ErrorBox)$/;
+// Without a callback as their last argument these wait for a user; a page's print always does.
+const BLOCKING = /^(show(MessageBox|OpenDialog|SaveDialog|ErrorBox)|print)$/;
 const MOST_PAGES = 12;
 // A privileged page that makes, moves, retargets and drops webviews and asks for their tab ids, by a
 // seed in its fragment.

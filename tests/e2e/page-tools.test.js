@@ -111,6 +111,11 @@ appTest('prints to what the print dialog names, and nowhere when it is cancelled
   await xdotool('key', 'Return');
   await until(() => fs.existsSync(file) && /\/Count 3\b/.test(fs.readFileSync(file, 'latin1')));
   assert.deepStrictEqual(await findWindows('Print'), []);
+
+  // The dialog goes with its page.
+  await dialog();
+  require('lumeth').BrowserWindow.getAllWindows().find((window) => window.webContents === page).destroy();
+  await until(async () => (await findWindows('Print')).length === 0);
 });
 
 appTest('finds text, and counts its requests', async () => {

@@ -174,8 +174,9 @@ void EnginePage::Print(std::function<void(bool)> done) {
           return finished();
         }
         const auto printer = std::make_shared<QPrinter>();
-        // Without a loop of its own, so that the page and the scripts go on meanwhile.
-        auto* const dialog = new QPrintDialog(printer.get(), view_->window());
+        // Without a loop of its own, so that the page and the scripts go on meanwhile. It goes with
+        // the page's view, and the page's jobs answer for it then.
+        auto* const dialog = new QPrintDialog(printer.get(), view_.get());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(
             dialog, &QDialog::finished, dialog, [this, answer, finished, printer](int result) {
