@@ -5,6 +5,8 @@
 #include "chromium_src/chrome/browser/custom_handlers/protocol_handler_registry_factory.h"
 #include "chromium_src/chrome/browser/profiles/profile_manager.h"
 #include "chromium_src/chrome/common/pref_names.h"
+#include "halvek/browser/extensions/extension_prefs.h"
+#include "halvek/browser/extensions/ostrel_extension_system.h"
 #include "platform/base/files.h"
 #include "platform/base/logging.h"
 #include "platform/base/prefs/json_pref_store.h"
@@ -43,6 +45,7 @@ void RegisterProfilePrefs(base::PrefRegistry& registry) {
   registry.Register(prefs::kPrintPreviewDisabled, false);
   registry.Register(prefs::kPluginsAllowOutdated, false);
   registry.Register(prefs::kPluginsAlwaysAuthorize, false);
+  registry.Register(extensions::ExtensionPrefs::kSettings, base::DictionaryValue());
   ProtocolHandlerRegistry::RegisterProfilePrefs(registry);
 }
 
@@ -90,6 +93,7 @@ HalvekBrowserContext::HalvekBrowserContext(std::string name, Storage storage,
   HostContentSettingsMap& content_settings = HostContentSettingsMap::GetForBrowserContext(*this);
   permission_manager_.emplace(content_settings);
   content_policy_ = std::make_shared<ContentSettingsPolicy>(*this, *user_prefs_, content_settings);
+  if (!IsOffTheRecord()) extensions::OstrelExtensionSystem::Get(*this).InitForRegularProfile(true);
 }
 
 HalvekBrowserContext::~HalvekBrowserContext() {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/base/values.h"
+#include "platform/extensions/extension.h"
+
+namespace extensions {
+
+// Each gives what it made, or the error text that scripts are shown. They read files, and belong
+// on the file thread.
+
+struct ManifestResult {
+  std::optional<base::Value> manifest;
+  std::string error;
+};
+// Reads "manifest.json" in `folder`.
+ManifestResult LoadManifest(const std::filesystem::path& folder);
+
+struct ExtensionResult {
+  std::shared_ptr<Extension> extension;
+  std::string error;
+};
+// Reads what the manifest declares. Unknown permissions become install warnings.
+ExtensionResult CreateExtension(const std::filesystem::path& folder, Extension::Location location,
+                                const base::Value& manifest, int flags);
+
+// Whether every file that the manifest names is there, inside the folder. Empty when so.
+std::string ValidateExtension(const Extension& extension);
+
+}  // namespace extensions

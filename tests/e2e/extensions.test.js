@@ -1,0 +1,92 @@
+'use strict';
+
+const assert = require('assert');
+const { once } = require('events');
+const { appTest, writeFiles } = require('./support/harness');
+
+const MANIFEST = { name: 'Marker', version: '1.0', manifest_version: 2, description: 'Marks' };
+
+function extensionFolder(manifest = MANIFEST, files = {}) {
+  return writeFiles({ 'manifest.json': JSON.stringify(manifest), ...files });
+}
+
+// The next of the three events that a load or a switch may end in, with its value.
+function nextOutcome() {
+  const names = ['EXTENSION_READY_INTERNAL', 'extension-load-error', 'extension-unloaded'];
+  return new Promise((resolve) => {
+    const listeners = names.map((name) => {
+      const listener = (value) => {
+        names.forEach((other, i) => process.off(other, listeners[i]));
+        resolve({ name, value });
+      };
+      process.on(name, listener);
+      return listener;
+    });
+  });
+}
+
+appTest('a loaded extension is ready once, with its id from its key or its folder', async ({ session }) => {
+  const { extensions } = session.fromPartition('');
+  const folder = extensionFolder();
+  const ready = nextOutcome();
+  extensions.load(folder);
+  const { name, value } = await ready;
+  assert.equal(name, 'EXTENSION_READY_INTERNAL');
+  assert.deepEqual(Object.keys(value), [
+    'name', 'id', 'url', 'base_path', 'version', 'description', 'manifest',
+  ]);
+  assert.match(value.id, /^[a-p]{32}$/);
+  assert.equal(value.url, `chrome-extension://${value.id}/`);
+  assert.equal(value.base_path, folder);
+  assert.deepEqual(value.manifest, MANIFEST);
+
+  // Heard of neither a second load of the same folder nor the first of a given manifest.
+  const keyed = nextOutcome();
+  extensions.load(folder);
+  extensions.load(extensionFolder(), { ...MANIFEST, name: 'Keyed', key: 'aGVsbG8=' });
+  const { name: next, value: info } = await keyed;
+  assert.deepEqual([next, info.name, info.id], [
+    'EXTENSION_READY_INTERNAL', 'Keyed', 'cmpcenlkfplakdaocgoidlckmfljocjo',
+  ]);
+});
+
+appTest('a broken extension gives one named error', async ({ session }) => {
+  const { extensions } = session.fromPartition('');
+  const errors = [];
+  process.on('extension-load-error', (error) => errors.push(error));
+  const script = { matches: ['<all_urls>'], js: ['gone.js'] };
+  for (const folder of [writeFiles({ 'x.txt': '' }), extensionFolder({ ...MANIFEST, content_scripts: [script] })]) {
+    const outcome = nextOutcome();
+    extensions.load(folder);
+    await outcome;
+  }
+  // A ready event after both would show that neither did more than fail.
+  const ready = nextOutcome();
+  extensions.load(extensionFolder());
+  assert.equal((await ready).name, 'EXTENSION_READY_INTERNAL');
+  assert.deepEqual(errors, [
+    'Manifest file is missing or unreadable',
+    "Could not load javascript 'gone.js' for content script.",
+  ]);
+});
+
+appTest('disable unloads an extension and enable brings it back', async ({ session }) => {
+  const { extensions } = session.fromPartition('');
+  const loaded = nextOutcome();
+  extensions.load(extensionFolder());
+  const { id } = (await loaded).value;
+
+  const unloaded = nextOutcome();
+  extensions.disable(id);
+  assert.deepEqual(await unloaded, { name: 'extension-unloaded', value: id });
+  const again = nextOutcome();
+  extensions.disable(id);
+  extensions.disable('unknown');
+  extensions.enable(id);
+  const { name, value } = await again;
+  assert.deepEqual([name, value.id], ['EXTENSION_READY_INTERNAL', id]);
+
+  assert.throws(() => extensions.disable(), /Insufficient number of arguments/);
+  assert.throws(() => extensions.setURLHandler(1, () => {}), /`extension_id` must be a string/);
+  assert.throws(() => extensions.setURLHandler(id, 1), /`callback` must be a function/);
+});
