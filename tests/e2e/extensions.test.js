@@ -2,7 +2,10 @@
 
 const assert = require('assert');
 const { once } = require('events');
+const fs = require('fs');
+const path = require('path');
 const { appTest, writeFiles } = require('./support/harness');
+const { evaluate } = require('./support/pages');
 
 const MANIFEST = { name: 'Marker', version: '1.0', manifest_version: 2, description: 'Marks' };
 
@@ -89,4 +92,51 @@ appTest('disable unloads an extension and enable brings it back', async ({ sessi
   assert.throws(() => extensions.disable(), /Insufficient number of arguments/);
   assert.throws(() => extensions.setURLHandler(1, () => {}), /`extension_id` must be a string/);
   assert.throws(() => extensions.setURLHandler(id, 1), /`callback` must be a function/);
+});
+
+// Loads an extension and answers its id.
+async function loadExtension(extensions, folder, manifest) {
+  const outcome = nextOutcome();
+  extensions.load(folder, manifest);
+  const { name, value } = await outcome;
+  assert.equal(name, 'EXTENSION_READY_INTERNAL', value);
+  return value.id;
+}
+
+async function openPage(url) {
+  const window = new (require('lumeth').BrowserWindow)({ show: false });
+  const stopped = once(window.webContents, 'did-stop-loading');
+  window.loadURL(url);
+  await stopped;
+  return window;
+}
+
+appTest('an extension serves the files inside its folder to its own pages', async ({
+  session,
+}) => {
+  const { extensions } = session.fromPartition('');
+  const outside = writeFiles({ 'secret.txt': 'outside' });
+  const folder = extensionFolder(
+    { ...MANIFEST, background: { scripts: ['a.js', 'b&c.js'] } },
+    { 'page.html': '<p>A', 'a.js': '', 'b&c.js': '', 'mine.txt': 'mine' },
+  );
+  fs.symlinkSync(path.join(outside, 'secret.txt'), path.join(folder, 'link.txt'));
+  const a = await loadExtension(extensions, folder);
+  const own = await openPage(`chrome-extension://${a}/page.html`);
+  const read = (file) =>
+    evaluate(own.webContents, `fetch('${file}').then((r) => r.text(), (e) => 'failed')`);
+  assert.equal(await evaluate(own.webContents, 'document.body.textContent'), 'A');
+  assert.equal(await read('mine.txt'), 'mine');
+  assert.equal(await read('link.txt'), 'failed');
+  assert.equal(await read('gone.txt'), 'failed');
+  assert.equal(
+    await read('_generated_background_page.html'),
+    '<!DOCTYPE html>\n<body>\n<script src="a.js"></script>\n<script src="b&amp;c.js"></script>\n</body>\n',
+  );
+
+  const unloaded = nextOutcome();
+  extensions.disable(a);
+  await unloaded;
+  assert.equal(await read('mine.txt'), 'failed');
+
 });

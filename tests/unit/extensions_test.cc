@@ -4,6 +4,7 @@
 
 #include "halvek/browser/extensions/extension_id.h"
 #include "halvek/browser/extensions/extension_loader.h"
+#include "halvek/browser/extensions/extension_protocols.h"
 #include "platform/base/files.h"
 
 namespace extensions {
@@ -165,6 +166,41 @@ TEST(ExtensionLoaderTest, ValidatesTheFilesInsideTheFolder) {
        "Could not load background script 'b.js'."},
   };
   for (const auto& [manifest, error] : kCases) EXPECT_EQ(validate(manifest), error) << manifest;
+}
+
+TEST(ExtensionProtocolsTest, GivesOthersOnlyTheWebAccessibleFiles) {
+  const auto created = Create(R"({"name": "a", "version": "1", "manifest_version": 2,
+                                  "background": {"scripts": ["b.js"]},
+                                  "web_accessible_resources": ["open/*"]})");
+  const Extension& extension = *created.extension;
+  const GURL own = extension.url();
+  const GURL other("chrome-extension://pppppppppppppppppppppppppppppppp/");
+  const struct {
+    const char* path;
+    std::optional<GURL> initiator;
+    std::optional<std::string> served;
+  } kCases[] = {
+      {"/x/a%20b.js", std::nullopt, "x/a b.js"},
+      {"/x/a.js", own, "x/a.js"},
+      {"/x/a.js", other, std::nullopt},
+      {"/x/a.js", GURL("http://127.0.0.1/"), std::nullopt},
+      {"/x/a.js", GURL(), std::nullopt},
+      {"/open/a.png", other, "open/a.png"},
+      {"/open/a.png", GURL(), "open/a.png"},
+  };
+  for (const auto& [path, initiator, served] : kCases) {
+    const auto resource =
+        ExtensionProtocols::GetResourceOf(extension, extension.url().Resolve(path), initiator);
+    EXPECT_EQ(resource ? std::optional(resource->relative_path) : std::nullopt, served) << path;
+    if (resource) {
+      EXPECT_EQ(resource->folder, extension.path);
+    }
+  }
+  const auto page =
+      ExtensionProtocols::GetResourceOf(extension, extension.GetBackgroundURL(), std::nullopt);
+  ASSERT_TRUE(page && page->contents);
+  EXPECT_EQ(*page->contents, "<!DOCTYPE html>\n<body>\n<script src=\"b.js\"></script>\n</body>\n");
+  EXPECT_FALSE(ExtensionProtocols::GetResourceOf(extension, extension.GetBackgroundURL(), other));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "halvek/browser/extensions/ostrel_extension_system.h"
 
+#include "halvek/browser/extensions/extension_protocols.h"
 #include "halvek/browser/halvek_browser_context.h"
 #include "platform/base/strings.h"
 #include "platform/base/task_runner.h"
@@ -72,7 +73,9 @@ OstrelExtensionSystem::Shared& OstrelExtensionSystem::Shared::Get(
 OstrelExtensionSystem::Shared::Shared(halvek::HalvekBrowserContext& base_context)
     : context_(base_context),
       registry_(ExtensionRegistry::Get(base_context)),
-      prefs_(base_context.user_prefs()) {}
+      prefs_(base_context.user_prefs()) {
+  ExtensionProtocols::EnsureRegistered();
+}
 
 void OstrelExtensionSystem::Shared::Init(bool extensions_enabled) {
   initialized_ = true;
