@@ -5,7 +5,7 @@ const { once } = require('events');
 const fs = require('fs');
 const path = require('path');
 const { appTest, writeFiles } = require('./support/harness');
-const { evaluate } = require('./support/pages');
+const { evaluate, serve } = require('./support/pages');
 
 const MANIFEST = { name: 'Marker', version: '1.0', manifest_version: 2, description: 'Marks' };
 
@@ -139,4 +139,73 @@ appTest('an extension serves the files inside its folder to its own pages', asyn
   await unloaded;
   assert.equal(await read('mine.txt'), 'failed');
 
+});
+
+// The page of `id` in no window, once it exists.
+function backgroundPage(id) {
+  const { webContents } = require('lumeth');
+  return webContents
+    .getAllWebContents()
+    .find((contents) => contents.getType() === 'backgroundPage' && contents.getURL().includes(id));
+}
+
+// Counts the runs of a 50 ms interval for three seconds of the page's own clock.
+const TICKING = `
+  const start = performance.now();
+  let ticks = 0;
+  globalThis.counted = new Promise((resolve) => {
+    const timer = setInterval(() => {
+      ticks += 1;
+      if (performance.now() - start < 3000) return;
+      clearInterval(timer);
+      resolve({ ticks, visibility: document.visibilityState });
+    }, 50);
+  });`;
+
+appTest('a background page runs in no window as if shown, and reads the hosts it may', async ({
+  session,
+}) => {
+  const seen = [];
+  const origin = await serve({
+    '/data': (request, response) => {
+      seen.push([request.method, request.url, request.headers.origin]);
+      response.end('answer');
+    },
+  });
+  const { extensions } = session.fromPartition('');
+  const id = await loadExtension(
+    extensions,
+    extensionFolder(
+      { ...MANIFEST, background: { scripts: ['ticks.js'] }, permissions: ['http://127.0.0.1/*'] },
+      { 'ticks.js': TICKING },
+    ),
+  );
+  const page = backgroundPage(id);
+  await once(page, 'did-finish-load');
+  assert.equal(page.getURL(), `chrome-extension://${id}/_generated_background_page.html`);
+  const { ticks, visibility } = await evaluate(page, 'counted');
+  assert.ok(ticks >= 40, `${ticks} runs`);
+  assert.equal(visibility, 'visible');
+
+  const read = (url, init = {}) =>
+    evaluate(page, `fetch('${url}', ${JSON.stringify(init)}).then((r) => r.text(), () => 'failed')`);
+  const other = origin.replace('127.0.0.1', 'localhost');
+  assert.equal(await read(`${origin}/data`), 'answer');
+  assert.equal(await read(`${origin}/data`, { method: 'PUT', headers: { 'X-Mine': '1' } }), 'answer');
+  assert.equal(await read(`${other}/data`), 'failed');
+  assert.deepEqual(seen, [
+    ['GET', '/data', `chrome-extension://${id}`],
+    ['PUT', '/data', `chrome-extension://${id}`],
+    ['GET', '/data', `chrome-extension://${id}`],
+  ]);
+
+  // Off and on again.
+  const destroyed = once(page, 'destroyed');
+  extensions.disable(id);
+  await destroyed;
+  assert.equal(backgroundPage(id), undefined);
+  const ready = nextOutcome();
+  extensions.enable(id);
+  await ready;
+  assert.ok(backgroundPage(id));
 });

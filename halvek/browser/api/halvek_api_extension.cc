@@ -5,6 +5,8 @@
 
 #include "halvek/browser/extensions/extension_loader.h"
 #include "halvek/browser/extensions/ostrel_extension_system.h"
+#include "halvek/browser/extensions/process_manager.h"
+#include "ostrel/browser/api/ostrel_api_web_contents.h"
 #include "ostrel/common/node_bindings.h"
 #include "ostrel/common/vexbind_converters/value_converter.h"
 #include "platform/base/task_runner.h"
@@ -96,6 +98,12 @@ void Extension::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
 }
 
 vexbind::Handle<Extension> Extension::Create(v8::Isolate* isolate, HalvekBrowserContext& context) {
+  // Background pages are scripts' pages from the start.
+  extensions::ProcessManager::SetHostCreatedCallback([isolate](content::WebContents& page) {
+    const v8::HandleScope handles(isolate);
+    ostrel::api::WebContents::CreateFrom(isolate, &page,
+                                         ostrel::api::WebContents::Type::kBackgroundPage);
+  });
   auto& base = HalvekBrowserContext::FromBrowserContext(context.GetOriginalProfile());
   return Init(isolate, std::make_unique<Extension>(base));
 }

@@ -1,6 +1,7 @@
 #include "halvek/browser/extensions/ostrel_extension_system.h"
 
 #include "halvek/browser/extensions/extension_protocols.h"
+#include "halvek/browser/extensions/process_manager.h"
 #include "halvek/browser/halvek_browser_context.h"
 #include "platform/base/strings.h"
 #include "platform/base/task_runner.h"
@@ -75,6 +76,7 @@ OstrelExtensionSystem::Shared::Shared(halvek::HalvekBrowserContext& base_context
       registry_(ExtensionRegistry::Get(base_context)),
       prefs_(base_context.user_prefs()) {
   ExtensionProtocols::EnsureRegistered();
+  ProcessManager::Get(base_context);
 }
 
 void OstrelExtensionSystem::Shared::Init(bool extensions_enabled) {
