@@ -26,6 +26,9 @@ struct ContentScript {
   // Paths inside the extension's folder.
   std::vector<std::string> js;
   std::vector<std::string> css;
+  // The files' contents, once read.
+  std::vector<std::string> js_sources;
+  std::vector<std::string> css_sources;
   RunAt run_at = RunAt::kDocumentIdle;
   bool all_frames = false;
   bool match_about_blank = false;

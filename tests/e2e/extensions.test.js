@@ -6,6 +6,8 @@ const fs = require('fs');
 const path = require('path');
 const { appTest, writeFiles } = require('./support/harness');
 const { evaluate, serve } = require('./support/pages');
+const { openPrivileged } = require('./support/privileged');
+const { until } = require('./support/x11');
 
 const MANIFEST = { name: 'Marker', version: '1.0', manifest_version: 2, description: 'Marks' };
 
@@ -208,4 +210,110 @@ appTest('a background page runs in no window as if shown, and reads the hosts it
   extensions.enable(id);
   await ready;
   assert.ok(backgroundPage(id));
+});
+
+// A server that records each request for "/seen", and pages that frame each other.
+async function watchingServer() {
+  const seen = [];
+  const origin = await serve({
+    '/seen': (request, response) => {
+      seen.push(new URL(request.url, 'http://x').searchParams.get('where'));
+      response.end();
+    },
+    '/page': `<p>top</p><script>
+      document.documentElement.dataset.log += 'page:' + typeof worldGlobal + ';';
+      globalThis.pageGlobal = 1;
+    </script>`,
+    '/framed': '<p>inner</p>',
+  });
+  return { seen, origin };
+}
+
+// Reports to the server where it runs, with what the page and the world can see of each other.
+const REPORTER = (origin, name) => `
+  globalThis.worldGlobal = 1;
+  new Image().src = '${origin}/seen?where=' + encodeURIComponent(
+    '${name} ' + location.href + ' ' + typeof pageGlobal);`;
+
+appTest('content scripts run in their own world at the times they ask for', async ({ session }) => {
+  const { seen, origin } = await watchingServer();
+  const { extensions } = session.fromPartition('');
+  const other = origin.replace('127.0.0.1', 'localhost');
+  const script = (file, more) => ({ matches: ['http://127.0.0.1/*', 'http://localhost/*'], js: [file], ...more });
+  await loadExtension(
+    extensions,
+    extensionFolder(
+      {
+        ...MANIFEST,
+        content_scripts: [
+          script('start.js', { run_at: 'document_start', css: ['mark.css'] }),
+          script('end.js', { run_at: 'document_end', exclude_matches: ['http://localhost/*'] }),
+          script('idle.js', { exclude_globs: ['*localhost*'] }),
+          script('all.js', { all_frames: true, run_at: 'document_start' }),
+        ],
+      },
+      {
+        'start.js': `document.documentElement.dataset.log = 'start:' + typeof pageGlobal + ';';`,
+        'end.js': `document.documentElement.dataset.log += 'end;';`,
+        'idle.js': `document.documentElement.dataset.log += 'idle:' + typeof pageGlobal + ';';`,
+        'mark.css': 'p { color: rgb(1, 2, 3) }',
+        'all.js': REPORTER(origin, 'all'),
+      },
+    ),
+  );
+
+  const page = await openPage(`${origin}/page`);
+  const { webContents } = page;
+  await evaluate(
+    webContents,
+    `new Promise((resolve) => {
+      const frame = Object.assign(document.createElement('iframe'), { src: '${other}/framed' });
+      frame.onload = resolve;
+      document.body.append(frame);
+    })`,
+  );
+  // The idle scripts have run by the load event, or soon after.
+  const log = await evaluate(
+    webContents,
+    `new Promise((resolve) => {
+      const look = () => document.documentElement.dataset.log.includes('idle')
+        ? resolve(document.documentElement.dataset.log) : setTimeout(look, 20);
+      look();
+    })`,
+  );
+  assert.equal(log, 'start:undefined;page:undefined;end;idle:undefined;');
+  assert.deepEqual(
+    await evaluate(webContents, `[getComputedStyle(document.querySelector('p')).color,
+      document.adoptedStyleSheets.length, typeof worldGlobal]`),
+    ['rgb(1, 2, 3)', 1, 'undefined'],
+  );
+  await until(() => seen.length === 2);
+  assert.deepEqual(seen.sort(), [`all ${origin}/page undefined`, `all ${other}/framed undefined`]);
+});
+
+appTest('content scripts stay out of privileged pages, error pages and extensions', async ({
+  session,
+}) => {
+  const { seen, origin } = await watchingServer();
+  const { extensions } = session.fromPartition('');
+  const script = { matches: ['<all_urls>'], js: ['report.js'], all_frames: true, run_at: 'document_start' };
+  const id = await loadExtension(
+    extensions,
+    extensionFolder(
+      { ...MANIFEST, content_scripts: [script] },
+      { 'report.js': REPORTER(origin, 'report'), 'page.html': '<p>own' },
+    ),
+  );
+  const closed = await serve({});
+  const { window } = await openPrivileged();
+  const pages = [`chrome-extension://${id}/page.html`, closed.replace(/\d+$/, '1') + '/gone'];
+  for (const url of pages) {
+    const stopped = once(window.webContents, 'did-stop-loading');
+    window.loadURL(url);
+    await stopped;
+  }
+  // A page of the web is the control: its report comes after any of the others would have.
+  await openPage(`${origin}/framed`);
+  await until(() => seen.length > 0);
+  assert.deepEqual(seen, [`report ${origin}/framed undefined`]);
 });

@@ -54,6 +54,8 @@ LoadResult LoadOnFILEThread(const std::filesystem::path& path, base::Value manif
   if (!created.extension) return std::move(created.error);
   if (std::string error = extensions::ValidateExtension(*created.extension); !error.empty())
     return error;
+  if (std::string error = extensions::ReadContentScripts(*created.extension); !error.empty())
+    return error;
   return std::shared_ptr<const extensions::Extension>(std::move(created.extension));
 }
 

@@ -16,6 +16,8 @@ using Location = Extension::Location;
 constexpr size_t kMaxManifestSize = 8 << 20;
 constexpr size_t kMaxContentScripts = 1000;
 constexpr size_t kMaxListLength = 10000;
+// All content scripts of an extension together go into every page.
+constexpr size_t kMaxContentScriptsSize = 32 << 20;
 
 constexpr char kManifestFile[] = "manifest.json";
 
@@ -383,6 +385,32 @@ std::string ValidateExtension(const Extension& extension) {
   for (const std::string& file : extension.background_scripts) {
     if (!IsFileInside(extension.path, file))
       return FormatError("Could not load background script '*'.", {file});
+  }
+  return {};
+}
+
+std::string ReadContentScripts(Extension& extension) {
+  size_t total = 0;
+  const auto read = [&](const std::string& file, std::vector<std::string>& sources) {
+    const auto path = base::ResolveInside(extension.path, file);
+    base::ReadFileResult result =
+        path ? base::ReadFile(*path, kMaxContentScriptsSize - total) : base::ReadFileResult{};
+    if (!result.contents) return false;
+    total += result.contents->size();
+    sources.push_back(std::move(*result.contents));
+    return true;
+  };
+  for (ContentScript& script : extension.content_scripts) {
+    script.js_sources.clear();
+    script.css_sources.clear();
+    for (const std::string& file : script.js) {
+      if (!read(file, script.js_sources))
+        return FormatError("Could not load javascript '*' for content script.", {file});
+    }
+    for (const std::string& file : script.css) {
+      if (!read(file, script.css_sources))
+        return FormatError("Could not load css '*' for content script.", {file});
+    }
   }
   return {};
 }

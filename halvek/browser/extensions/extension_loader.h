@@ -31,4 +31,7 @@ ExtensionResult CreateExtension(const std::filesystem::path& folder, Extension::
 // Whether every file that the manifest names is there, inside the folder. Empty when so.
 std::string ValidateExtension(const Extension& extension);
 
+// Reads the files of the content scripts into them. Empty when all could be read.
+std::string ReadContentScripts(Extension& extension);
+
 }  // namespace extensions

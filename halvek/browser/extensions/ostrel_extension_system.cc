@@ -2,6 +2,7 @@
 
 #include "halvek/browser/extensions/extension_protocols.h"
 #include "halvek/browser/extensions/process_manager.h"
+#include "halvek/browser/extensions/user_script_master.h"
 #include "halvek/browser/halvek_browser_context.h"
 #include "platform/base/strings.h"
 #include "platform/base/task_runner.h"
@@ -77,6 +78,7 @@ OstrelExtensionSystem::Shared::Shared(halvek::HalvekBrowserContext& base_context
       prefs_(base_context.user_prefs()) {
   ExtensionProtocols::EnsureRegistered();
   ProcessManager::Get(base_context);
+  UserScriptMaster::Get(base_context);
 }
 
 void OstrelExtensionSystem::Shared::Init(bool extensions_enabled) {

@@ -1,0 +1,109 @@
+#include "halvek/browser/extensions/user_script_master.h"
+
+#include "halvek/browser/halvek_browser_context.h"
+#include "ostrel/common/asar/asar_util.h"
+#include "ostrel/common/resources_path.h"
+#include "platform/base/logging.h"
+
+namespace extensions {
+namespace {
+
+constexpr size_t kMaxSourceSize = 1 << 20;
+
+const std::string& ContentScriptsSource() {
+  static const std::string& source = *[] {
+    const auto path = ostrel::GetResourcesPath() / "lumeth.asar" / "renderer" / "extensions" /
+                      "content_scripts.js";
+    base::ReadFileResult read = asar::ReadFileToString(path, kMaxSourceSize);
+    if (!read.contents) LOG(ERROR) << "Could not read " << path << ": " << read.error;
+    return new std::string(std::move(read.contents).value_or(""));
+  }();
+  return source;
+}
+
+base::Value PatternsValue(const std::vector<URLPattern>& patterns) {
+  base::Value list = base::Value::array();
+  for (const URLPattern& pattern : patterns) {
+    list.push_back({{"scheme", pattern.scheme()},
+                    {"host", pattern.host()},
+                    {"subdomains", pattern.match_subdomains()},
+                    {"port", pattern.port() ? base::Value(*pattern.port()) : base::Value()},
+                    {"path", pattern.path()}});
+  }
+  return list;
+}
+
+std::string_view RunAtName(ContentScript::RunAt run_at) {
+  switch (run_at) {
+    case ContentScript::RunAt::kDocumentStart:
+      return "document_start";
+    case ContentScript::RunAt::kDocumentEnd:
+      return "document_end";
+    case ContentScript::RunAt::kDocumentIdle:
+      break;
+  }
+  return "document_idle";
+}
+
+base::Value ScriptsValue(const Extension& extension) {
+  base::Value scripts = base::Value::array();
+  for (const ContentScript& script : extension.content_scripts) {
+    base::Value js = base::Value::array();
+    for (size_t i = 0; i < script.js_sources.size() && i < script.js.size(); ++i) {
+      js.push_back(
+          {{"url", extension.GetResourceURL(script.js[i]).spec()}, {"code", script.js_sources[i]}});
+    }
+    scripts.push_back({{"matches", PatternsValue(script.matches)},
+                       {"exclude_matches", PatternsValue(script.exclude_matches)},
+                       {"include_globs", script.include_globs},
+                       {"exclude_globs", script.exclude_globs},
+                       {"js", std::move(js)},
+                       {"css", script.css_sources},
+                       {"run_at", RunAtName(script.run_at)},
+                       {"all_frames", script.all_frames},
+                       {"match_about_blank", script.match_about_blank}});
+  }
+  return scripts;
+}
+
+}  // namespace
+
+UserScriptMaster& UserScriptMaster::Get(content::BrowserContext& context) {
+  auto& base = halvek::HalvekBrowserContext::FromBrowserContext(context).GetOriginalProfile();
+  if (auto* master = base.GetUserData<UserScriptMaster>()) return *master;
+  return base.SetUserData(std::make_unique<UserScriptMaster>(base));
+}
+
+std::string UserScriptMaster::GetWorldSource(const Extension& extension) {
+  if (extension.content_scripts.empty()) return {};
+  const base::Value description = {{"id", extension.id}, {"scripts", ScriptsValue(extension)}};
+  return "(" + ContentScriptsSource() + ")(" + base::ToJson(description) +
+         ");\n//# sourceURL=" + extension.GetResourceURL("_content_scripts.js").spec();
+}
+
+UserScriptMaster::UserScriptMaster(content::BrowserContext& base_context) : context_(base_context) {
+  ExtensionRegistry::Get(context_).AddObserver(this);
+}
+
+UserScriptMaster::~UserScriptMaster() {
+  if (auto* registry = context_.GetUserData<ExtensionRegistry>()) registry->RemoveObserver(this);
+}
+
+void UserScriptMaster::Publish() {
+  std::vector<content::IsolatedWorld> worlds;
+  for (const auto& [id, world] : worlds_) worlds.push_back(world);
+  content::SetIsolatedWorlds(context_, std::move(worlds));
+}
+
+void UserScriptMaster::OnExtensionLoaded(const Extension& extension) {
+  std::string source = GetWorldSource(extension);
+  if (source.empty()) return;
+  worlds_[extension.id] = {.name = extension.id, .source = std::move(source)};
+  Publish();
+}
+
+void UserScriptMaster::OnExtensionUnloaded(const Extension& extension, UnloadedExtensionReason) {
+  if (worlds_.erase(extension.id)) Publish();
+}
+
+}  // namespace extensions
