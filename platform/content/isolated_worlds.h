@@ -8,9 +8,11 @@ namespace content {
 class BrowserContext;
 
 // A script that runs in a world of its own in every document: its globals are hidden from the
-// document's scripts and from other worlds, and the document's DOM is shared.
+// document's scripts and from other worlds, and the document's DOM is shared. The world's scripts
+// find the binding kExtensionBindingName on their global object.
 struct IsolatedWorld {
-  // Also the name of the world's script contexts.
+  // Also the name of the world's script contexts. Empty for the document's own world, where the
+  // script runs after the one that hides the binding from all but extensions' pages.
   std::string name;
   // Runs when a document is created, before its own scripts and before it has an element.
   std::string source;

@@ -1,5 +1,6 @@
 #include "halvek/browser/extensions/ostrel_extension_system.h"
 
+#include "halvek/browser/extensions/extension_message_service.h"
 #include "halvek/browser/extensions/extension_protocols.h"
 #include "halvek/browser/extensions/process_manager.h"
 #include "halvek/browser/extensions/user_script_master.h"
@@ -79,6 +80,7 @@ OstrelExtensionSystem::Shared::Shared(halvek::HalvekBrowserContext& base_context
   ExtensionProtocols::EnsureRegistered();
   ProcessManager::Get(base_context);
   UserScriptMaster::Get(base_context);
+  ExtensionMessageService::Get();
 }
 
 void OstrelExtensionSystem::Shared::Init(bool extensions_enabled) {

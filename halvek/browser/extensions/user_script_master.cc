@@ -10,14 +10,26 @@ namespace {
 
 constexpr size_t kMaxSourceSize = 1 << 20;
 
+std::string ReadSource(std::string_view name) {
+  const auto path = ostrel::GetResourcesPath() / "lumeth.asar" / "renderer" / "extensions" /
+                    (std::string(name) + ".js");
+  base::ReadFileResult read = asar::ReadFileToString(path, kMaxSourceSize);
+  if (!read.contents) LOG(ERROR) << "Could not read " << path << ": " << read.error;
+  return std::move(read.contents).value_or("");
+}
+
 const std::string& ContentScriptsSource() {
-  static const std::string& source = *[] {
-    const auto path = ostrel::GetResourcesPath() / "lumeth.asar" / "renderer" / "extensions" /
-                      "content_scripts.js";
-    base::ReadFileResult read = asar::ReadFileToString(path, kMaxSourceSize);
-    if (!read.contents) LOG(ERROR) << "Could not read " << path << ": " << read.error;
-    return new std::string(std::move(read.contents).value_or(""));
-  }();
+  static const std::string& source = *new std::string(ReadSource("content_scripts"));
+  return source;
+}
+
+const std::string& PagesSource() {
+  static const std::string& source = *new std::string(ReadSource("pages"));
+  return source;
+}
+
+const std::string& ApiSource() {
+  static const std::string& source = *new std::string(ReadSource("api"));
   return source;
 }
 
@@ -74,11 +86,20 @@ UserScriptMaster& UserScriptMaster::Get(content::BrowserContext& context) {
   return base.SetUserData(std::make_unique<UserScriptMaster>(base));
 }
 
+base::Value UserScriptMaster::Describe(const Extension& extension, std::string_view kind) {
+  return {{"id", extension.id},
+          {"manifest", extension.manifest},
+          {"kind", kind},
+          {"messages", base::DictionaryValue()},
+          {"uiLanguage", "en"}};
+}
+
 std::string UserScriptMaster::GetWorldSource(const Extension& extension) {
   if (extension.content_scripts.empty()) return {};
-  const base::Value description = {{"id", extension.id}, {"scripts", ScriptsValue(extension)}};
-  return "(" + ContentScriptsSource() + ")(" + base::ToJson(description) +
-         ");\n//# sourceURL=" + extension.GetResourceURL("_content_scripts.js").spec();
+  const base::Value description = {{"description", Describe(extension, "content")},
+                                   {"scripts", ScriptsValue(extension)}};
+  return "(" + ContentScriptsSource() + ")(" + base::ToJson(description) + ", (" + ApiSource() +
+         "));\n//# sourceURL=" + extension.GetResourceURL("_content_scripts.js").spec();
 }
 
 UserScriptMaster::UserScriptMaster(content::BrowserContext& base_context) : context_(base_context) {
@@ -89,21 +110,29 @@ UserScriptMaster::~UserScriptMaster() {
   if (auto* registry = context_.GetUserData<ExtensionRegistry>()) registry->RemoveObserver(this);
 }
 
+// The pages' world comes first, with what every loaded extension's pages are told.
 void UserScriptMaster::Publish() {
+  base::Value pages = base::DictionaryValue();
+  for (const auto& [id, description] : pages_) pages[id] = description;
   std::vector<content::IsolatedWorld> worlds;
+  worlds.push_back({.source = "(" + PagesSource() + ")((" + ApiSource() + "), " +
+                              base::ToJson(pages) +
+                              ");\n//# sourceURL=chrome-extension://_pages.js"});
   for (const auto& [id, world] : worlds_) worlds.push_back(world);
   content::SetIsolatedWorlds(context_, std::move(worlds));
 }
 
 void UserScriptMaster::OnExtensionLoaded(const Extension& extension) {
-  std::string source = GetWorldSource(extension);
-  if (source.empty()) return;
-  worlds_[extension.id] = {.name = extension.id, .source = std::move(source)};
+  pages_[extension.id] = Describe(extension, "page");
+  if (std::string source = GetWorldSource(extension); !source.empty())
+    worlds_[extension.id] = {.name = extension.id, .source = std::move(source)};
   Publish();
 }
 
 void UserScriptMaster::OnExtensionUnloaded(const Extension& extension, UnloadedExtensionReason) {
-  if (worlds_.erase(extension.id)) Publish();
+  pages_.erase(extension.id);
+  worlds_.erase(extension.id);
+  Publish();
 }
 
 }  // namespace extensions

@@ -1,6 +1,9 @@
 // Runs an extension's content scripts in its world of a document, at the times that they ask for.
-// The world's source is this function, called with what the manifest says of the scripts.
-(extension) => {
+// The world's source is this function, called with what the browser says of the extension and
+// its scripts, and with the function that makes their `chrome` object.
+(extension, api) => {
+  const post = globalThis.__halvekExtensionPost;
+  delete globalThis.__halvekExtensionPost;
   // Other documents are not the web's: privileged pages, extensions' own pages, error pages.
   const kSchemes = ['http:', 'https:', 'file:', 'ftp:'];
   const kDefaultPorts = { 'http:': '80', 'https:': '443', 'ftp:': '21' };
@@ -53,7 +56,9 @@
   };
 
   const scripts = extension.scripts.filter(scriptMatches);
-  if (!scripts.length) return;
+  if (!scripts.length || typeof post !== 'function') return;
+  globalThis.chrome = Object.assign(globalThis.chrome ?? {},
+    api(extension.description, post, '__halvekExtensionReceive'));
 
   const evaluate = (code, url) => {
     try {

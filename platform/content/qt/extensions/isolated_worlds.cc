@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/content/browser_context.h"
+#include "platform/content/extension_contexts.h"
 #include "platform/content/isolated_worlds.h"
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/devtools/devtools_target.h"

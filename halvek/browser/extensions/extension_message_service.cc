@@ -1,0 +1,199 @@
+#include "halvek/browser/extensions/extension_message_service.h"
+
+#include <algorithm>
+
+#include "halvek/browser/extensions/extension_registry.h"
+#include "halvek/browser/extensions/extension_storage.h"
+#include "halvek/browser/halvek_browser_context.h"
+#include "halvek/browser/tabs/tab_helper.h"
+#include "platform/base/lifetime.h"
+#include "platform/content/web_contents.h"
+
+namespace extensions {
+namespace {
+
+using Kind = content::ExtensionContext::Kind;
+
+constexpr char kNoReceiver[] = "Could not establish connection. Receiving end does not exist.";
+constexpr char kUnknownFunction[] = "Unknown function.";
+
+content::BrowserContext& BaseOf(const content::ExtensionContext& context) {
+  return halvek::HalvekBrowserContext::FromBrowserContext(context.page().GetBrowserContext())
+      .GetOriginalProfile();
+}
+
+// Null past the end.
+const base::Value& Arg(const base::Value& args, size_t index) {
+  static const base::Value& none = *new base::Value;
+  return index < args.size() ? args[index] : none;
+}
+
+bool IsOfExtension(const content::ExtensionContext& context, content::BrowserContext& base,
+                   std::string_view id) {
+  return context.extension_id() == id && &BaseOf(context) == &base;
+}
+
+}  // namespace
+
+base::Value DescribeSender(const content::ExtensionContext& context) {
+  base::Value sender = {{"id", context.extension_id()}, {"url", context.url().spec()}};
+  content::WebContents& page = context.page();
+  if (const auto* tab = halvek::TabHelper::FromWebContents(&page)) {
+    sender["frameId"] = context.is_main_frame() ? 0 : context.frame_number();
+    sender["tab"] = {{"id", halvek::TabHelper::IdForWebContents(&page)},
+                     {"windowId", tab->GetWindowId()},
+                     {"url", page.GetURL().spec()},
+                     {"title", page.GetTitle()}};
+  }
+  return sender;
+}
+
+ExtensionMessageService& ExtensionMessageService::Get() {
+  static auto& service = *[] {
+    auto* service = new ExtensionMessageService;
+    content::SetExtensionContextsDelegate(service);
+    return service;
+  }();
+  return service;
+}
+
+bool ExtensionMessageService::IsEnabledExtension(content::BrowserContext& context,
+                                                 std::string_view id) {
+  return ExtensionRegistry::Get(context).GetExtensionById(id, ExtensionRegistry::kEnabled) !=
+         nullptr;
+}
+
+void ExtensionMessageService::DispatchEvent(content::BrowserContext& context,
+                                            std::string_view extension_id, std::string_view name,
+                                            const base::Value& args, bool content_scripts_too) {
+  content::BrowserContext& base =
+      halvek::HalvekBrowserContext::FromBrowserContext(context).GetOriginalProfile();
+  const base::Value event = {{"type", "event"}, {"name", name}, {"args", args}};
+  // A listener may end contexts.
+  for (const auto& receiver : std::vector(contexts_)) {
+    if (!IsOfExtension(*receiver, base, extension_id)) continue;
+    if (content_scripts_too || receiver->kind() == Kind::kExtensionPage) receiver->Send(event);
+  }
+}
+
+void ExtensionMessageService::MessageReceived(
+    const std::shared_ptr<content::ExtensionContext>& context, base::Value message) {
+  if (std::ranges::find(contexts_, context) == contexts_.end()) contexts_.push_back(context);
+  const std::string type = base::Find<std::string>(message, "type").value_or("");
+  if (type == "call") {
+    const auto call_id = base::Find<int>(message, "id");
+    const auto name = base::Find<std::string>(message, "name");
+    const base::Value& args = base::At(message, "args");
+    if (call_id && name && args.is_array()) Call(context, *call_id, *name, args);
+  } else if (type == "reply") {
+    Reply(*context, message);
+  }
+}
+
+void ExtensionMessageService::ContextGone(content::ExtensionContext& context) {
+  std::erase_if(contexts_, [&](const auto& kept) { return kept.get() == &context; });
+  std::vector<int> finished;
+  for (auto& [reply_id, pending] : pending_) {
+    if (std::erase(pending.waiting, &context) && pending.waiting.empty())
+      finished.push_back(reply_id);
+  }
+  for (const int reply_id : finished) FinishMessage(reply_id, nullptr);
+}
+
+void ExtensionMessageService::Answer(content::ExtensionContext& context, int call_id,
+                                     base::Value result, std::string_view error) {
+  base::Value answer = {{"type", "result"}, {"id", call_id}, {"result", std::move(result)}};
+  if (!error.empty()) answer["error"] = error;
+  context.Send(answer);
+}
+
+void ExtensionMessageService::Call(const std::shared_ptr<content::ExtensionContext>& context,
+                                   int call_id, const std::string& name, const base::Value& args) {
+  if (name == "runtime.sendMessage") return SendMessage(context, call_id, Arg(args, 0));
+  if (name == "runtime.getPlatformInfo") {
+    return Answer(*context, call_id,
+                  {{"os", "linux"}, {"arch", "x86-64"}, {"nacl_arch", "x86-64"}});
+  }
+  if (name.starts_with("storage.")) return CallStorage(context, call_id, name, args);
+  Answer(*context, call_id, nullptr, kUnknownFunction);
+}
+
+// Goes to the extension's pages but the sender; the first that answers is heard.
+void ExtensionMessageService::SendMessage(const std::shared_ptr<content::ExtensionContext>& sender,
+                                          int call_id, const base::Value& message) {
+  content::BrowserContext& base = BaseOf(*sender);
+  PendingMessage pending{.sender = sender, .call_id = call_id};
+  for (const auto& receiver : contexts_) {
+    if (receiver != sender && receiver->kind() == Kind::kExtensionPage &&
+        IsOfExtension(*receiver, base, sender->extension_id())) {
+      pending.waiting.push_back(receiver.get());
+    }
+  }
+  if (pending.waiting.empty()) return Answer(*sender, call_id, nullptr, kNoReceiver);
+
+  const int reply_id = ++last_reply_id_;
+  const std::vector<content::ExtensionContext*> receivers = pending.waiting;
+  pending_[reply_id] = std::move(pending);
+  const base::Value event = {{"type", "event"},
+                             {"name", "runtime.onMessage"},
+                             {"args", {message, DescribeSender(*sender)}},
+                             {"replyId", reply_id}};
+  for (content::ExtensionContext* const receiver : receivers) receiver->Send(event);
+}
+
+void ExtensionMessageService::Reply(content::ExtensionContext& context, const base::Value& reply) {
+  const int reply_id = base::Find<int>(reply, "replyId").value_or(0);
+  const auto found = pending_.find(reply_id);
+  if (found == pending_.end() ||
+      std::ranges::find(found->second.waiting, &context) == found->second.waiting.end()) {
+    return;
+  }
+  if (base::Find<bool>(reply, "responded") == true)
+    return FinishMessage(reply_id, &base::At(reply, "result"));
+  PendingMessage& pending = found->second;
+  pending.heard |= base::Find<bool>(reply, "heard").value_or(false);
+  std::erase(pending.waiting, &context);
+  if (pending.waiting.empty()) FinishMessage(reply_id, nullptr);
+}
+
+// Without an answer, a sender whose message some listener heard gets nothing, and one whose
+// message nobody heard is told so.
+void ExtensionMessageService::FinishMessage(int reply_id, const base::Value* result) {
+  const auto found = pending_.find(reply_id);
+  if (found == pending_.end()) return;
+  const PendingMessage pending = std::move(found->second);
+  pending_.erase(found);
+  const auto sender = pending.sender.lock();
+  if (!sender) return;
+  if (result) return Answer(*sender, pending.call_id, *result);
+  Answer(*sender, pending.call_id, nullptr, pending.heard ? "" : kNoReceiver);
+}
+
+void ExtensionMessageService::CallStorage(const std::shared_ptr<content::ExtensionContext>& context,
+                                          int call_id, const std::string& name,
+                                          const base::Value& args) {
+  const std::string area = base::As<std::string>(Arg(args, 0)).value_or("");
+  if (area != "local" && area != "sync")
+    return Answer(*context, call_id, nullptr, kUnknownFunction);
+  const base::Value& argument = Arg(args, 1);
+  ExtensionStorage& storage = ExtensionStorage::Get(context->page().GetBrowserContext());
+  content::BrowserContext* const base = &BaseOf(*context);
+  const std::string id = context->extension_id();
+  // The context may go before the answer comes; the change is told all the same.
+  auto done = [this, weak = std::weak_ptr(context), call_id, base, id,
+               area](ExtensionStorage::Result result) {
+    if (const auto context = weak.lock())
+      Answer(*context, call_id, std::move(result.value), result.error);
+    if (!result.changes.empty())
+      DispatchEvent(*base, id, "storage.onChanged", {result.changes, area}, true);
+  };
+  if (name == "storage.get") return storage.Get(id, area, argument, std::move(done));
+  if (name == "storage.set") return storage.Set(id, area, argument, std::move(done));
+  if (name == "storage.remove") return storage.Remove(id, area, argument, std::move(done));
+  if (name == "storage.clear") return storage.Clear(id, area, std::move(done));
+  if (name == "storage.getBytesInUse")
+    return storage.GetBytesInUse(id, area, argument, std::move(done));
+  Answer(*context, call_id, nullptr, kUnknownFunction);
+}
+
+}  // namespace extensions

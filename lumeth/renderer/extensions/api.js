@@ -1,0 +1,161 @@
+// The `chrome` object of an extension's script context: its own pages, or its content scripts'
+// world. Called with what the browser says of the extension and with the binding that carries
+// messages; the browser's answers come to the receiver that this defines.
+(description, post, receiverName) => {
+  const { id, manifest, kind, messages } = description;
+  const { stringify, parse } = JSON;
+  const send = (message) => post(stringify(message));
+  const baseURL = `chrome-extension://${id}/`;
+  const isPage = kind === 'page';
+
+  const calls = new Map();
+  let lastCall = 0;
+  let lastError;
+
+  // Runs `callback` with lastError set while it runs; an error that nobody looks at is logged.
+  const answer = (callback, error, result) => {
+    if (!callback) {
+      if (error) console.error(`Unchecked runtime.lastError: ${error}`);
+      return;
+    }
+    lastError = error ? { message: error } : undefined;
+    try {
+      callback(...(result === undefined ? [] : [result]));
+    } finally {
+      lastError = undefined;
+    }
+  };
+  const call = (name, args, callback) => {
+    if (callback !== undefined && typeof callback !== 'function')
+      throw new TypeError(`Invocation of ${name} takes a function as its callback.`);
+    const callId = ++lastCall;
+    calls.set(callId, callback);
+    send({ type: 'call', id: callId, name, args });
+  };
+
+  const listeners = new Map();
+  const event = (name) => {
+    const set = new Set();
+    listeners.set(name, set);
+    return {
+      addListener: (listener) => void set.add(listener),
+      removeListener: (listener) => void set.delete(listener),
+      hasListener: (listener) => set.has(listener),
+      hasListeners: () => set.size > 0,
+    };
+  };
+
+  // Each listener may answer with sendResponse, at once or, having returned true, later.
+  const dispatchMessage = (set, [message, sender], replyId) => {
+    let replied = false;
+    const sendResponse = (response) => {
+      if (replied) return;
+      replied = true;
+      send({ type: 'reply', replyId, responded: true, result: response });
+    };
+    let keepsOpen = false;
+    for (const listener of [...set]) {
+      try {
+        keepsOpen = listener(message, sender, sendResponse) === true || keepsOpen;
+      } catch (error) {
+        console.error(error);
+      }
+    }
+    if (!replied && !keepsOpen) {
+      replied = true;
+      send({ type: 'reply', replyId, responded: false, heard: set.size > 0 });
+    }
+  };
+
+  const receive = (message) => {
+    if (message.type === 'result') {
+      const callback = calls.get(message.id);
+      calls.delete(message.id);
+      return answer(callback, message.error, message.result);
+    }
+    if (message.type !== 'event') return;
+    const set = listeners.get(message.name) ?? new Set();
+    if (message.name === 'runtime.onMessage') return dispatchMessage(set, message.args, message.replyId);
+    for (const listener of [...set]) {
+      try {
+        listener(...message.args);
+      } catch (error) {
+        console.error(error);
+      }
+    }
+  };
+  Object.defineProperty(globalThis, receiverName, { value: (message) => receive(message) });
+
+  // The trailing function, if any, is the callback.
+  const split = (args) =>
+    typeof args.at(-1) === 'function' ? [args.slice(0, -1), args.at(-1)] : [args, undefined];
+
+  const getURL = (path) => baseURL + String(path).replace(/^\/+/, '');
+
+  const substitute = (text, substitutions) => {
+    const list = substitutions === undefined ? [] : [].concat(substitutions).map(String);
+    return text.replace(/\$(\$|[1-9])/g, (whole, digit) =>
+      digit === '$' ? '$' : (list[Number(digit) - 1] ?? ''));
+  };
+  const getMessage = (name, substitutions) => {
+    const entry = messages[String(name).toLowerCase()];
+    return entry === undefined ? '' : substitute(entry, substitutions);
+  };
+
+  const runtime = {
+    id,
+    get lastError() {
+      return lastError;
+    },
+    getURL,
+    getManifest: () => parse(stringify(manifest)),
+    getPlatformInfo: (callback) => call('runtime.getPlatformInfo', [], callback),
+    sendMessage: (...all) => {
+      const [args, callback] = split(all);
+      const named = args.length > 1 && (typeof args[0] === 'string' || args[0] == null);
+      const [target, message] = named ? args : [undefined, args[0]];
+      if (target != null && target !== id) {
+        return answer(callback, 'Could not establish connection. Receiving end does not exist.');
+      }
+      call('runtime.sendMessage', [message ?? null], callback);
+    },
+    onMessage: event('runtime.onMessage'),
+    onInstalled: event('runtime.onInstalled'),
+  };
+  if (isPage) {
+    // Every page of an extension is a page of its own: none reaches another's window.
+    runtime.getBackgroundPage = (callback) => answer(callback, undefined, null);
+  }
+
+  const area = (name) => ({
+    get: (keys, callback) => call('storage.get', [name, keys ?? null], callback),
+    set: (items, callback) => call('storage.set', [name, items], callback),
+    remove: (keys, callback) => call('storage.remove', [name, keys], callback),
+    clear: (callback) => call('storage.clear', [name], callback),
+    getBytesInUse: (keys, callback) =>
+      typeof keys === 'function'
+        ? call('storage.getBytesInUse', [name, null], keys)
+        : call('storage.getBytesInUse', [name, keys ?? null], callback),
+    QUOTA_BYTES: 5242880,
+  });
+
+  const chrome = {
+    runtime,
+    extension: {
+      getURL,
+      inIncognitoContext: false,
+      get lastError() {
+        return lastError;
+      },
+      ...(isPage ? { getBackgroundPage: () => null, getViews: () => [] } : {}),
+    },
+    i18n: {
+      getMessage,
+      getUILanguage: () => description.uiLanguage,
+      getAcceptLanguages: (callback) => answer(callback, undefined, [description.uiLanguage]),
+    },
+    storage: { local: area('local'), sync: area('sync'), onChanged: event('storage.onChanged') },
+  };
+  send({ type: 'hello' });
+  return chrome;
+}
