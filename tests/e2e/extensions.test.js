@@ -4,7 +4,7 @@ const assert = require('assert');
 const { once } = require('events');
 const fs = require('fs');
 const path = require('path');
-const { appTest, writeFiles } = require('./support/harness');
+const { appTest, defineApp, scratch, test, writeFiles } = require('./support/harness');
 const { evaluate, serve } = require('./support/pages');
 const { openPrivileged } = require('./support/privileged');
 const { until } = require('./support/x11');
@@ -316,4 +316,149 @@ appTest('content scripts stay out of privileged pages, error pages and extension
   await openPage(`${origin}/framed`);
   await until(() => seen.length > 0);
   assert.deepEqual(seen, [`report ${origin}/framed undefined`]);
+});
+
+// The background page answers each message later, with how many it has had in all, which it
+// keeps in storage; the content script shows the answer on the page and records storage changes.
+const COUNTER = {
+  manifest: {
+    ...MANIFEST,
+    permissions: ['storage'],
+    background: { scripts: ['background.js'] },
+    content_scripts: [{ matches: ['http://127.0.0.1/*'], js: ['content.js'], run_at: 'document_end' }],
+  },
+  files: {
+    'background.js': `
+      globalThis.changes = [];
+      chrome.storage.onChanged.addListener((changes, area) => globalThis.changes.push([changes, area]));
+      chrome.runtime.onMessage.addListener((message, sender, sendResponse) => {
+        chrome.storage.local.get({ count: 0 }, ({ count }) => {
+          chrome.storage.local.set({ count: count + 1 }, () =>
+            sendResponse({ echo: message, count: count + 1, sender }));
+        });
+        return true;
+      });`,
+    'content.js': `
+      globalThis.changes = [];
+      chrome.storage.onChanged.addListener((changes, area) => {
+        globalThis.changes.push([changes, area]);
+        document.body.dataset.changes = JSON.stringify(globalThis.changes);
+      });
+      chrome.runtime.sendMessage({ hello: location.pathname }, (reply) => {
+        document.body.dataset.reply = JSON.stringify(reply);
+      });`,
+  },
+};
+
+// Opens the page, and answers the background page's reply to its content script.
+async function countedVisit(origin) {
+  const page = await openPage(`${origin}/framed`);
+  const reply = await evaluate(
+    page.webContents,
+    `new Promise((resolve) => {
+      const look = () => document.body.dataset.reply ? resolve(JSON.parse(document.body.dataset.reply))
+        : setTimeout(look, 20);
+      look();
+    })`,
+  );
+  return { page, reply };
+}
+
+appTest('messages reach the background page, and its storage tells both sides of changes', async ({
+  session,
+}) => {
+  const { origin } = await watchingServer();
+  const { extensions } = session.fromPartition('');
+  const id = await loadExtension(extensions, extensionFolder(COUNTER.manifest, COUNTER.files));
+  const background = backgroundPage(id);
+  await once(background, 'did-finish-load');
+
+  const { page, reply } = await countedVisit(origin);
+  assert.deepEqual(reply, {
+    echo: { hello: '/framed' },
+    count: 1,
+    sender: {
+      id,
+      url: `${origin}/framed`,
+      frameId: 0,
+      tab: { id: page.webContents.getId(), windowId: reply.sender.tab.windowId, url: `${origin}/framed`, title: reply.sender.tab.title },
+    },
+  });
+  // Calls a method of an area with the arguments given, and answers [result, lastError].
+  const storage = (method, ...args) =>
+    evaluate(
+      background,
+      `new Promise((resolve) => chrome.storage.${method}(...${JSON.stringify(args)}, (result) =>
+        resolve([result ?? null, chrome.runtime.lastError?.message ?? null])))`,
+    );
+  assert.deepEqual(await storage('local.set', { a: [1], b: 'x' }), [null, null]);
+  assert.deepEqual(await storage('local.get', ['a', 'gone']), [{ a: [1] }, null]);
+  assert.deepEqual(await storage('local.get', { gone: 7, b: 0 }), [{ gone: 7, b: 'x' }, null]);
+  assert.deepEqual(await storage('local.remove', 'a'), [null, null]);
+  assert.deepEqual(await storage('local.get', null), [{ b: 'x', count: 1 }, null]);
+  const [used] = await storage('local.getBytesInUse', null);
+  assert.deepEqual(await storage('local.set', { big: 'x'.repeat(5242880) }), [
+    null,
+    'QUOTA_BYTES quota exceeded',
+  ]);
+  assert.deepEqual(await storage('local.getBytesInUse', null), [used, null]);
+  assert.deepEqual(await storage('local.clear'), [null, null]);
+  assert.deepEqual(await storage('sync.get', null), [{}, null]);
+
+  const expected = [
+    [{ count: { newValue: 1 } }, 'local'],
+    [{ a: { newValue: [1] }, b: { newValue: 'x' } }, 'local'],
+    [{ a: { oldValue: [1] } }, 'local'],
+    [{ b: { oldValue: 'x' }, count: { oldValue: 1 } }, 'local'],
+  ];
+  assert.deepEqual(await evaluate(background, 'changes'), expected);
+  // The content script heard the same, in a world whose globals the page does not see.
+  assert.equal(await evaluate(page.webContents, 'typeof changes'), 'undefined');
+  assert.deepEqual(
+    await evaluate(
+      page.webContents,
+      `new Promise((resolve) => {
+        const look = () => JSON.parse(document.body.dataset.changes ?? '[]').length === 4
+          ? resolve(JSON.parse(document.body.dataset.changes)) : setTimeout(look, 20);
+        look();
+      })`,
+    ),
+    expected,
+  );
+
+  // Nobody listens in the page itself.
+  assert.equal(
+    await evaluate(background, `new Promise((resolve) => chrome.runtime.sendMessage(1, () =>
+      resolve(chrome.runtime.lastError?.message)))`),
+    'Could not establish connection. Receiving end does not exist.',
+  );
+});
+
+const counting = defineApp(({ app, session }, { folder, origin }) => {
+  app.once('ready', async () => {
+    const { extensions } = session.fromPartition('');
+    await loadExtension(extensions, folder);
+    const { reply } = await countedVisit(origin);
+    console.log(`count ${reply.count}`);
+  });
+});
+
+test("the background page's count survives a killed process", async () => {
+  const home = scratch();
+  const folder = extensionFolder(COUNTER.manifest, COUNTER.files);
+  const http = require('http');
+  const server = http.createServer((request, response) => response.end('<p>page'));
+  await once(server.listen(0, '127.0.0.1'), 'listening');
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  try {
+    for (const expected of [1, 2]) {
+      const child = await counting.start({ home, input: { folder, origin } });
+      await until(() => child.output.stdout.includes(`count ${expected}\n`) || child.exitCode !== null);
+      child.kill('SIGKILL');
+      const { stdout, stderr } = await child.finished;
+      assert.match(stdout, new RegExp(`count ${expected}\\n`), stderr);
+    }
+  } finally {
+    server.close();
+  }
 });
