@@ -462,3 +462,33 @@ test("the background page's count survives a killed process", async () => {
     server.close();
   }
 });
+
+appTest("an extension's URL handlers rewrite loads of its pages, and what is shown", async ({
+  session,
+}) => {
+  const { origin } = await watchingServer();
+  const { extensions } = session.fromPartition('');
+  const id = await loadExtension(extensions, extensionFolder(MANIFEST, { 'page.html': '<p>own' }));
+  const page = `chrome-extension://${id}/page.html`;
+  const heard = [];
+  extensions.setURLHandler(id, (url) => {
+    heard.push(url);
+    return url.endsWith('away') ? `${origin}/framed` : undefined;
+  });
+  const window = await openPage(`${page}?away`);
+  assert.equal(window.webContents.getURL(), `${origin}/framed`);
+  assert.deepEqual(heard, [`${page}?away`]);
+
+  // One that throws, or answers no URL, leaves the load as it was.
+  for (const handler of [() => { throw new Error('no'); }, () => 'not a URL', () => 7]) {
+    extensions.setURLHandler(id, handler);
+    const stopped = once(window.webContents, 'did-stop-loading');
+    window.loadURL(page);
+    await stopped;
+    assert.equal(await evaluate(window.webContents, 'location.href'), page);
+  }
+
+  extensions.setReverseURLHandler(id, (url) => url.replace(page, 'http://shown.test/'));
+  assert.equal(window.webContents.getURL(), 'http://shown.test/');
+  assert.equal(await evaluate(window.webContents, 'location.href'), page);
+});

@@ -10,6 +10,7 @@
 #include "ostrel/common/node_bindings.h"
 #include "ostrel/common/vexbind_converters/value_converter.h"
 #include "platform/base/task_runner.h"
+#include "platform/content/browser_url_handler.h"
 #include "vexbind/callback.h"
 
 namespace halvek::api {
@@ -72,11 +73,16 @@ bool RunURLHandler(const std::map<std::string, URLHandler, std::less<>>& handler
                    content::BrowserContext& context) {
   const URLHandler* const handler = FindHandler(handlers, url, context);
   if (!handler) return false;
-  // The handler may replace itself.
+  // The handler may replace itself, and what it throws stays with it.
   const URLHandler kept = *handler;
-  const GURL result(kept(url.spec()));
-  if (!result.is_valid() || result.is_empty()) return false;
-  url = result;
+  std::optional<GURL> result;
+  {
+    const vexbind::PerIsolateData::NativeCall call(
+        vexbind::PerIsolateData::NativeCall::Exceptions::kDrop);
+    result.emplace(kept(url.spec()));
+  }
+  if (!result->is_valid() || result->is_empty()) return false;
+  url = *result;
   return true;
 }
 
@@ -100,6 +106,12 @@ void Extension::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
 }
 
 vexbind::Handle<Extension> Extension::Create(v8::Isolate* isolate, HalvekBrowserContext& context) {
+  static const bool hooked = [] {
+    content::BrowserURLHandler::Get().AddHandlerPair(&Extension::HandleURLOverride,
+                                                     &Extension::HandleURLOverrideReverse);
+    return true;
+  }();
+  (void)hooked;
   // Background pages are scripts' pages from the start.
   extensions::ProcessManager::SetHostCreatedCallback([isolate](content::WebContents& page) {
     const v8::HandleScope handles(isolate);
