@@ -11,6 +11,7 @@
 #include "platform/base/logging.h"
 #include "platform/base/prefs/json_pref_store.h"
 #include "platform/base/strings.h"
+#include "platform/content/content_browser_client.h"
 
 namespace halvek {
 namespace {
@@ -46,6 +47,9 @@ void RegisterProfilePrefs(base::PrefRegistry& registry) {
   registry.Register(prefs::kPluginsAllowOutdated, false);
   registry.Register(prefs::kPluginsAlwaysAuthorize, false);
   registry.Register(extensions::ExtensionPrefs::kSettings, base::DictionaryValue());
+  // The locale whose messages extensions show.
+  const std::string locale = content::GetBrowserClient().GetApplicationLocale();
+  registry.Register("intl.app_locale", locale.empty() ? "en" : locale);
   ProtocolHandlerRegistry::RegisterProfilePrefs(registry);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -94,6 +95,10 @@ struct Extension {
   bool background_persistent = true;
 
   std::vector<std::string> install_warnings;
+  // From "_locales", by lower-case name, with their placeholders filled in; what
+  // i18n.getMessage substitutes into.
+  std::map<std::string, std::string> messages;
+  std::string ui_locale;
 
   bool has_background_page() const {
     return !background_page.empty() || !background_scripts.empty();

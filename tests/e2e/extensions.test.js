@@ -492,3 +492,57 @@ appTest("an extension's URL handlers rewrite loads of its pages, and what is sho
   assert.equal(window.webContents.getURL(), 'http://shown.test/');
   assert.equal(await evaluate(window.webContents, 'location.href'), page);
 });
+
+appTest('an extension speaks the language of its locale, in its pages and its content scripts', async ({
+  session,
+}) => {
+  const { origin } = await watchingServer();
+  const { extensions } = session.fromPartition('');
+  session.fromPartition('').userPrefs.setStringPref('intl.app_locale', 'de-AT');
+  const messages = (entries) => JSON.stringify(entries);
+  const id = await loadExtension(
+    extensions,
+    extensionFolder(
+      {
+        ...MANIFEST,
+        name: '__MSG_name__',
+        default_locale: 'en',
+        background: { scripts: ['background.js'] },
+        content_scripts: [{ matches: ['http://127.0.0.1/*'], js: ['content.js'], css: ['look.css'] }],
+      },
+      {
+        '_locales/en/messages.json': messages({
+          name: { message: 'Marker' },
+          count: { message: '$who$ has $1 of $2', placeholders: { who: { content: '$3' } } },
+          colour: { message: 'rgb(1, 2, 3)' },
+        }),
+        '_locales/de/messages.json': messages({ name: { message: 'Markierer' } }),
+        'background.js': '',
+        'content.js': `document.body.dataset.text = chrome.i18n.getMessage('name') + ' ' +
+          chrome.i18n.getUILanguage();`,
+        'look.css': 'p { color: __MSG_colour__ }',
+      },
+    ),
+  );
+  const background = backgroundPage(id);
+  await once(background, 'did-finish-load');
+  assert.deepEqual(
+    await evaluate(background, `[chrome.i18n.getMessage('Count', ['1', '2', 'Ann']),
+      chrome.i18n.getMessage('name'), chrome.i18n.getMessage('gone'),
+      chrome.i18n.getMessage('@@extension_id'), chrome.runtime.getManifest().name]`),
+    ['Ann has 1 of 2', 'Markierer', '', id, '__MSG_name__'],
+  );
+  const { webContents } = await openPage(`${origin}/framed`);
+  assert.deepEqual(
+    await evaluate(
+      webContents,
+      `new Promise((resolve) => {
+        const look = () => document.body.dataset.text
+          ? resolve([document.body.dataset.text, getComputedStyle(document.querySelector('p')).color])
+          : setTimeout(look, 20);
+        look();
+      })`,
+    ),
+    ['Markierer de', 'rgb(1, 2, 3)'],
+  );
+});

@@ -168,6 +168,46 @@ TEST(ExtensionLoaderTest, ValidatesTheFilesInsideTheFolder) {
   for (const auto& [manifest, error] : kCases) EXPECT_EQ(validate(manifest), error) << manifest;
 }
 
+TEST(ExtensionLoaderTest, ReadsTheMessagesOfTheBestLocale) {
+  const ExtensionFolder folder({
+      {"_locales/en/messages.json", R"({
+        "Greeting": {"message": "Hello, $Who$! $$1 is $1", "placeholders": {"who": {"content": "$1"}}},
+        "colour": {"message": "red"}, "only_en": {"message": "english"}})"},
+      {"_locales/de/messages.json",
+       R"({"greeting": {"message": "Hallo"}, "colour": {"message": "rot"}})"},
+  });
+  const auto read = [&](std::string locale, std::string manifest = R"("default_locale": "en")") {
+    auto created = Create(
+        R"({"name": "a", "version": "1", "manifest_version": 2, )" + manifest + "}", folder.path());
+    Extension& extension = *created.extension;
+    const std::string error = ReadMessages(extension, locale);
+    return std::pair{error, extension};
+  };
+  const auto [error, english] = read("en-US");
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(english.ui_locale, "en");
+  EXPECT_EQ(english.messages.at("greeting"), "Hello, $1! $$1 is $1");
+  EXPECT_EQ(english.messages.at("@@extension_id"), english.id);
+  EXPECT_EQ(LocalizeText(english, "p { color: __MSG_Colour__; } __MSG_gone__|__MSG_"),
+            "p { color: red; } |__MSG_");
+
+  const auto [_, german] = read("de_DE");
+  EXPECT_EQ(german.ui_locale, "de");
+  EXPECT_EQ(german.messages.at("colour"), "rot");
+  EXPECT_EQ(german.messages.at("only_en"), "english");
+
+  EXPECT_EQ(read("en", R"("description": "x")").first,
+            "Localization used, but default_locale wasn't specified in the manifest.");
+  EXPECT_EQ(read("en", R"("default_locale": "fr")").first,
+            "Catalog file is missing for locale fr.");
+  const ExtensionFolder plain({});
+  auto created =
+      Create(R"({"name": "a", "version": "1", "manifest_version": 2, "default_locale": "en"})",
+             plain.path());
+  EXPECT_EQ(ReadMessages(*created.extension, "en"),
+            "Default locale was specified, but _locales subtree is missing.");
+}
+
 TEST(ExtensionProtocolsTest, GivesOthersOnlyTheWebAccessibleFiles) {
   const auto created = Create(R"({"name": "a", "version": "1", "manifest_version": 2,
                                   "background": {"scripts": ["b.js"]},

@@ -44,7 +44,7 @@ Location ManifestLocationFromString(std::string_view name) {
 using LoadResult = std::variant<std::shared_ptr<const extensions::Extension>, std::string>;
 
 LoadResult LoadOnFILEThread(const std::filesystem::path& path, base::Value manifest,
-                            Location location, int flags) {
+                            Location location, int flags, const std::string& locale) {
   if (manifest.empty()) {
     extensions::ManifestResult read = extensions::LoadManifest(path);
     if (!read.manifest) return std::move(read.error);
@@ -54,6 +54,8 @@ LoadResult LoadOnFILEThread(const std::filesystem::path& path, base::Value manif
       extensions::CreateExtension(path, location, manifest, flags);
   if (!created.extension) return std::move(created.error);
   if (std::string error = extensions::ValidateExtension(*created.extension); !error.empty())
+    return error;
+  if (std::string error = extensions::ReadMessages(*created.extension, locale); !error.empty())
     return error;
   if (std::string error = extensions::ReadContentScripts(*created.extension); !error.empty())
     return error;
@@ -164,8 +166,9 @@ void Extension::Load(vexbind::Arguments& args) {
 
   base::PostTaskAndReply(
       base::FileThread(),
-      [path, manifest = std::move(manifest), location, flags]() mutable {
-        return LoadOnFILEThread(path, std::move(manifest), location, flags);
+      [path, manifest = std::move(manifest), location, flags,
+       locale = context_.user_prefs().Get<std::string>("intl.app_locale")]() mutable {
+        return LoadOnFILEThread(path, std::move(manifest), location, flags, locale);
       },
       lifetime_.Guard([this](LoadResult result) {
         if (auto* error = std::get_if<std::string>(&result)) return EmitLoadError(*error);

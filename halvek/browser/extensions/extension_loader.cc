@@ -389,6 +389,103 @@ std::string ValidateExtension(const Extension& extension) {
   return {};
 }
 
+namespace {
+
+constexpr size_t kMaxMessagesSize = 4 << 20;
+
+// Each "$name$" becomes the content of that placeholder; "$1" and the like stay for getMessage.
+std::string FillPlaceholders(std::string message, const base::Value& placeholders) {
+  std::string filled;
+  for (size_t i = 0; i < message.size(); ++i) {
+    const size_t end = message[i] == '$' ? message.find('$', i + 1) : std::string::npos;
+    const std::string name =
+        end == std::string::npos ? "" : base::ToLowerAscii(message.substr(i + 1, end - i - 1));
+    if (name.empty() || !std::ranges::all_of(name, [](char c) { return isalnum(c) || c == '_'; })) {
+      filled += message[i];
+      continue;
+    }
+    const base::Value* content = nullptr;
+    for (const auto& [key, value] : placeholders.items()) {
+      if (base::ToLowerAscii(key) == name) content = &base::At(value, "content");
+    }
+    filled += content && content->is_string() ? content->get<std::string>() : "";
+    i = end;
+  }
+  return filled;
+}
+
+std::optional<std::map<std::string, std::string>> ReadCatalog(const std::filesystem::path& file) {
+  const base::ReadFileResult read = base::ReadFile(file, kMaxMessagesSize);
+  if (!read.contents) return std::nullopt;
+  const base::Value catalog = base::Value::parse(*read.contents, nullptr, false, true);
+  if (!catalog.is_object()) return std::nullopt;
+  std::map<std::string, std::string> messages;
+  for (const auto& [name, entry] : catalog.items()) {
+    const auto message = base::Find<std::string>(entry, "message");
+    if (message)
+      messages[base::ToLowerAscii(name)] =
+          FillPlaceholders(*message, base::At(entry, "placeholders"));
+  }
+  return messages;
+}
+
+}  // namespace
+
+std::string ReadMessages(Extension& extension, std::string_view locale) {
+  std::error_code error;
+  const std::filesystem::path locales = extension.path / "_locales";
+  const bool has_locales = std::filesystem::is_directory(locales, error);
+  if (extension.default_locale.empty()) {
+    return has_locales ? "Localization used, but default_locale wasn't specified in the manifest."
+                       : "";
+  }
+  if (!has_locales) return "Default locale was specified, but _locales subtree is missing.";
+
+  std::string wanted(locale);
+  std::ranges::replace(wanted, '-', '_');
+  const std::string language = wanted.substr(0, wanted.find('_'));
+  std::vector<std::string> candidates;
+  for (const std::string& name : {wanted, language, extension.default_locale}) {
+    if (!name.empty() && name.find_first_of("/.") == std::string::npos) candidates.push_back(name);
+  }
+  // The chosen locale's messages win; the default locale's fill the gaps.
+  const auto defaults = ReadCatalog(locales / extension.default_locale / "messages.json");
+  if (!defaults) {
+    return FormatError("Catalog file is missing for locale *.", {extension.default_locale});
+  }
+  extension.messages = *defaults;
+  extension.ui_locale = extension.default_locale;
+  for (const std::string& name : candidates) {
+    if (const auto found = ReadCatalog(locales / name / "messages.json")) {
+      for (const auto& [key, message] : *found) extension.messages[key] = message;
+      extension.ui_locale = name;
+      break;
+    }
+  }
+  extension.messages["@@extension_id"] = extension.id;
+  extension.messages["@@ui_locale"] = extension.ui_locale;
+  extension.messages["@@bidi_dir"] = "ltr";
+  extension.messages["@@bidi_reversed_dir"] = "rtl";
+  extension.messages["@@bidi_start_edge"] = "left";
+  extension.messages["@@bidi_end_edge"] = "right";
+  return {};
+}
+
+std::string LocalizeText(const Extension& extension, std::string_view text) {
+  std::string result;
+  size_t from = 0;
+  for (size_t start; (start = text.find("__MSG_", from)) != std::string_view::npos;) {
+    const size_t end = text.find("__", start + 6);
+    if (end == std::string_view::npos) break;
+    result += text.substr(from, start - from);
+    const auto found =
+        extension.messages.find(base::ToLowerAscii(text.substr(start + 6, end - start - 6)));
+    if (found != extension.messages.end()) result += found->second;
+    from = end + 2;
+  }
+  return result += text.substr(from);
+}
+
 std::string ReadContentScripts(Extension& extension) {
   size_t total = 0;
   const auto read = [&](const std::string& file, std::vector<std::string>& sources) {
@@ -410,6 +507,7 @@ std::string ReadContentScripts(Extension& extension) {
     for (const std::string& file : script.css) {
       if (!read(file, script.css_sources))
         return FormatError("Could not load css '*' for content script.", {file});
+      script.css_sources.back() = LocalizeText(extension, script.css_sources.back());
     }
   }
   return {};

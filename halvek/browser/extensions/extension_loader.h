@@ -31,7 +31,15 @@ ExtensionResult CreateExtension(const std::filesystem::path& folder, Extension::
 // Whether every file that the manifest names is there, inside the folder. Empty when so.
 std::string ValidateExtension(const Extension& extension);
 
-// Reads the files of the content scripts into them. Empty when all could be read.
+// Reads the messages of the locale that best fits `locale`, such as "en-US", else of the default
+// locale. Empty when the extension has none, or they could be read.
+std::string ReadMessages(Extension& extension, std::string_view locale);
+
+// Reads the files of the content scripts into them, with the messages of their style sheets filled
+// in. Empty when all could be read.
 std::string ReadContentScripts(Extension& extension);
+
+// "__MSG_name__" in `text` becomes the message of that name, or nothing.
+std::string LocalizeText(const Extension& extension, std::string_view text);
 
 }  // namespace extensions

@@ -90,8 +90,8 @@ base::Value UserScriptMaster::Describe(const Extension& extension, std::string_v
   return {{"id", extension.id},
           {"manifest", extension.manifest},
           {"kind", kind},
-          {"messages", base::DictionaryValue()},
-          {"uiLanguage", "en"}};
+          {"messages", extension.messages},
+          {"uiLanguage", extension.ui_locale.empty() ? "en" : extension.ui_locale}};
 }
 
 std::string UserScriptMaster::GetWorldSource(const Extension& extension) {
