@@ -7,6 +7,7 @@
 #include "chromium_src/chrome/common/pref_names.h"
 #include "halvek/browser/extensions/extension_prefs.h"
 #include "halvek/browser/extensions/ostrel_extension_system.h"
+#include "halvek/browser/extensions/ostrel_extensions_network_delegate.h"
 #include "platform/base/files.h"
 #include "platform/base/logging.h"
 #include "platform/base/prefs/json_pref_store.h"
@@ -122,6 +123,10 @@ std::unique_ptr<base::PrefService> HalvekBrowserContext::CreateUserPrefs() {
   RegisterProfilePrefs(pref_registry_);
   return std::make_unique<base::PrefService>(
       pref_registry_, std::make_unique<base::JsonPrefStore>(GetPath() / "UserPrefs"));
+}
+
+std::unique_ptr<net::NetworkDelegate> HalvekBrowserContext::CreateNetworkDelegate() {
+  return std::make_unique<extensions::OstrelExtensionsNetworkDelegate>(*this);
 }
 
 std::unique_ptr<net::URLRequestJobFactory> HalvekBrowserContext::CreateURLRequestJobFactory() {

@@ -546,3 +546,59 @@ appTest('an extension speaks the language of its locale, in its pages and its co
     ['Markierer de', 'rgb(1, 2, 3)'],
   );
 });
+
+appTest("an extension's blocking listener cancels requests before the application hears of them", async ({
+  session,
+}) => {
+  const hits = [];
+  const origin = await serve({
+    '/pass': (request, response) => (hits.push(request.url), response.end('<p>pass')),
+    '/block': (request, response) => (hits.push(request.url), response.end('<p>block')),
+  });
+  const other = origin.replace('127.0.0.1', 'localhost');
+  const ses = session.fromPartition('');
+  const heard = [];
+  ses.webRequest.onBeforeRequest((details, callback) => {
+    if (details.url.startsWith('http')) heard.push(new URL(details.url).host + new URL(details.url).pathname);
+    callback({});
+  });
+  const id = await loadExtension(
+    ses.extensions,
+    extensionFolder(
+      {
+        ...MANIFEST,
+        permissions: ['webRequest', 'webRequestBlocking', 'http://127.0.0.1/*'],
+        background: { scripts: ['background.js'] },
+      },
+      {
+        'background.js': `
+          globalThis.seen = [];
+          chrome.webRequest.onBeforeRequest.addListener((details) => {
+            seen.push([details.type, details.method, new URL(details.url).host + new URL(details.url).pathname]);
+            return { cancel: details.url.endsWith('/block') };
+          }, { urls: ['<all_urls>'] }, ['blocking']);`,
+      },
+    ),
+  );
+  const background = backgroundPage(id);
+  await once(background, 'did-finish-load');
+
+  const window = await openPage(`${origin}/pass`);
+  const failed = once(window.webContents, 'did-fail-load');
+  window.loadURL(`${origin}/block`);
+  assert.deepEqual((await failed).slice(1, 4), [-20, 'ERR_BLOCKED_BY_CLIENT', `${origin}/block`]);
+  assert.deepEqual(hits, ['/pass']);
+
+  // Nothing outside its hosts, and nothing that a privileged page asks for.
+  window.loadURL(`${other}/pass`);
+  await once(window.webContents, 'did-stop-loading');
+  const { run } = await openPrivileged();
+  await run((url) => fetch(url, { mode: 'no-cors' }).then(() => 'fetched'), `${origin}/pass`);
+
+  const host = new URL(origin).host;
+  assert.deepEqual(await evaluate(background, 'seen'), [
+    ['main_frame', 'GET', `${host}/pass`],
+    ['main_frame', 'GET', `${host}/block`],
+  ]);
+  assert.deepEqual(heard, [`${host}/pass`, `${new URL(other).host}/pass`, `${host}/pass`]);
+});

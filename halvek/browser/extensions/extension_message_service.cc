@@ -4,6 +4,7 @@
 
 #include "halvek/browser/extensions/extension_registry.h"
 #include "halvek/browser/extensions/extension_storage.h"
+#include "halvek/browser/extensions/web_request_router.h"
 #include "halvek/browser/halvek_browser_context.h"
 #include "halvek/browser/tabs/tab_helper.h"
 #include "platform/base/lifetime.h"
@@ -87,10 +88,14 @@ void ExtensionMessageService::MessageReceived(
     if (call_id && name && args.is_array()) Call(context, *call_id, *name, args);
   } else if (type == "reply") {
     Reply(*context, message);
+  } else if (type == "webRequestReply") {
+    WebRequestRouter::Get().Reply(*context, base::Find<int>(message, "blockingId").value_or(0),
+                                  base::At(message, "response"));
   }
 }
 
 void ExtensionMessageService::ContextGone(content::ExtensionContext& context) {
+  WebRequestRouter::Get().ContextGone(context);
   std::erase_if(contexts_, [&](const auto& kept) { return kept.get() == &context; });
   std::vector<int> finished;
   for (auto& [reply_id, pending] : pending_) {
@@ -115,6 +120,14 @@ void ExtensionMessageService::Call(const std::shared_ptr<content::ExtensionConte
                   {{"os", "linux"}, {"arch", "x86-64"}, {"nacl_arch", "x86-64"}});
   }
   if (name.starts_with("storage.")) return CallStorage(context, call_id, name, args);
+  if (name == "webRequest.addListener" && context->kind() == Kind::kExtensionPage) {
+    WebRequestRouter::Get().AddListener(context, args);
+    return Answer(*context, call_id, nullptr);
+  }
+  if (name == "webRequest.removeListener") {
+    WebRequestRouter::Get().RemoveListener(*context, base::As<int>(Arg(args, 0)).value_or(0));
+    return Answer(*context, call_id, nullptr);
+  }
   Answer(*context, call_id, nullptr, kUnknownFunction);
 }
 

@@ -67,7 +67,44 @@
     }
   };
 
+  // Each listener of webRequest is known to the browser by a number; a blocking one's answer
+  // goes back with the request's.
+  const requestListeners = new Map();
+  let lastListener = 0;
+  const requestEvent = (name) => {
+    const ids = new Map();
+    return {
+      addListener: (listener, filter, extraInfoSpec) => {
+        if (typeof listener !== 'function' || ids.has(listener)) return;
+        const listenerId = ++lastListener;
+        ids.set(listener, listenerId);
+        requestListeners.set(listenerId, listener);
+        call('webRequest.addListener', [name, filter ?? {}, extraInfoSpec ?? [], listenerId]);
+      },
+      removeListener: (listener) => {
+        const listenerId = ids.get(listener);
+        if (listenerId === undefined) return;
+        ids.delete(listener);
+        requestListeners.delete(listenerId);
+        call('webRequest.removeListener', [listenerId]);
+      },
+      hasListener: (listener) => ids.has(listener),
+      hasListeners: () => ids.size > 0,
+    };
+  };
+  const deliverRequest = ({ listenerId, details, blockingId }) => {
+    let response;
+    try {
+      response = requestListeners.get(listenerId)?.(details);
+    } catch (error) {
+      console.error(error);
+    }
+    if (blockingId !== undefined)
+      send({ type: 'webRequestReply', blockingId, response: response ?? {} });
+  };
+
   const receive = (message) => {
+    if (message.type === 'webRequest') return deliverRequest(message);
     if (message.type === 'result') {
       const callback = calls.get(message.id);
       calls.delete(message.id);
@@ -156,6 +193,14 @@
     },
     storage: { local: area('local'), sync: area('sync'), onChanged: event('storage.onChanged') },
   };
+  const permissions = manifest.permissions ?? [];
+  if (isPage && permissions.includes('webRequest')) {
+    chrome.webRequest = Object.fromEntries(
+      ['onBeforeRequest', 'onBeforeSendHeaders', 'onSendHeaders', 'onHeadersReceived',
+        'onBeforeRedirect', 'onResponseStarted', 'onCompleted', 'onErrorOccurred']
+        .map((name) => [name, requestEvent(name)]));
+    chrome.webRequest.onAuthRequired = event('webRequest.onAuthRequired');
+  }
   send({ type: 'hello' });
   return chrome;
 }
