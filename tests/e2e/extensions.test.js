@@ -4,7 +4,7 @@ const assert = require('assert');
 const { once } = require('events');
 const fs = require('fs');
 const path = require('path');
-const { appTest, defineApp, scratch, test, writeFiles } = require('./support/harness');
+const { appTest, defineApp, defineTask, scratch, test, writeFiles } = require('./support/harness');
 const { evaluate, serve } = require('./support/pages');
 const { openPrivileged } = require('./support/privileged');
 const { until } = require('./support/x11');
@@ -601,4 +601,26 @@ appTest("an extension's blocking listener cancels requests before the applicatio
     ['main_frame', 'GET', `${host}/block`],
   ]);
   assert.deepEqual(heard, [`${host}/pass`, `${new URL(other).host}/pass`, `${host}/pass`]);
+});
+
+// What the background page heard of its install, by the time a call of its own has come back.
+const installs = defineTask(async ({ session }, { folder }) => {
+  const id = await loadExtension(session.fromPartition('').extensions, folder);
+  const background = backgroundPage(id);
+  await once(background, 'did-finish-load');
+  return evaluate(background, 'new Promise((resolve) => chrome.runtime.getPlatformInfo(() => resolve(installed)))');
+});
+
+test('an extension is told once of its install, and of each update', async () => {
+  const home = scratch();
+  const folder = extensionFolder(
+    { ...MANIFEST, background: { scripts: ['background.js'] } },
+    { 'background.js': 'globalThis.installed = []; chrome.runtime.onInstalled.addListener((d) => installed.push(d));' },
+  );
+  const run = () => installs.run({ home, input: { folder } });
+  assert.deepEqual(await run(), [{ reason: 'install' }]);
+  assert.deepEqual(await run(), []);
+  const manifest = path.join(folder, 'manifest.json');
+  fs.writeFileSync(manifest, JSON.stringify({ ...JSON.parse(fs.readFileSync(manifest)), version: '1.1' }));
+  assert.deepEqual(await run(), [{ reason: 'update', previousVersion: '1.0' }]);
 });

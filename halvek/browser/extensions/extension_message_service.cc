@@ -4,6 +4,7 @@
 
 #include "halvek/browser/extensions/extension_registry.h"
 #include "halvek/browser/extensions/extension_storage.h"
+#include "halvek/browser/extensions/process_manager.h"
 #include "halvek/browser/extensions/web_request_router.h"
 #include "halvek/browser/halvek_browser_context.h"
 #include "halvek/browser/tabs/tab_helper.h"
@@ -81,6 +82,7 @@ void ExtensionMessageService::MessageReceived(
     const std::shared_ptr<content::ExtensionContext>& context, base::Value message) {
   if (std::ranges::find(contexts_, context) == contexts_.end()) contexts_.push_back(context);
   const std::string type = base::Find<std::string>(message, "type").value_or("");
+  if (type == "hello") return Greet(*context);
   if (type == "call") {
     const auto call_id = base::Find<int>(message, "id");
     const auto name = base::Find<std::string>(message, "name");
@@ -91,6 +93,19 @@ void ExtensionMessageService::MessageReceived(
   } else if (type == "webRequestReply") {
     WebRequestRouter::Get().Reply(*context, base::Find<int>(message, "blockingId").value_or(0),
                                   base::At(message, "response"));
+  }
+}
+
+// The background page hears of its extension's install or update as soon as it is there.
+void ExtensionMessageService::Greet(content::ExtensionContext& context) {
+  ProcessManager& processes = ProcessManager::Get(context.page().GetBrowserContext());
+  if (context.kind() != Kind::kExtensionPage || !context.is_main_frame() ||
+      processes.GetBackgroundHostForExtension(context.extension_id()) != &context.page()) {
+    return;
+  }
+  base::Value details = processes.TakeInstallDetails(context.extension_id());
+  if (!details.is_null()) {
+    context.Send({{"type", "event"}, {"name", "runtime.onInstalled"}, {"args", {details}}});
   }
 }
 

@@ -37,6 +37,7 @@ class ExtensionMessageService : public content::ExtensionContextsDelegate {
     bool heard = false;
   };
 
+  void Greet(content::ExtensionContext& context);
   void Call(const std::shared_ptr<content::ExtensionContext>& context, int call_id,
             const std::string& name, const base::Value& args);
   void SendMessage(const std::shared_ptr<content::ExtensionContext>& sender, int call_id,

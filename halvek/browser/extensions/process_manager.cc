@@ -68,6 +68,21 @@ std::string ProcessManager::GetExtensionIdOfBackgroundHost(const content::WebCon
   return {};
 }
 
+base::Value ProcessManager::TakeInstallDetails(std::string_view id) {
+  const auto found = install_details_.find(id);
+  if (found == install_details_.end()) return nullptr;
+  base::Value details = std::move(found->second);
+  install_details_.erase(found);
+  return details;
+}
+
+void ProcessManager::OnExtensionInstalled(const Extension& extension,
+                                          std::string_view previous_version) {
+  base::Value& details = install_details_[extension.id];
+  details = {{"reason", previous_version.empty() ? "install" : "update"}};
+  if (!previous_version.empty()) details["previousVersion"] = previous_version;
+}
+
 void ProcessManager::CreateBackgroundHost(const Extension& extension) {
   if (!extension.has_background_page() || hosts_.contains(extension.id)) return;
   content::WebContents& page = content::WebContents::Create(context_);

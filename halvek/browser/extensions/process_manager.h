@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "halvek/browser/extensions/extension_registry.h"
+#include "platform/base/values.h"
 
 namespace content {
 class WebContents;
@@ -30,6 +31,10 @@ class ProcessManager : public ExtensionRegistryObserver {
   ~ProcessManager();
 
   content::WebContents* GetBackgroundHostForExtension(std::string_view id) const;
+
+  // What runtime.onInstalled tells the extension's background page, once; null when nothing
+  // is to be told: the extension was neither installed nor updated since it was loaded.
+  base::Value TakeInstallDetails(std::string_view id);
   // The id of the extension whose background page `page` is; empty for any other page.
   std::string GetExtensionIdOfBackgroundHost(const content::WebContents& page) const;
 
@@ -42,9 +47,11 @@ class ProcessManager : public ExtensionRegistryObserver {
   // ExtensionRegistryObserver:
   void OnExtensionReady(const Extension& extension) override;
   void OnExtensionUnloaded(const Extension& extension, UnloadedExtensionReason reason) override;
+  void OnExtensionInstalled(const Extension& extension, std::string_view previous_version) override;
 
   content::BrowserContext& context_;
   std::map<std::string, std::unique_ptr<Host>, std::less<>> hosts_;
+  std::map<std::string, base::Value, std::less<>> install_details_;
 };
 
 }  // namespace extensions

@@ -111,6 +111,9 @@
       return answer(callback, message.error, message.result);
     }
     if (message.type !== 'event') return;
+    // The page's scripts listen once they have run.
+    if (message.name === 'runtime.onInstalled' && document.readyState !== 'complete')
+      return addEventListener('load', () => receive(message), { once: true });
     const set = listeners.get(message.name) ?? new Set();
     if (message.name === 'runtime.onMessage') return dispatchMessage(set, message.args, message.replyId);
     for (const listener of [...set]) {
