@@ -624,3 +624,33 @@ test('an extension is told once of its install, and of each update', async () =>
   fs.writeFileSync(manifest, JSON.stringify({ ...JSON.parse(fs.readFileSync(manifest)), version: '1.1' }));
   assert.deepEqual(await run(), [{ reason: 'update', previousVersion: '1.0' }]);
 });
+
+appTest('management tells an extension of itself, and with the permission of all', async ({
+  session,
+}) => {
+  const { extensions } = session.fromPartition('');
+  const page = { background: { scripts: ['background.js'] } };
+  const files = { 'background.js': '' };
+  const manager = await loadExtension(
+    extensions,
+    extensionFolder({ ...MANIFEST, ...page, permissions: ['management', 'http://127.0.0.1/*'] }, files),
+  );
+  const other = await loadExtension(extensions, extensionFolder({ ...MANIFEST, name: 'Other', ...page }, files));
+  const unloaded = nextOutcome();
+  extensions.disable(other);
+  await unloaded;
+
+  const background = backgroundPage(manager);
+  await once(background, 'did-finish-load');
+  const all = await evaluate(background, 'new Promise((resolve) => chrome.management.getAll(resolve))');
+  assert.deepEqual(
+    all.map(({ id, name, enabled, installType, mayDisable }) => [id, name, enabled, installType, mayDisable]),
+    [[manager, 'Marker', true, 'development', true], [other, 'Other', false, 'development', true]],
+  );
+  const self = await evaluate(background, 'new Promise((resolve) => chrome.management.getSelf(resolve))');
+  assert.deepEqual([self.permissions, self.hostPermissions, self.icons[0].url], [
+    ['management'],
+    ['http://127.0.0.1/*'],
+    `chrome://extension-icon/${manager}/48/0`,
+  ]);
+});

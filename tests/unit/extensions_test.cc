@@ -5,6 +5,7 @@
 #include "halvek/browser/extensions/extension_id.h"
 #include "halvek/browser/extensions/extension_loader.h"
 #include "halvek/browser/extensions/extension_protocols.h"
+#include "halvek/browser/extensions/ostrel_management_api_delegate.h"
 #include "platform/base/files.h"
 
 namespace extensions {
@@ -206,6 +207,14 @@ TEST(ExtensionLoaderTest, ReadsTheMessagesOfTheBestLocale) {
              plain.path());
   EXPECT_EQ(ReadMessages(*created.extension, "en"),
             "Default locale was specified, but _locales subtree is missing.");
+}
+
+TEST(ManagementTest, NamesIconsByIdSizeAndMatch) {
+  const Extension extension{.id = "cmpcenlkfplakdaocgoidlckmfljocjo"};
+  EXPECT_EQ(OstrelManagementAPIDelegate::GetIconURL(extension, 48, 0, false).spec(),
+            "chrome://extension-icon/cmpcenlkfplakdaocgoidlckmfljocjo/48/0");
+  EXPECT_EQ(OstrelManagementAPIDelegate::GetIconURL(extension, 16, 1, true).spec(),
+            "chrome://extension-icon/cmpcenlkfplakdaocgoidlckmfljocjo/16/1?grayscale=true");
 }
 
 TEST(ExtensionProtocolsTest, GivesOthersOnlyTheWebAccessibleFiles) {

@@ -4,6 +4,7 @@
 
 #include "halvek/browser/extensions/extension_registry.h"
 #include "halvek/browser/extensions/extension_storage.h"
+#include "halvek/browser/extensions/ostrel_management_api_delegate.h"
 #include "halvek/browser/extensions/process_manager.h"
 #include "halvek/browser/extensions/web_request_router.h"
 #include "halvek/browser/halvek_browser_context.h"
@@ -135,6 +136,7 @@ void ExtensionMessageService::Call(const std::shared_ptr<content::ExtensionConte
                   {{"os", "linux"}, {"arch", "x86-64"}, {"nacl_arch", "x86-64"}});
   }
   if (name.starts_with("storage.")) return CallStorage(context, call_id, name, args);
+  if (name.starts_with("management.")) return CallManagement(*context, call_id, name, args);
   if (name == "webRequest.addListener" && context->kind() == Kind::kExtensionPage) {
     WebRequestRouter::Get().AddListener(context, args);
     return Answer(*context, call_id, nullptr);
@@ -195,6 +197,73 @@ void ExtensionMessageService::FinishMessage(int reply_id, const base::Value* res
   if (!sender) return;
   if (result) return Answer(*sender, pending.call_id, *result);
   Answer(*sender, pending.call_id, nullptr, pending.heard ? "" : kNoReceiver);
+}
+
+// What management tells of an extension. Its icon is the one that the management API's URL names.
+base::Value DescribeExtension(const Extension& extension, bool enabled) {
+  using Location = Extension::Location;
+  const Location location = extension.location;
+  const std::string_view install_type =
+      location == Location::kUnpacked || location == Location::kCommandLine ? "development"
+      : location == Location::kExternalPolicy || location == Location::kExternalPolicyDownload
+          ? "admin"
+      : location == Location::kInternal ? "normal"
+                                        : "other";
+  base::Value hosts = base::Value::array();
+  for (const base::Value& permission : base::At(extension.manifest, "permissions")) {
+    if (permission.is_string() && URLPattern::Parse(permission.get<std::string>()) &&
+        !extension.permissions.contains(permission.get<std::string>())) {
+      hosts.push_back(permission);
+    }
+  }
+  return {{"id", extension.id},
+          {"name", extension.name},
+          {"shortName",
+           base::Find<std::string>(extension.manifest, "short_name").value_or(extension.name)},
+          {"description", extension.description},
+          {"version", extension.version},
+          {"mayDisable", location != Location::kComponent},
+          {"enabled", enabled},
+          {"type", "extension"},
+          {"installType", install_type},
+          {"offlineEnabled", false},
+          {"optionsUrl", ""},
+          {"homepageUrl", base::Find<std::string>(extension.manifest, "homepage_url").value_or("")},
+          {"permissions", std::vector(extension.permissions.begin(), extension.permissions.end())},
+          {"hostPermissions", std::move(hosts)},
+          {"icons",
+           {{{"size", 48},
+             {"url", OstrelManagementAPIDelegate::GetIconURL(extension, 48, 0, false).spec()}}}}};
+}
+
+// getSelf for any extension; get and getAll with the permission, of the extensions that are on
+// or off.
+void ExtensionMessageService::CallManagement(content::ExtensionContext& context, int call_id,
+                                             const std::string& name, const base::Value& args) {
+  const ExtensionRegistry& registry = ExtensionRegistry::Get(context.page().GetBrowserContext());
+  const auto self = registry.GetExtensionById(context.extension_id(), ExtensionRegistry::kEnabled);
+  if (!self) return Answer(context, call_id, nullptr, kUnknownFunction);
+  if (name == "management.getSelf") return Answer(context, call_id, DescribeExtension(*self, true));
+  if (!self->permissions.contains("management"))
+    return Answer(context, call_id, nullptr, kUnknownFunction);
+  if (name == "management.getAll") {
+    base::Value all = base::Value::array();
+    for (const auto& [id, extension] : registry.enabled_extensions())
+      all.push_back(DescribeExtension(*extension, true));
+    for (const auto& [id, extension] : registry.disabled_extensions())
+      all.push_back(DescribeExtension(*extension, false));
+    return Answer(context, call_id, std::move(all));
+  }
+  if (name == "management.get") {
+    const std::string id = base::As<std::string>(Arg(args, 0)).value_or("");
+    const auto extension =
+        registry.GetExtensionById(id, ExtensionRegistry::kEnabled | ExtensionRegistry::kDisabled);
+    if (!extension)
+      return Answer(context, call_id, nullptr, "Failed to find extension with id " + id + ".");
+    return Answer(context, call_id,
+                  DescribeExtension(*extension, registry.enabled_extensions().contains(id)));
+  }
+  Answer(context, call_id, nullptr, kUnknownFunction);
 }
 
 void ExtensionMessageService::CallStorage(const std::shared_ptr<content::ExtensionContext>& context,

@@ -197,6 +197,13 @@
     storage: { local: area('local'), sync: area('sync'), onChanged: event('storage.onChanged') },
   };
   const permissions = manifest.permissions ?? [];
+  if (isPage) {
+    chrome.management = { getSelf: (callback) => call('management.getSelf', [], callback) };
+    if (permissions.includes('management')) {
+      chrome.management.get = (extensionId, callback) => call('management.get', [extensionId], callback);
+      chrome.management.getAll = (callback) => call('management.getAll', [], callback);
+    }
+  }
   if (isPage && permissions.includes('webRequest')) {
     chrome.webRequest = Object.fromEntries(
       ['onBeforeRequest', 'onBeforeSendHeaders', 'onSendHeaders', 'onHeadersReceived',
