@@ -1,5 +1,4 @@
 #include "platform/content/qt/engine_feature.h"
-#include "platform/content/qt/extensions/extension_bridge.h"
 #include "platform/content/qt/extensions/isolated_worlds.h"
 #include "platform/content/qt/network/certificates.h"
 #include "platform/content/qt/network/downloads.h"
@@ -30,7 +29,6 @@ std::vector<std::unique_ptr<EngineFeature>> CreateEngineFeatures(Engine& engine)
   features.push_back(std::make_unique<EngineTracing>(engine));
   features.push_back(std::make_unique<Spelling>());
   features.push_back(std::make_unique<Notifications>());
-  features.push_back(std::make_unique<ExtensionBridge>());
   features.push_back(std::make_unique<IsolatedWorlds>());
   return features;
 }

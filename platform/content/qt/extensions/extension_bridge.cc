@@ -180,8 +180,8 @@ class TargetContexts {
 
 void SetExtensionContextsDelegate(ExtensionContextsDelegate* delegate) { g_delegate = delegate; }
 
-void ExtensionBridge::TargetAttached(DevToolsTarget& target) {
-  if (!target.has_frames() || !target.page()) return;
+void InstallExtensionBridge(DevToolsTarget& target) {
+  if (!target.has_frames() || !target.page() || target.GetUserData<TargetContexts>()) return;
   auto& contexts = target.SetUserData(std::make_unique<TargetContexts>(target));
   target.On("Runtime.executionContextCreated",
             [&contexts](const base::Value& event) { contexts.Created(event); });

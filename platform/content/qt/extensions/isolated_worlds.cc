@@ -9,6 +9,7 @@
 #include "platform/content/isolated_worlds.h"
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/devtools/devtools_target.h"
+#include "platform/content/qt/extensions/extension_bridge.h"
 #include "platform/content/qt/engine_profile.h"
 #include "platform/content/qt/page/engine_page.h"
 
@@ -79,6 +80,7 @@ class TargetWorlds {
 
 void Apply(DevToolsTarget& target, const std::vector<IsolatedWorld>& worlds) {
   if (target.has_frames()) {
+    if (!worlds.empty()) InstallExtensionBridge(target);
     TargetWorlds& given = TargetWorlds::Of(target);
     const std::vector<IsolatedWorld> kept = given.Keep(worlds);
     for (const IsolatedWorld& world : worlds) {
@@ -100,7 +102,9 @@ void SetIsolatedWorlds(BrowserContext& context, std::vector<IsolatedWorld> world
 
 void IsolatedWorlds::TargetAttached(DevToolsTarget& target) {
   if (!target.has_frames() || !target.page()) return;
-  if (const auto* stored = target.page()->profile().GetUserData<ProfileWorlds>()) {
+  if (const auto* stored = target.page()->profile().GetUserData<ProfileWorlds>();
+      stored && !stored->worlds.empty()) {
+    InstallExtensionBridge(target);
     TargetWorlds& given = TargetWorlds::Of(target);
     for (const IsolatedWorld& world : stored->worlds) given.Add(world);
   }

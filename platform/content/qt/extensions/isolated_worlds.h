@@ -4,7 +4,8 @@
 
 namespace content {
 
-// Gives each target with frames the isolated worlds of its profile, before its first document.
+// Gives each target with frames the isolated worlds of its profile, before its first document, and
+// with them the bridge of extensions' contexts.
 class IsolatedWorlds : public EngineFeature {
  public:
   // EngineFeature:
