@@ -9,8 +9,8 @@
 #include "platform/content/isolated_worlds.h"
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/devtools/devtools_target.h"
-#include "platform/content/qt/extensions/extension_bridge.h"
 #include "platform/content/qt/engine_profile.h"
+#include "platform/content/qt/extensions/extension_bridge.h"
 #include "platform/content/qt/page/engine_page.h"
 
 namespace content {
