@@ -437,7 +437,7 @@ appTest('messages reach the background page, and its storage tells both sides of
 const counting = defineApp(({ app, session }, { folder, origin }) => {
   app.once('ready', async () => {
     const { extensions } = session.fromPartition('');
-    await loadExtension(extensions, folder);
+    await once(backgroundPage(await loadExtension(extensions, folder)), 'did-finish-load');
     const { reply } = await countedVisit(origin);
     console.log(`count ${reply.count}`);
   });

@@ -20,7 +20,7 @@
     }
     lastError = error ? { message: error } : undefined;
     try {
-      callback(...(result === undefined ? [] : [result]));
+      callback(...(error || result === undefined ? [] : [result]));
     } finally {
       lastError = undefined;
     }
