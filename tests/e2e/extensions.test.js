@@ -164,9 +164,9 @@ const TICKING = `
     }, 50);
   });`;
 
-appTest('a background page runs in no window as if shown, and reads the hosts it may', async ({
-  session,
-}) => {
+appTest('a background page runs in no window as if shown, and reads the hosts it may', {
+  args: ['--use-fake-device-for-media-stream'],
+}, async ({ session }) => {
   const seen = [];
   const origin = await serve({
     '/data': (request, response) => {
@@ -200,6 +200,18 @@ appTest('a background page runs in no window as if shown, and reads the hosts it
     ['PUT', '/data', `chrome-extension://${id}`],
     ['GET', '/data', `chrome-extension://${id}`],
   ]);
+
+  // Nobody sees it, so it may not see or hear anyone: the application is not even asked.
+  const asked = [];
+  session.fromPartition('').setPermissionRequestHandler((contents, permission, callback) => {
+    asked.push(permission);
+    callback(true);
+  });
+  assert.equal(
+    await evaluate(page, `navigator.mediaDevices.getUserMedia({ audio: true }).then(() => 'allowed', (e) => e.name)`),
+    'NotAllowedError',
+  );
+  assert.deepEqual(asked, []);
 
   // Off and on again.
   const destroyed = once(page, 'destroyed');
@@ -316,6 +328,18 @@ appTest('content scripts stay out of privileged pages, error pages and extension
   await openPage(`${origin}/framed`);
   await until(() => seen.length > 0);
   assert.deepEqual(seen, [`report ${origin}/framed undefined`]);
+
+  // Off, the extension runs in no new document; on again, it does.
+  const unloaded = nextOutcome();
+  extensions.disable(id);
+  await unloaded;
+  await openPage(`${origin}/framed?off`);
+  const ready = nextOutcome();
+  extensions.enable(id);
+  await ready;
+  await openPage(`${origin}/framed?on`);
+  await until(() => seen.length > 1);
+  assert.deepEqual(seen.slice(1), [`report ${origin}/framed?on undefined`]);
 });
 
 // The background page answers each message later, with how many it has had in all, which it

@@ -211,6 +211,25 @@ bool Extension::HandleURLOverrideReverse(GURL& url, content::BrowserContext& con
   return RunURLHandler(g_reverse_url_handlers, url, context);
 }
 
+bool Extension::IsBackgroundPageUrl(const GURL& url, content::BrowserContext& context) {
+  if (!url.is_valid() || !url.SchemeIs(extensions::kExtensionScheme)) return false;
+  if (!extensions::OstrelExtensionSystem::Get(context).ready().is_signaled()) return false;
+  const auto extension = extensions::ExtensionRegistry::Get(context).GetEnabledExtensionForURL(url);
+  return extension && url == extension->GetBackgroundURL();
+}
+
+content::WebContents* Extension::GetBackgroundPageWebContents(content::BrowserContext& context,
+                                                              const GURL& url) {
+  if (!IsBackgroundPageUrl(url, context)) return nullptr;
+  return extensions::ProcessManager::Get(context).GetBackgroundHostForExtension(url.host());
+}
+
+bool Extension::IsBackgroundPage(content::WebContents& page) {
+  content::BrowserContext& context = page.GetBrowserContext();
+  const GURL url = page.GetURL();
+  return IsBackgroundPageUrl(url, context) && GetBackgroundPageWebContents(context, url) == &page;
+}
+
 void Extension::EmitLoadError(const std::string& error) {
   const v8::HandleScope handles(isolate());
   const v8::Local<v8::Object> process = ostrel::NodeBindings::GetProcess(isolate());

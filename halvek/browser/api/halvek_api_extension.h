@@ -26,6 +26,15 @@ class Extension : public vexbind::Wrappable<Extension>,
   static bool HandleURLOverride(GURL& url, content::BrowserContext& context);
   static bool HandleURLOverrideReverse(GURL& url, content::BrowserContext& context);
 
+  // Whether `url` is the background page of an enabled extension of the context, once the
+  // extension system is ready.
+  static bool IsBackgroundPageUrl(const GURL& url, content::BrowserContext& context);
+  // The page that shows that background page; null when there is none.
+  static content::WebContents* GetBackgroundPageWebContents(content::BrowserContext& context,
+                                                            const GURL& url);
+  // Whether `page` is the very page that runs an extension's background page.
+  static bool IsBackgroundPage(content::WebContents& page);
+
   explicit Extension(HalvekBrowserContext& base_context);
 
  private:
