@@ -678,3 +678,64 @@ appTest('management tells an extension of itself, and with the permission of all
     `chrome://extension-icon/${manager}/48/0`,
   ]);
 });
+
+appTest('a port carries messages both ways between a content script and the background page', async ({
+  session,
+}) => {
+  const { origin } = await watchingServer();
+  const { extensions } = session.fromPartition('');
+  const id = await loadExtension(
+    extensions,
+    extensionFolder(
+      {
+        ...MANIFEST,
+        background: { scripts: ['background.js'] },
+        content_scripts: [{ matches: ['http://127.0.0.1/*'], js: ['content.js'] }],
+      },
+      {
+        'background.js': `
+          chrome.runtime.onConnect.addListener((port) => {
+            port.onMessage.addListener((message) => {
+              if (message === 'bye') return port.disconnect();
+              port.postMessage(port.name + ' ' + message + ' ' + (port.sender.tab.id > 0));
+            });
+          });`,
+        'content.js': `
+          const log = (entry) => (document.body.dataset.log = (document.body.dataset.log ?? '') + entry + ';');
+          const port = chrome.runtime.connect({ name: 'words' });
+          port.onMessage.addListener((message) => {
+            log(message);
+            port.postMessage('bye');
+          });
+          port.onDisconnect.addListener(() => log('closed ' + chrome.runtime.lastError?.message));
+          port.postMessage('ping');`,
+      },
+    ),
+  );
+  await once(backgroundPage(id), 'did-finish-load');
+  const { webContents } = await openPage(`${origin}/framed`);
+  assert.equal(
+    await evaluate(
+      webContents,
+      `new Promise((resolve) => {
+        const look = () => (document.body.dataset.log ?? '').includes('closed')
+          ? resolve(document.body.dataset.log) : setTimeout(look, 20);
+        look();
+      })`,
+    ),
+    'words ping true;closed undefined;',
+  );
+
+  // Nobody listens in a page of its own.
+  const lonely = await loadExtension(
+    extensions,
+    extensionFolder({ ...MANIFEST, name: 'Lonely', background: { scripts: ['b.js'] } }, { 'b.js': '' }),
+  );
+  const background = backgroundPage(lonely);
+  await once(background, 'did-finish-load');
+  assert.equal(
+    await evaluate(background, `new Promise((resolve) => chrome.runtime.connect().onDisconnect
+      .addListener(() => resolve(chrome.runtime.lastError?.message)))`),
+    'Could not establish connection. Receiving end does not exist.',
+  );
+});

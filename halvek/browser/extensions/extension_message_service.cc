@@ -91,6 +91,15 @@ void ExtensionMessageService::MessageReceived(
     if (call_id && name && args.is_array()) Call(context, *call_id, *name, args);
   } else if (type == "reply") {
     Reply(*context, message);
+  } else if (type == "connect") {
+    const auto port_id = base::Find<std::string>(message, "portId");
+    if (port_id && !ports_.contains(*port_id))
+      Connect(context, *port_id, base::Find<std::string>(message, "name").value_or(""));
+  } else if (type == "port") {
+    PortMessage(*context, base::Find<std::string>(message, "portId").value_or(""),
+                base::At(message, "message"));
+  } else if (type == "portDisconnect") {
+    PortDisconnect(*context, base::Find<std::string>(message, "portId").value_or(""));
   } else if (type == "webRequestReply") {
     WebRequestRouter::Get().Reply(*context, base::Find<int>(message, "blockingId").value_or(0),
                                   base::At(message, "response"));
@@ -110,8 +119,83 @@ void ExtensionMessageService::Greet(content::ExtensionContext& context) {
   }
 }
 
+void ExtensionMessageService::Connect(const std::shared_ptr<content::ExtensionContext>& opener,
+                                      const std::string& port_id, const std::string& name) {
+  content::BrowserContext& base = BaseOf(*opener);
+  Port port{.opener = opener.get()};
+  for (const auto& receiver : contexts_) {
+    if (receiver != opener && receiver->kind() == Kind::kExtensionPage &&
+        IsOfExtension(*receiver, base, opener->extension_id())) {
+      port.receivers.push_back(receiver.get());
+    }
+  }
+  if (port.receivers.empty()) {
+    return opener->Send({{"type", "portDisconnect"}, {"portId", port_id}, {"error", kNoReceiver}});
+  }
+  const base::Value event = {
+      {"type", "event"},
+      {"name", "runtime.onConnect"},
+      {"args", {{{"portId", port_id}, {"name", name}, {"sender", DescribeSender(*opener)}}}}};
+  const std::vector<content::ExtensionContext*> receivers = port.receivers;
+  ports_[port_id] = std::move(port);
+  for (content::ExtensionContext* const receiver : receivers) receiver->Send(event);
+}
+
+// What the opener says goes to every end that took the port; what they say, to the opener.
+void ExtensionMessageService::PortMessage(content::ExtensionContext& context,
+                                          const std::string& port_id, const base::Value& message) {
+  const auto found = ports_.find(port_id);
+  if (found == ports_.end()) return;
+  Port& port = found->second;
+  const base::Value forwarded = {{"type", "port"}, {"portId", port_id}, {"message", message}};
+  if (&context == port.opener) {
+    port.carried = true;
+    for (content::ExtensionContext* const receiver : port.receivers) receiver->Send(forwarded);
+  } else if (std::ranges::find(port.receivers, &context) != port.receivers.end()) {
+    port.carried = true;
+    port.opener->Send(forwarded);
+  }
+}
+
+// The opener's end closes the port; a receiver's closes only its own, and the last one the port.
+// An opener whose port no receiver took is told that nobody listened.
+void ExtensionMessageService::PortDisconnect(content::ExtensionContext& context,
+                                             const std::string& port_id) {
+  const auto found = ports_.find(port_id);
+  if (found == ports_.end()) return;
+  Port& port = found->second;
+  const base::Value closed = {{"type", "portDisconnect"}, {"portId", port_id}};
+  if (&context == port.opener) {
+    for (content::ExtensionContext* const receiver : port.receivers) receiver->Send(closed);
+    ports_.erase(found);
+  } else if (std::erase(port.receivers, &context) && port.receivers.empty()) {
+    base::Value told = closed;
+    if (!port.carried) told["error"] = kNoReceiver;
+    port.opener->Send(told);
+    ports_.erase(found);
+  }
+}
+
 void ExtensionMessageService::ContextGone(content::ExtensionContext& context) {
   WebRequestRouter::Get().ContextGone(context);
+  std::vector<std::string> involved;
+  for (const auto& [port_id, port] : ports_) {
+    if (port.opener == &context ||
+        std::ranges::find(port.receivers, &context) != port.receivers.end())
+      involved.push_back(port_id);
+  }
+  for (const std::string& port_id : involved) {
+    const auto found = ports_.find(port_id);
+    if (found == ports_.end()) continue;
+    if (found->second.opener == &context) {
+      found->second.opener = nullptr;
+      for (content::ExtensionContext* const receiver : found->second.receivers)
+        receiver->Send({{"type", "portDisconnect"}, {"portId", port_id}});
+      ports_.erase(found);
+    } else {
+      PortDisconnect(context, port_id);
+    }
+  }
   std::erase_if(contexts_, [&](const auto& kept) { return kept.get() == &context; });
   std::vector<int> finished;
   for (auto& [reply_id, pending] : pending_) {

@@ -37,7 +37,19 @@ class ExtensionMessageService : public content::ExtensionContextsDelegate {
     bool heard = false;
   };
 
+  // A channel that runtime.connect opens to the extension's pages.
+  struct Port {
+    content::ExtensionContext* opener = nullptr;
+    std::vector<content::ExtensionContext*> receivers;
+    bool carried = false;
+  };
+
   void Greet(content::ExtensionContext& context);
+  void Connect(const std::shared_ptr<content::ExtensionContext>& opener, const std::string& port_id,
+               const std::string& name);
+  void PortMessage(content::ExtensionContext& context, const std::string& port_id,
+                   const base::Value& message);
+  void PortDisconnect(content::ExtensionContext& context, const std::string& port_id);
   void Call(const std::shared_ptr<content::ExtensionContext>& context, int call_id,
             const std::string& name, const base::Value& args);
   void SendMessage(const std::shared_ptr<content::ExtensionContext>& sender, int call_id,
@@ -53,6 +65,7 @@ class ExtensionMessageService : public content::ExtensionContextsDelegate {
 
   std::vector<std::shared_ptr<content::ExtensionContext>> contexts_;
   std::map<int, PendingMessage> pending_;
+  std::map<std::string, Port, std::less<>> ports_;
   int last_reply_id_ = 0;
 };
 

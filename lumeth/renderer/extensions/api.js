@@ -103,8 +103,61 @@
       send({ type: 'webRequestReply', blockingId, response: response ?? {} });
   };
 
+  // Ports, by the id that the end which opened one made up.
+  const ports = new Map();
+  const makePort = (portId, name, sender) => {
+    const port = {
+      name,
+      ...(sender ? { sender } : {}),
+      postMessage: (message) => {
+        if (!ports.has(portId)) throw new Error('Attempting to use a disconnected port object');
+        send({ type: 'port', portId, message: message ?? null });
+      },
+      disconnect: () => {
+        if (!ports.delete(portId)) return;
+        send({ type: 'portDisconnect', portId });
+      },
+      onMessage: event(`port.onMessage.${portId}`),
+      onDisconnect: event(`port.onDisconnect.${portId}`),
+    };
+    ports.set(portId, port);
+    return port;
+  };
+  const portEvent = (kind, portId, args) => {
+    const port = ports.get(portId);
+    if (!port) return;
+    if (kind === 'disconnect') ports.delete(portId);
+    for (const listener of [...listeners.get(`port.on${kind === 'disconnect' ? 'Disconnect' : 'Message'}.${portId}`)]) {
+      try {
+        listener(...args, port);
+      } catch (error) {
+        console.error(error);
+      }
+    }
+  };
+  const connected = (set, { portId, name, sender }) => {
+    if (set.size === 0) return send({ type: 'portDisconnect', portId });
+    const port = makePort(portId, name, sender);
+    for (const listener of [...set]) {
+      try {
+        listener(port);
+      } catch (error) {
+        console.error(error);
+      }
+    }
+  };
+
   const receive = (message) => {
     if (message.type === 'webRequest') return deliverRequest(message);
+    if (message.type === 'port') return portEvent('message', message.portId, [message.message]);
+    if (message.type === 'portDisconnect') {
+      lastError = message.error ? { message: message.error } : undefined;
+      try {
+        return portEvent('disconnect', message.portId, []);
+      } finally {
+        lastError = undefined;
+      }
+    }
     if (message.type === 'result') {
       const callback = calls.get(message.id);
       calls.delete(message.id);
@@ -116,6 +169,7 @@
       return addEventListener('load', () => receive(message), { once: true });
     const set = listeners.get(message.name) ?? new Set();
     if (message.name === 'runtime.onMessage') return dispatchMessage(set, message.args, message.replyId);
+    if (message.name === 'runtime.onConnect') return connected(set, message.args[0]);
     for (const listener of [...set]) {
       try {
         listener(...message.args);
@@ -161,6 +215,20 @@
     },
     onMessage: event('runtime.onMessage'),
     onInstalled: event('runtime.onInstalled'),
+    connect: (...args) => {
+      const named = typeof args[0] === 'string' || (args.length > 1 && args[0] == null);
+      const [target, info] = named ? args : [undefined, args[0]];
+      const portId = crypto.randomUUID();
+      const port = makePort(portId, String(info?.name ?? ''));
+      if (target != null && target !== id) {
+        queueMicrotask(() => receive({ type: 'portDisconnect', portId,
+          error: 'Could not establish connection. Receiving end does not exist.' }));
+      } else {
+        send({ type: 'connect', portId, name: port.name });
+      }
+      return port;
+    },
+    onConnect: event('runtime.onConnect'),
   };
   if (isPage) {
     // Every page of an extension is a page of its own: none reaches another's window.
