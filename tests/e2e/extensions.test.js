@@ -118,8 +118,9 @@ appTest('an extension serves the files inside its folder to its own pages', asyn
 }) => {
   const { extensions } = session.fromPartition('');
   const outside = writeFiles({ 'secret.txt': 'outside' });
+  const origin = await serve({ '/data': 'answer', '/page': '<p>web' });
   const folder = extensionFolder(
-    { ...MANIFEST, background: { scripts: ['a.js', 'b&c.js'] } },
+    { ...MANIFEST, background: { scripts: ['a.js', 'b&c.js'] }, permissions: ['http://127.0.0.1/*'] },
     { 'page.html': '<p>A', 'a.js': '', 'b&c.js': '', 'mine.txt': 'mine' },
   );
   fs.symlinkSync(path.join(outside, 'secret.txt'), path.join(folder, 'link.txt'));
@@ -136,6 +137,15 @@ appTest('an extension serves the files inside its folder to its own pages', asyn
     '<!DOCTYPE html>\n<body>\n<script src="a.js"></script>\n<script src="b&amp;c.js"></script>\n</body>\n',
   );
 
+  // The page reads the hosts of the extension's permissions, and a web page in its place does not.
+  assert.equal(await read(`${origin}/data`), 'answer');
+  const stopped = once(own.webContents, 'did-stop-loading');
+  own.loadURL(`${origin.replace('127.0.0.1', 'localhost')}/page`);
+  await stopped;
+  assert.equal(await read(`${origin}/data`), 'failed');
+
+  own.loadURL(`chrome-extension://${a}/page.html`);
+  await once(own.webContents, 'did-stop-loading');
   const unloaded = nextOutcome();
   extensions.disable(a);
   await unloaded;

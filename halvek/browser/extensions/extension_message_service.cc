@@ -109,10 +109,10 @@ void ExtensionMessageService::MessageReceived(
 // The background page hears of its extension's install or update as soon as it is there.
 void ExtensionMessageService::Greet(content::ExtensionContext& context) {
   ProcessManager& processes = ProcessManager::Get(context.page().GetBrowserContext());
-  if (context.kind() != Kind::kExtensionPage || !context.is_main_frame() ||
-      processes.GetBackgroundHostForExtension(context.extension_id()) != &context.page()) {
-    return;
-  }
+  if (context.kind() != Kind::kExtensionPage || !context.is_main_frame()) return;
+  // An extension's page that the application opened reads as its background page does.
+  if (processes.GetBackgroundHostForExtension(context.extension_id()) != &context.page())
+    return processes.AllowHostReads(context.page());
   base::Value details = processes.TakeInstallDetails(context.extension_id());
   if (!details.is_null()) {
     context.Send({{"type", "event"}, {"name", "runtime.onInstalled"}, {"args", {details}}});

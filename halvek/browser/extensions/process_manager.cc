@@ -1,7 +1,5 @@
 #include "halvek/browser/extensions/process_manager.h"
 
-#include <algorithm>
-
 #include "halvek/browser/halvek_browser_context.h"
 #include "platform/content/cross_origin_reads.h"
 #include "platform/content/navigation_controller.h"
@@ -83,13 +81,19 @@ void ProcessManager::OnExtensionInstalled(const Extension& extension,
   if (!previous_version.empty()) details["previousVersion"] = previous_version;
 }
 
+void ProcessManager::AllowHostReads(content::WebContents& page) const {
+  content::AllowCrossOriginReads(
+      page, [&context = context_](const GURL& url, const GURL& document) {
+        const auto extension = ExtensionRegistry::Get(context).GetEnabledExtensionForURL(document);
+        return extension && extension->HasHostPermission(url);
+      });
+}
+
 void ProcessManager::CreateBackgroundHost(const Extension& extension) {
   if (!extension.has_background_page() || hosts_.contains(extension.id)) return;
   content::WebContents& page = content::WebContents::Create(context_);
   content::HostWithoutWindow(page);
-  content::AllowCrossOriginReads(page, [patterns = extension.host_permissions](const GURL& url) {
-    return std::ranges::any_of(patterns, [&](const auto& p) { return p.MatchesURL(url); });
-  });
+  AllowHostReads(page);
   hosts_[extension.id] = std::make_unique<Host>(*this, extension.id, page);
   if (HostCreated()) HostCreated()(page);
   // Whoever heard of the page may have ended it.

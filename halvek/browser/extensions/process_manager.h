@@ -32,6 +32,10 @@ class ProcessManager : public ExtensionRegistryObserver {
 
   content::WebContents* GetBackgroundHostForExtension(std::string_view id) const;
 
+  // Lets the extensions' own documents in `page` read the hosts of their permissions from any
+  // origin; no other document of the page gains anything.
+  void AllowHostReads(content::WebContents& page) const;
+
   // What runtime.onInstalled tells the extension's background page, once; null when nothing
   // is to be told: the extension was neither installed nor updated since it was loaded.
   base::Value TakeInstallDetails(std::string_view id);

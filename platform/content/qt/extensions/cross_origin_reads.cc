@@ -2,9 +2,11 @@
 
 #include "platform/base/strings.h"
 #include "platform/content/qt/conversions.h"
+#include "platform/content/qt/engine.h"
 #include "platform/content/qt/network/fetch_patterns.h"
 #include "platform/content/qt/network/request_pause.h"
 #include "platform/content/qt/page/engine_page.h"
+#include "platform/content/qt/page/frame_tree.h"
 
 namespace content {
 namespace {
@@ -23,9 +25,9 @@ void Share(const base::Value& paused, net::HttpHeaders& headers) {
   if (RequestHeader(paused, "Origin")) headers.Set("Access-Control-Allow-Credentials", "true");
 }
 
-void Decide(const std::function<bool(const GURL&)>& allowed, const base::Value& paused,
-            RequestPause& pause) {
-  if (!allowed(UrlAt(base::At(paused, "request"), "url"))) return;
+void Decide(const CrossOriginFilter& allowed, const base::Value& paused, RequestPause& pause) {
+  const EngineFrame* const frame = Engine::Get().FindFrame(TextAt(paused, "frameId"));
+  if (!frame || !allowed(UrlAt(base::At(paused, "request"), "url"), frame->url)) return;
   if (IsResponsePause(paused)) {
     net::HttpResponseHeaders headers = ReadPausedResponse(paused);
     Share(paused, headers);
@@ -44,7 +46,7 @@ void Decide(const std::function<bool(const GURL&)>& allowed, const base::Value& 
 
 }  // namespace
 
-void AllowCrossOriginReads(WebContents& page, std::function<bool(const GURL& url)> allowed) {
+void AllowCrossOriginReads(WebContents& page, CrossOriginFilter allowed) {
   using Pattern = FetchPatterns::Pattern;
   FetchPatterns::Of(static_cast<EnginePage&>(page).target())
       .Set(FetchPatterns::User::kCrossOriginReads,
