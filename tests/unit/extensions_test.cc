@@ -5,6 +5,7 @@
 #include "halvek/browser/extensions/extension_id.h"
 #include "halvek/browser/extensions/extension_loader.h"
 #include "halvek/browser/extensions/extension_protocols.h"
+#include "halvek/browser/extensions/ostrel_browser_client_extensions_part.h"
 #include "halvek/browser/extensions/ostrel_management_api_delegate.h"
 #include "platform/base/files.h"
 
@@ -207,6 +208,62 @@ TEST(ExtensionLoaderTest, ReadsTheMessagesOfTheBestLocale) {
              plain.path());
   EXPECT_EQ(ReadMessages(*created.extension, "en"),
             "Default locale was specified, but _locales subtree is missing.");
+}
+
+TEST(BrowserClientExtensionsPartTest, KeepsExtensionsToTheirOwnRenderersAndFiles) {
+  using Part = OstrelBrowserClientExtensionsPart;
+  const auto make = [](std::string id, bool background) {
+    auto extension = std::make_shared<Extension>();
+    extension->id = std::move(id);
+    extension->web_accessible_resources = {"open/*"};
+    if (background) extension->background_scripts = {"b.js"};
+    return extension;
+  };
+  ExtensionRegistry registry;
+  const auto a = make(std::string(32, 'a'), true);
+  const auto b = make(std::string(32, 'b'), false);
+  registry.AddEnabled(a);
+  registry.AddEnabled(b);
+  const GURL page_a = a->GetResourceURL("page.html"), open_a = a->GetResourceURL("open/x.png");
+  const GURL site_b = b->url(), web("https://web.test/");
+
+  EXPECT_TRUE(Part::ShouldUseProcessPerSite(registry, page_a));
+  EXPECT_FALSE(Part::ShouldUseProcessPerSite(
+      registry, GURL("chrome-extension://" + std::string(32, 'c') + "/")));
+  EXPECT_FALSE(Part::ShouldLockToOrigin(a->url(), false));
+  EXPECT_TRUE(Part::ShouldLockToOrigin(a->url(), true));
+  EXPECT_TRUE(Part::ShouldLockToOrigin(web, false));
+
+  const struct {
+    GURL source, target;
+    std::optional<bool> allowed;
+  } kOpens[] = {
+      {site_b, page_a, false},
+      {web, page_a, false},
+      {a->url(), page_a, true},
+      {web, open_a, std::nullopt},
+      {GURL("file:///x"), page_a, std::nullopt},
+      {web, GURL("chrome-extension://" + std::string(32, 'c') + "/x"), true},
+  };
+  for (const auto& [source, target, allowed] : kOpens)
+    EXPECT_EQ(Part::ShouldAllowOpenURL(registry, source, target), allowed)
+        << source.spec() << " " << target.spec();
+
+  EXPECT_FALSE(Part::IsSuitableHost({}, a->url()));
+  EXPECT_FALSE(Part::IsSuitableHost({a->id}, web));
+  EXPECT_TRUE(Part::IsSuitableHost({a->id}, a->url()));
+  EXPECT_TRUE(Part::IsSuitableHost({}, web));
+
+  EXPECT_TRUE(Part::ShouldTryToUseExistingProcessHost(registry, page_a, 4, 10));
+  EXPECT_FALSE(Part::ShouldTryToUseExistingProcessHost(registry, page_a, 3, 10));
+  EXPECT_FALSE(Part::ShouldTryToUseExistingProcessHost(registry, site_b, 9, 10));
+
+  const Part::ProcessExtensions holds_a{a->id};
+  EXPECT_TRUE(Part::ShouldSwapBrowsingInstancesForNavigation(registry, nullptr, web, page_a));
+  EXPECT_FALSE(Part::ShouldSwapBrowsingInstancesForNavigation(registry, &holds_a, page_a, open_a));
+  EXPECT_TRUE(Part::ShouldSwapBrowsingInstancesForNavigation(registry, &holds_a, page_a, site_b));
+  EXPECT_FALSE(Part::ShouldSwapBrowsingInstancesForNavigation(registry, nullptr, web,
+                                                              GURL("https://b.test/")));
 }
 
 TEST(ManagementTest, NamesIconsByIdSizeAndMatch) {
