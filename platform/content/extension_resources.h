@@ -10,6 +10,11 @@ namespace content {
 
 class BrowserContext;
 
+// Web pages cannot reach "chrome-extension:" URLs, so what an extension lets them load goes by
+// this scheme too: "halvek-extension://ID/path" is "chrome-extension://ID/path", served to anyone
+// as to a stranger.
+inline constexpr char kWebAccessibleScheme[] = "halvek-extension";
+
 // What answers a request for an extension's URL: a file below a folder, or a document that the
 // embedder makes up.
 struct ExtensionResource {

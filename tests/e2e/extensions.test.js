@@ -749,3 +749,53 @@ appTest('a port carries messages both ways between a content script and the back
     'Could not establish connection. Receiving end does not exist.',
   );
 });
+
+const PNG = Buffer.from(
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==',
+  'base64',
+);
+
+appTest("a content script's images show in its page only when they are web-accessible", async ({
+  session,
+}) => {
+  const { origin } = await watchingServer();
+  const { extensions } = session.fromPartition('');
+  await loadExtension(
+    extensions,
+    extensionFolder(
+      {
+        ...MANIFEST,
+        web_accessible_resources: ['open/*'],
+        content_scripts: [{ matches: ['http://127.0.0.1/*'], js: ['content.js'], css: ['look.css'] }],
+      },
+      {
+        'open/shown.png': PNG,
+        'hidden.png': PNG,
+        'look.css': 'p { background-image: url(chrome-extension://__MSG_@@extension_id__/open/shown.png) }',
+        'content.js': `
+          const load = (path) => new Promise((resolve) => Object.assign(new Image(), {
+            onload: () => resolve(path + ' shown'), onerror: () => resolve(path + ' hidden'),
+            src: chrome.runtime.getURL(path) }));
+          Promise.all([load('open/shown.png'), load('hidden.png')]).then((results) => {
+            document.body.dataset.images = results.join(', ');
+          });`,
+      },
+    ),
+  );
+  const { webContents } = await openPage(`${origin}/framed`);
+  assert.equal(
+    await evaluate(
+      webContents,
+      `new Promise((resolve) => {
+        const look = () => document.body.dataset.images ? resolve(document.body.dataset.images)
+          : setTimeout(look, 20);
+        look();
+      })`,
+    ),
+    'open/shown.png shown, hidden.png hidden',
+  );
+  assert.match(
+    await evaluate(webContents, `getComputedStyle(document.querySelector('p')).backgroundImage`),
+    /^url\("halvek-extension:\/\/[a-p]{32}\/open\/shown\.png"\)$/,
+  );
+});

@@ -431,7 +431,18 @@ std::optional<std::map<std::string, std::string>> ReadCatalog(const std::filesys
 
 }  // namespace
 
+// Those that every extension has, with or without locales of its own.
+void AddPredefinedMessages(Extension& extension) {
+  extension.messages["@@extension_id"] = extension.id;
+  extension.messages["@@ui_locale"] = extension.ui_locale;
+  extension.messages["@@bidi_dir"] = "ltr";
+  extension.messages["@@bidi_reversed_dir"] = "rtl";
+  extension.messages["@@bidi_start_edge"] = "left";
+  extension.messages["@@bidi_end_edge"] = "right";
+}
+
 std::string ReadMessages(Extension& extension, std::string_view locale) {
+  AddPredefinedMessages(extension);
   std::error_code error;
   const std::filesystem::path locales = extension.path / "_locales";
   const bool has_locales = std::filesystem::is_directory(locales, error);
@@ -453,7 +464,7 @@ std::string ReadMessages(Extension& extension, std::string_view locale) {
   if (!defaults) {
     return FormatError("Catalog file is missing for locale *.", {extension.default_locale});
   }
-  extension.messages = *defaults;
+  extension.messages.insert(defaults->begin(), defaults->end());
   extension.ui_locale = extension.default_locale;
   for (const std::string& name : candidates) {
     if (const auto found = ReadCatalog(locales / name / "messages.json")) {
@@ -462,12 +473,7 @@ std::string ReadMessages(Extension& extension, std::string_view locale) {
       break;
     }
   }
-  extension.messages["@@extension_id"] = extension.id;
-  extension.messages["@@ui_locale"] = extension.ui_locale;
-  extension.messages["@@bidi_dir"] = "ltr";
-  extension.messages["@@bidi_reversed_dir"] = "rtl";
-  extension.messages["@@bidi_start_edge"] = "left";
-  extension.messages["@@bidi_end_edge"] = "right";
+  AddPredefinedMessages(extension);
   return {};
 }
 

@@ -4,6 +4,7 @@
 #include "ostrel/common/asar/asar_util.h"
 #include "ostrel/common/resources_path.h"
 #include "platform/base/logging.h"
+#include "platform/content/extension_resources.h"
 
 namespace extensions {
 namespace {
@@ -57,6 +58,20 @@ std::string_view RunAtName(ContentScript::RunAt run_at) {
   return "document_idle";
 }
 
+// What a page can load of the extension.
+std::string WebAccessibleBase(const Extension& extension) {
+  return std::string(content::kWebAccessibleScheme) + "://" + extension.id + "/";
+}
+
+// Style sheets name the extension's files by the URLs that pages can load.
+std::string ForPages(const Extension& extension, std::string css) {
+  const std::string own = extension.url().spec();
+  const std::string base = WebAccessibleBase(extension);
+  for (size_t at = 0; (at = css.find(own, at)) != std::string::npos; at += base.size())
+    css.replace(at, own.size(), base);
+  return css;
+}
+
 base::Value ScriptsValue(const Extension& extension) {
   base::Value scripts = base::Value::array();
   for (const ContentScript& script : extension.content_scripts) {
@@ -70,7 +85,13 @@ base::Value ScriptsValue(const Extension& extension) {
                        {"include_globs", script.include_globs},
                        {"exclude_globs", script.exclude_globs},
                        {"js", std::move(js)},
-                       {"css", script.css_sources},
+                       {"css",
+                        [&] {
+                          base::Value css = base::Value::array();
+                          for (const std::string& sheet : script.css_sources)
+                            css.push_back(ForPages(extension, sheet));
+                          return css;
+                        }()},
                        {"run_at", RunAtName(script.run_at)},
                        {"all_frames", script.all_frames},
                        {"match_about_blank", script.match_about_blank}});
@@ -96,7 +117,9 @@ base::Value UserScriptMaster::Describe(const Extension& extension, std::string_v
 
 std::string UserScriptMaster::GetWorldSource(const Extension& extension) {
   if (extension.content_scripts.empty()) return {};
-  const base::Value description = {{"description", Describe(extension, "content")},
+  base::Value told = Describe(extension, "content");
+  told["resourceBase"] = WebAccessibleBase(extension);
+  const base::Value description = {{"description", std::move(told)},
                                    {"scripts", ScriptsValue(extension)}};
   return "(" + ContentScriptsSource() + ")(" + base::ToJson(description) + ", (" + ApiSource() +
          "));\n//# sourceURL=" + extension.GetResourceURL("_content_scripts.js").spec();

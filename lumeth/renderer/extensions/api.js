@@ -184,7 +184,9 @@
   const split = (args) =>
     typeof args.at(-1) === 'function' ? [args.slice(0, -1), args.at(-1)] : [args, undefined];
 
-  const getURL = (path) => baseURL + String(path).replace(/^\/+/, '');
+  // Content scripts' URLs are ones that web pages can load.
+  const resourceBase = description.resourceBase ?? baseURL;
+  const getURL = (path) => resourceBase + String(path).replace(/^\/+/, '');
 
   const substitute = (text, substitutions) => {
     const list = substitutions === undefined ? [] : [].concat(substitutions).map(String);

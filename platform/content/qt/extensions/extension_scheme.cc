@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QPointer>
 #include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 
 #include "platform/base/files.h"
 #include "platform/base/task_runner.h"
@@ -43,6 +45,19 @@ void Reply(QWebEngineUrlRequestJob& job, const std::string& contents, const std:
   job.reply(type.empty() ? "application/octet-stream" : type.c_str(), body);
 }
 
+// Answers what `resource` names, from the file thread.
+void Serve(QWebEngineUrlRequestJob& job, const std::optional<ExtensionResource>& resource) {
+  if (!resource) return Refuse(job);
+  if (resource->contents) return Reply(job, *resource->contents, resource->mime_type);
+  base::PostTaskAndReply(
+      base::FileThread(), [resource = *resource] { return Read(resource); },
+      [job = QPointer(&job)](ReadResult result) {
+        if (!job) return;
+        if (!result.contents) return Refuse(*job);
+        Reply(*job, *result.contents, result.mime_type);
+      });
+}
+
 }  // namespace
 
 void ExtensionResources::Register(ExtensionResources& resources) { g_resources = &resources; }
@@ -57,18 +72,44 @@ void ServeExtensionResource(EngineProfile& profile, QWebEngineUrlRequestJob& job
     initiator = GURL(job.initiator().toEncoded().toStdString());
   else if (!is_awaited_by_application)
     initiator = GURL();
-  const std::optional<ExtensionResource> resource =
-      g_resources ? g_resources->GetResource(profile.context(), url, initiator) : std::nullopt;
-  if (!resource) return Refuse(job);
-  if (resource->contents) return Reply(job, *resource->contents, resource->mime_type);
+  Serve(job,
+        g_resources ? g_resources->GetResource(profile.context(), url, initiator) : std::nullopt);
+}
 
-  base::PostTaskAndReply(
-      base::FileThread(), [resource = *resource] { return Read(resource); },
-      [job = QPointer(&job)](ReadResult result) {
-        if (!job) return;
-        if (!result.contents) return Refuse(*job);
-        Reply(*job, *result.contents, result.mime_type);
-      });
+WebAccessibleResources::WebAccessibleResources() {
+  QWebEngineUrlScheme scheme(kWebAccessibleScheme);
+  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
+                  QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
+  QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+namespace {
+
+// Every asker is a stranger to it.
+class WebAccessibleSchemeHandler : public QWebEngineUrlSchemeHandler {
+ public:
+  static constexpr std::string_view kUserDataKey = "WebAccessibleSchemeHandler";
+
+  explicit WebAccessibleSchemeHandler(EngineProfile& profile) : profile_(profile) {}
+
+ private:
+  void requestStarted(QWebEngineUrlRequestJob* job) override {
+    std::string url = job->requestUrl().toEncoded().toStdString();
+    url.replace(0, std::string_view(kWebAccessibleScheme).size(), "chrome-extension");
+    Serve(*job, g_resources ? g_resources->GetResource(profile_.context(), GURL(url), GURL())
+                            : std::nullopt);
+  }
+
+  EngineProfile& profile_;
+};
+
+}  // namespace
+
+void WebAccessibleResources::ProfileCreated(EngineProfile& profile) {
+  profile.qt_profile().installUrlSchemeHandler(
+      kWebAccessibleScheme,
+      &profile.SetUserData(std::make_unique<WebAccessibleSchemeHandler>(profile)));
 }
 
 }  // namespace content
