@@ -799,3 +799,38 @@ appTest("a content script's images show in its page only when they are web-acces
     /^url\("halvek-extension:\/\/[a-p]{32}\/open\/shown\.png"\)$/,
   );
 });
+
+appTest("an extension's ipcRenderer messages reach the application, marked with its id", async ({
+  ipc,
+  session,
+}) => {
+  const { origin } = await watchingServer();
+  const heard = [];
+  const all = new Promise((resolve) => {
+    ipc.on('hello', (event, ...args) => {
+      heard.push([event.extensionId, event.sender.getType(), ...args]);
+      if (heard.length === 2) resolve();
+    });
+  });
+  const id = await loadExtension(
+    session.fromPartition('').extensions,
+    extensionFolder(
+      {
+        ...MANIFEST,
+        background: { scripts: ['background.js'] },
+        content_scripts: [{ matches: ['http://127.0.0.1/*'], js: ['content.js'] }],
+      },
+      {
+        'background.js': `chrome.ipcRenderer.send('hello', 'background', { id: 'not me' });`,
+        'content.js': `chrome.ipcRenderer.send('hello', 'content');`,
+      },
+    ),
+  );
+  await once(backgroundPage(id), 'did-finish-load');
+  await openPage(`${origin}/framed`);
+  await all;
+  assert.deepEqual(heard, [
+    [id, 'backgroundPage', 'background', { id: 'not me' }],
+    [id, 'window', 'content'],
+  ]);
+});

@@ -9,6 +9,8 @@
 #include "halvek/browser/extensions/web_request_router.h"
 #include "halvek/browser/halvek_browser_context.h"
 #include "halvek/browser/tabs/tab_helper.h"
+#include "ostrel/browser/api/ostrel_api_web_contents.h"
+#include "ostrel/common/vexbind_converters/value_converter.h"
 #include "platform/base/lifetime.h"
 #include "platform/content/web_contents.h"
 
@@ -221,6 +223,7 @@ void ExtensionMessageService::Call(const std::shared_ptr<content::ExtensionConte
   }
   if (name.starts_with("storage.")) return CallStorage(context, call_id, name, args);
   if (name.starts_with("management.")) return CallManagement(*context, call_id, name, args);
+  if (name == "ipc.send") return SendToApplication(*context, call_id, args);
   if (name == "webRequest.addListener" && context->kind() == Kind::kExtensionPage) {
     WebRequestRouter::Get().AddListener(context, args);
     return Answer(*context, call_id, nullptr);
@@ -348,6 +351,21 @@ void ExtensionMessageService::CallManagement(content::ExtensionContext& context,
                   DescribeExtension(*extension, registry.enabled_extensions().contains(id)));
   }
   Answer(context, call_id, nullptr, kUnknownFunction);
+}
+
+// The application hears it from the page, as from a privileged page's ipcRenderer, but with the
+// extension's id on the event; the id is the context's, whatever the message says.
+void ExtensionMessageService::SendToApplication(content::ExtensionContext& context, int call_id,
+                                                const base::Value& args) {
+  Answer(context, call_id, nullptr);
+  if (!Arg(args, 0).is_string()) return;
+  v8::Isolate* const isolate = v8::Isolate::GetCurrent();
+  const v8::HandleScope handles(isolate);
+  auto* const page = ostrel::api::WebContents::FromWrappedClass(isolate, context.page());
+  if (!page) return;
+  vexbind::Dictionary properties = vexbind::Dictionary::CreateEmpty(isolate);
+  properties.Set("extensionId", context.extension_id());
+  page->EmitWithProperties("ipc-message", properties, args.get_ref<const base::ListValue&>());
 }
 
 void ExtensionMessageService::CallStorage(const std::shared_ptr<content::ExtensionContext>& context,

@@ -58,6 +58,7 @@ class ExtensionMessageService : public content::ExtensionContextsDelegate {
   void FinishMessage(int reply_id, const base::Value* result);
   void CallManagement(content::ExtensionContext& context, int call_id, const std::string& name,
                       const base::Value& args);
+  void SendToApplication(content::ExtensionContext& context, int call_id, const base::Value& args);
   void CallStorage(const std::shared_ptr<content::ExtensionContext>& context, int call_id,
                    const std::string& name, const base::Value& args);
   static void Answer(content::ExtensionContext& context, int call_id, base::Value result,

@@ -266,6 +266,8 @@
     },
     storage: { local: area('local'), sync: area('sync'), onChanged: event('storage.onChanged') },
   };
+  // What it sends reaches the application as its pages' messages do, marked with the extension.
+  chrome.ipcRenderer = { send: (channel, ...args) => call('ipc.send', [String(channel), ...args]) };
   const permissions = manifest.permissions ?? [];
   if (isPage) {
     chrome.management = { getSelf: (callback) => call('management.getSelf', [], callback) };
