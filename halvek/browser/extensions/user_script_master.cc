@@ -2,7 +2,9 @@
 
 #include "halvek/browser/halvek_browser_context.h"
 #include "ostrel/common/asar/asar_util.h"
+#include "ostrel/common/extensions/ostrel_features.h"
 #include "ostrel/common/resources_path.h"
+#include "platform/base/command_line.h"
 #include "platform/base/logging.h"
 #include "platform/content/extension_resources.h"
 
@@ -107,8 +109,31 @@ UserScriptMaster& UserScriptMaster::Get(content::BrowserContext& context) {
   return base.SetUserData(std::make_unique<UserScriptMaster>(base));
 }
 
+namespace {
+
+// The namespaces that the feature tables give the extension's contexts of that kind.
+base::Value AvailableNamespaces(const Extension& extension, std::string_view kind) {
+  const FeatureTables& tables = ostrel::GetFeatureTables();
+  const FeatureQuestion question{
+      .tables = tables,
+      .command_line = base::CommandLine::ForCurrentProcess(),
+      .context = kind == "page" ? ContextType::kBlessedExtension : ContextType::kContentScript,
+      .url = extension.url(),
+      .extension = &extension};
+  base::Value names = base::Value::array();
+  for (const char* name : {"extension", "i18n", "ipcRenderer", "management", "management.getAll",
+                           "runtime", "storage", "webRequest"}) {
+    const Feature* const feature = tables.GetFeature("api", name);
+    if (feature && feature->IsAvailable(question)) names.push_back(name);
+  }
+  return names;
+}
+
+}  // namespace
+
 base::Value UserScriptMaster::Describe(const Extension& extension, std::string_view kind) {
   return {{"id", extension.id},
+          {"namespaces", AvailableNamespaces(extension, kind)},
           {"manifest", extension.manifest},
           {"kind", kind},
           {"messages", extension.messages},

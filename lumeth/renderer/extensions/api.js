@@ -268,20 +268,23 @@
   };
   // What it sends reaches the application as its pages' messages do, marked with the extension.
   chrome.ipcRenderer = { send: (channel, ...args) => call('ipc.send', [String(channel), ...args]) };
-  const permissions = manifest.permissions ?? [];
-  if (isPage) {
+  const available = new Set(description.namespaces);
+  if (available.has('management')) {
     chrome.management = { getSelf: (callback) => call('management.getSelf', [], callback) };
-    if (permissions.includes('management')) {
+    if (available.has('management.getAll')) {
       chrome.management.get = (extensionId, callback) => call('management.get', [extensionId], callback);
       chrome.management.getAll = (callback) => call('management.getAll', [], callback);
     }
   }
-  if (isPage && permissions.includes('webRequest')) {
+  if (available.has('webRequest')) {
     chrome.webRequest = Object.fromEntries(
       ['onBeforeRequest', 'onBeforeSendHeaders', 'onSendHeaders', 'onHeadersReceived',
         'onBeforeRedirect', 'onResponseStarted', 'onCompleted', 'onErrorOccurred']
         .map((name) => [name, requestEvent(name)]));
     chrome.webRequest.onAuthRequired = event('webRequest.onAuthRequired');
+  }
+  for (const name of ['extension', 'i18n', 'ipcRenderer', 'runtime', 'storage']) {
+    if (!available.has(name)) delete chrome[name];
   }
   send({ type: 'hello' });
   return chrome;
