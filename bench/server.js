@@ -38,6 +38,7 @@ const PAGES = {
     const report = { navigation: at(0), response: at(navigation.responseEnd), onload: at(performance.now()) };
     fetch('/report?' + JSON.stringify(report));
   }</script>`,
+  '/roundtrip': () => '<p>The content script reports.',
   '/scripts': scriptsPage,
   '/requests': requestsPage,
   '/floor.html': fromMessagesApp('floor.html'),

@@ -149,6 +149,21 @@ const workloads = {
     return [['idle CPU', '%', ...figures, { difference: 0.5 }]];
   },
 
+  async extensions(server) {
+    const folder = path.join(__dirname, 'apps/extension');
+    const withExtension = (...args) => pages(`--extension=${folder}`, ...args);
+    const began = performance.now();
+    const unmatched = await withPages(server, withExtension, 1, () => performance.now() - began);
+    const plainStart = performance.now();
+    const plain = await withPages(server, pages, 1, () => performance.now() - plainStart);
+    const trip = await using(withExtension(`${server.origin}/roundtrip`), () => firstReport(server));
+    const raw = await using(floor('--echo', `${server.origin}/floor.html`), () => firstReport(server));
+    return [
+      ['start to onload, an extension', 'ms', unmatched, plain, { ratio: 1.25 }],
+      ['content script round trip', 'ms', trip, raw.small, { ratio: 8 }],
+    ];
+  },
+
   async scaling(server) {
     const { windows, requests } = await using(app('scaling', server.origin), firstPrinted);
     return [

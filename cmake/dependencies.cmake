@@ -3,6 +3,7 @@ find_package(ICU REQUIRED COMPONENTS i18n uc)
 find_package(nlohmann_json REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(PkgConfig REQUIRED)
+find_package(SQLite3 REQUIRED)
 find_package(ZLIB REQUIRED)
 # Debian ships descriptions of QML plug-ins apart from the plug-ins, and none is needed.
 set(QT_SKIP_AUTO_QML_PLUGIN_INCLUSION ON)

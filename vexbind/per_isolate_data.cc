@@ -10,13 +10,16 @@ thread_local PerIsolateData* g_current = nullptr;
 
 }  // namespace
 
-PerIsolateData::NativeCall::NativeCall()
-    : data_(*Current()), outer_(std::exchange(data_.current_call_, this)) {}
+PerIsolateData::NativeCall::NativeCall(Exceptions exceptions)
+    : data_(*Current()),
+      outer_(std::exchange(data_.current_call_, this)),
+      exceptions_(exceptions) {}
 
 PerIsolateData::NativeCall::~NativeCall() {
   data_.current_call_ = outer_;
   data_.ScheduleDeletion();
-  if (!exception_.IsEmpty() && !data_.isolate_->IsExecutionTerminating())
+  if (!exception_.IsEmpty() && exceptions_ == Exceptions::kPassOn &&
+      !data_.isolate_->IsExecutionTerminating())
     data_.isolate_->ThrowException(exception_.Get(data_.isolate_));
 }
 

@@ -21,10 +21,13 @@ class PerIsolateData {
   // Has to run `call`. Lets the host prepare for script and follow up on it.
   using EntryHook = std::function<void(const std::function<void()>& call)>;
 
-  // Marks a bound function as running.
+  // Marks a bound function as running. What the scripts that it calls throw goes to its caller,
+  // or with kDrop nowhere: for hooks whose failure means only that they said nothing.
   class NativeCall {
    public:
-    NativeCall();
+    enum class Exceptions { kPassOn, kDrop };
+
+    explicit NativeCall(Exceptions exceptions = Exceptions::kPassOn);
     ~NativeCall();
 
    private:
@@ -32,6 +35,7 @@ class PerIsolateData {
 
     PerIsolateData& data_;
     NativeCall* const outer_;
+    const Exceptions exceptions_;
     v8::Global<v8::Value> exception_;
   };
 

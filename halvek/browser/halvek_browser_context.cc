@@ -5,10 +5,14 @@
 #include "chromium_src/chrome/browser/custom_handlers/protocol_handler_registry_factory.h"
 #include "chromium_src/chrome/browser/profiles/profile_manager.h"
 #include "chromium_src/chrome/common/pref_names.h"
+#include "halvek/browser/extensions/extension_prefs.h"
+#include "halvek/browser/extensions/ostrel_extension_system.h"
+#include "halvek/browser/extensions/ostrel_extensions_network_delegate.h"
 #include "platform/base/files.h"
 #include "platform/base/logging.h"
 #include "platform/base/prefs/json_pref_store.h"
 #include "platform/base/strings.h"
+#include "platform/content/content_browser_client.h"
 
 namespace halvek {
 namespace {
@@ -43,6 +47,10 @@ void RegisterProfilePrefs(base::PrefRegistry& registry) {
   registry.Register(prefs::kPrintPreviewDisabled, false);
   registry.Register(prefs::kPluginsAllowOutdated, false);
   registry.Register(prefs::kPluginsAlwaysAuthorize, false);
+  registry.Register(extensions::ExtensionPrefs::kSettings, base::DictionaryValue());
+  // The locale whose messages extensions show.
+  const std::string locale = content::GetBrowserClient().GetApplicationLocale();
+  registry.Register("intl.app_locale", locale.empty() ? "en" : locale);
   ProtocolHandlerRegistry::RegisterProfilePrefs(registry);
 }
 
@@ -90,6 +98,7 @@ HalvekBrowserContext::HalvekBrowserContext(std::string name, Storage storage,
   HostContentSettingsMap& content_settings = HostContentSettingsMap::GetForBrowserContext(*this);
   permission_manager_.emplace(content_settings);
   content_policy_ = std::make_shared<ContentSettingsPolicy>(*this, *user_prefs_, content_settings);
+  if (!IsOffTheRecord()) extensions::OstrelExtensionSystem::Get(*this).InitForRegularProfile(true);
 }
 
 HalvekBrowserContext::~HalvekBrowserContext() {
@@ -114,6 +123,10 @@ std::unique_ptr<base::PrefService> HalvekBrowserContext::CreateUserPrefs() {
   RegisterProfilePrefs(pref_registry_);
   return std::make_unique<base::PrefService>(
       pref_registry_, std::make_unique<base::JsonPrefStore>(GetPath() / "UserPrefs"));
+}
+
+std::unique_ptr<net::NetworkDelegate> HalvekBrowserContext::CreateNetworkDelegate() {
+  return std::make_unique<extensions::OstrelExtensionsNetworkDelegate>(*this);
 }
 
 std::unique_ptr<net::URLRequestJobFactory> HalvekBrowserContext::CreateURLRequestJobFactory() {

@@ -56,6 +56,7 @@ class HalvekBrowserContext : public Profile {
   std::unique_ptr<base::PrefService> CreateUserPrefs();
 
   // sanvo::URLRequestContextGetter::Delegate:
+  std::unique_ptr<net::NetworkDelegate> CreateNetworkDelegate() override;
   std::unique_ptr<net::URLRequestJobFactory> CreateURLRequestJobFactory() override;
 
   HalvekBrowserContext* const base_context_;

@@ -1,6 +1,7 @@
 #include "ostrel/browser/common_web_contents_delegate.h"
 
 #include "chromium_src/chrome/browser/ui/window_browser.h"
+#include "halvek/browser/api/halvek_api_extension.h"
 #include "halvek/browser/halvek_javascript_dialog_manager.h"
 #include "halvek/browser/tabs/tab_helper.h"
 #include "ostrel/browser/native_window.h"
@@ -58,8 +59,10 @@ void CommonWebContentsDelegate::RunFileChooser(const content::FileChooserParams&
   WebDialogHelper(*managed_web_contents_, owner_window()).RunFileChooser(params, std::move(done));
 }
 
+// An extension's background page, which nobody sees, gets no camera, microphone or screen.
 void CommonWebContentsDelegate::RequestMediaAccessPermission(const GURL& origin,
                                                              PermissionCallback done) {
+  if (halvek::api::Extension::IsBackgroundPage(*managed_web_contents_)) return done(false);
   WebContentsPermissionHelper(*managed_web_contents_)
       .RequestMediaAccessPermission(origin, std::move(done));
 }

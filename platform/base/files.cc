@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -24,6 +25,21 @@ bool PathExists(const std::filesystem::path& path) {
 bool DirectoryExists(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_directory(path, error);
+}
+
+std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& root,
+                                                   std::string_view relative) {
+  const std::filesystem::path name(relative);
+  if (relative.empty() || name.is_absolute() || relative.find('\0') != std::string_view::npos)
+    return std::nullopt;
+  std::error_code error;
+  const std::filesystem::path real_root = std::filesystem::canonical(root, error);
+  if (error) return std::nullopt;
+  const std::filesystem::path real = std::filesystem::canonical(real_root / name, error);
+  if (error) return std::nullopt;
+  const auto [end, _] = std::ranges::mismatch(real_root, real);
+  if (end != real_root.end() || real == real_root) return std::nullopt;
+  return real;
 }
 
 bool CreatePrivateDirectory(const std::filesystem::path& path) {

@@ -33,6 +33,11 @@ class ScopedFd {
 bool PathExists(const std::filesystem::path& path);
 bool DirectoryExists(const std::filesystem::path& path);
 
+// The file that `relative` names below `root`, with every link followed, if it lies inside `root`
+// and exists. Absolute paths and ".." that lead out, by name or through a link, give nothing.
+std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& root,
+                                                   std::string_view relative);
+
 // Creates the folder and its missing parents, open to this user only. True if it exists afterwards.
 bool CreatePrivateDirectory(const std::filesystem::path& path);
 

@@ -17,6 +17,14 @@ class URLPattern {
 
   bool MatchesURL(const GURL& url) const;
 
+  // Empty for "<all_urls>", "*" for http and https.
+  const std::string& scheme() const { return scheme_; }
+  // Empty for any.
+  const std::string& host() const { return host_; }
+  bool match_subdomains() const { return match_subdomains_; }
+  const std::optional<int>& port() const { return port_; }
+  const std::string& path() const { return path_; }
+
  private:
   URLPattern() = default;
 

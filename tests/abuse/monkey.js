@@ -216,6 +216,21 @@ const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, s
   const guestPage = `${writeFiles({ 'guests.html': GUEST_PAGE })}/guests.html`;
   const guestUrl = `chrome://halvek${guestPage}#${encodeURIComponent(JSON.stringify([seed, ...urls]))}`;
   urls.push(guestUrl);
+  // An extension in every page, which talks, stores and blocks; its folder is a path to load.
+  const extension = writeFiles({
+    'manifest.json': JSON.stringify({
+      name: 'Monkey', version: '1', manifest_version: 2,
+      permissions: ['storage', 'webRequest', 'webRequestBlocking', '<all_urls>'],
+      background: { scripts: ['background.js'] },
+      content_scripts: [{ matches: ['<all_urls>'], js: ['content.js'], all_frames: true, run_at: 'document_start' }],
+    }),
+    'background.js': `chrome.runtime.onMessage.addListener((m, s, respond) => (setTimeout(respond, 5, m), true));
+      chrome.webRequest.onBeforeRequest.addListener((d) => ({ cancel: d.url.includes('never') }),
+        { urls: ['<all_urls>'] }, ['blocking']);`,
+    'content.js': `setInterval(() => chrome.runtime.sendMessage(location.href, () =>
+      chrome.storage.local.set({ [Math.random()]: 'x'.repeat(1000) })), 50);`,
+  });
+  urls.push(extension);
 
   const words = [...quotedWords(path.join(__dirname, '../../ostrel'), quotedWords(path.join(__dirname, '../../halvek')))];
   const traceFile = fs.openSync(trace, 'w');

@@ -17,6 +17,7 @@ TEST(Features, TheRuntimesTables) {
   const Extension permitted{.manifest_keys = {"browser_action"},
                             .permissions = {"contentSettings"}};
   const Extension app{.type = Type::kPackagedApp, .permissions = {"contentSettings"}};
+  const Extension stored{.permissions = {"storage", "webRequest"}};
   const struct {
     const char* feature;
     ContextType context;
@@ -40,6 +41,14 @@ TEST(Features, TheRuntimesTables) {
       // Any rule of a compound may pass; otherwise the first one's failure is the answer.
       {"webViewInternal", kWebUI, "chrome://halvek/a", nullptr, kAvailable},
       {"webViewInternal", kWebUI, "chrome://other/", nullptr, kInvalidContext},
+      // Extensions' own namespaces, some only with their permission.
+      {"runtime", kContentScript, "http://a.test/", &plain, kAvailable},
+      {"runtime", kWebPage, "http://a.test/", nullptr, kInvalidContext},
+      {"storage", kBlessedExtension, "", &plain, kNotPresent},
+      {"storage", kContentScript, "http://a.test/", &stored, kAvailable},
+      {"webRequest", kContentScript, "http://a.test/", &stored, kInvalidContext},
+      {"management", kBlessedExtension, "", &plain, kAvailable},
+      {"management.getAll", kBlessedExtension, "", &plain, kNotPresent},
   };
   const FeatureTables& tables = ostrel::GetFeatureTables();
   const base::CommandLine command_line;

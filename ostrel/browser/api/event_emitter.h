@@ -38,6 +38,18 @@ class EventEmitter : public vexbind::Wrappable<T> {
     return EmitWithEvent(name, CreateJSEvent(this->isolate(), wrapper, std::move(reply)), args...);
   }
 
+  // The event has `properties` besides, such as who sent a message.
+  template <typename... Args>
+  bool EmitWithProperties(std::string_view name, const vexbind::Dictionary& properties,
+                          const Args&... args) {
+    if (!this->isolate()) return false;
+    const v8::HandleScope handles(this->isolate());
+    const v8::Local<v8::Object> wrapper = this->GetWrapper();
+    if (wrapper.IsEmpty()) return false;
+    return EmitWithEvent(name, CreateCustomEvent(this->isolate(), wrapper, properties.GetHandle()),
+                         args...);
+  }
+
   // The event tells which modifier keys were down.
   template <typename... Args>
   bool EmitWithFlags(std::string_view name, int flags, const Args&... args) {

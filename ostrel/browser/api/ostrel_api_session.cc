@@ -1,5 +1,6 @@
 #include "ostrel/browser/api/ostrel_api_session.h"
 
+#include "halvek/browser/api/halvek_api_extension.h"
 #include "ostrel/browser/api/ostrel_api_content_settings.h"
 #include "ostrel/browser/api/ostrel_api_cookies.h"
 #include "ostrel/browser/api/ostrel_api_download_item.h"
@@ -50,7 +51,8 @@ void Session::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
       .SetProperty("contentSettings", &Session::GetService<ContentSettings>)
       .SetProperty("protocol", &Session::GetService<Protocol>)
       .SetProperty("webRequest", &Session::GetService<WebRequest>)
-      .SetProperty("spellChecker", &Session::GetService<SpellChecker>);
+      .SetProperty("spellChecker", &Session::GetService<SpellChecker>)
+      .SetProperty("extensions", &Session::GetService<halvek::api::Extension>);
 }
 
 vexbind::Handle<Session> Session::FromPartition(v8::Isolate* isolate, const std::string& partition,

@@ -105,7 +105,8 @@ class WebContents : public TrackableObject<WebContents>,
   void StartDrag(const vexbind::Dictionary& item);
   void Reload(bool ignore_cache);
   void DownloadURL(const GURL& url, std::optional<bool> prompt);
-  GURL GetURL() const { return page().GetURL(); }
+  // As the engine's URL handler turns it back.
+  GURL GetURL() const;
   std::string GetTitle() const { return page().GetTitle(); }
   bool IsLoading() const { return page().IsLoading(); }
   bool IsLoadingMainFrame() const { return page().IsLoadingMainFrame(); }

@@ -1,5 +1,6 @@
 #include "ostrel/browser/api/ostrel_api_web_contents.h"
 #include "ostrel/common/vexbind_converters/content_converter.h"
+#include "platform/content/browser_url_handler.h"
 #include "platform/content/download_manager.h"
 #include "platform/content/navigation_controller.h"
 #include "platform/net/http_headers.h"
@@ -70,6 +71,12 @@ void WebContents::GoToOffset(int offset) { Controller()->GoToOffset(offset); }
 void WebContents::GoToIndex(int index) { Controller()->GoToIndex(index); }
 
 bool WebContents::CanGoToOffset(int offset) const { return Controller()->CanGoToOffset(offset); }
+
+GURL WebContents::GetURL() const {
+  GURL url = page().GetURL();
+  content::BrowserURLHandler::Get().ReverseURLRewrite(url, page().GetBrowserContext());
+  return url;
+}
 
 GURL WebContents::GetURLAtIndex(int index) const {
   const content::NavigationEntry* const entry = Controller()->GetEntryAtIndex(index);

@@ -103,10 +103,12 @@ void OstrelNetworkDelegate::SetSimpleListener(SimpleEventKind kind, URLPatterns 
 void OstrelNetworkDelegate::UpdateInterests() {
   using enum SimpleEventKind;
   const auto has = [this](SimpleEventKind kind) { return simple_listeners_.contains(kind); };
+  const Interests extra = ExtraInterests();
   SetInterests({
-      .requests = !response_listeners_.empty() || !simple_listeners_.empty(),
+      .requests = !response_listeners_.empty() || !simple_listeners_.empty() || extra.requests,
       .responses = response_listeners_.contains(ResponseEventKind::kHeadersReceived) ||
-                   has(kBeforeRedirect) || has(kResponseStarted) || has(kCompleted),
+                   has(kBeforeRedirect) || has(kResponseStarted) || has(kCompleted) ||
+                   extra.responses,
   });
 }
 

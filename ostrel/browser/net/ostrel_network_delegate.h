@@ -45,6 +45,11 @@ class OstrelNetworkDelegate : public net::NetworkDelegate {
   void OnResponseStarted(const net::URLRequest& request) override;
   void OnCompleted(const net::URLRequest& request, int result) override;
 
+ protected:
+  // What a derived delegate wants to hear of besides; tell UpdateInterests when that changes.
+  virtual Interests ExtraInterests() const { return {}; }
+  void UpdateInterests();
+
  private:
   template <typename Listener>
   struct ListenerEntry {
@@ -55,7 +60,6 @@ class OstrelNetworkDelegate : public net::NetworkDelegate {
   using DetailsFiller = std::function<void(base::DictionaryValue&, const net::URLRequest&)>;
   using AnswerReader = std::function<Verdict(const base::DictionaryValue& answer)>;
 
-  void UpdateInterests();
   void HandleResponseEvent(ResponseEventKind kind, const net::URLRequest& request,
                            const DetailsFiller& fill, AnswerReader read, VerdictCallback done);
   void HandleSimpleEvent(SimpleEventKind kind, const net::URLRequest& request,

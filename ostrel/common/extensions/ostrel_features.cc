@@ -65,6 +65,22 @@ void PopulateAPIFeatures(FeatureProvider& table) {
                       .channel = kStable},
                      ForPages({kBookmarks})});
   table.Add("webFrame", {for_own_pages_and_extensions});
+
+  // What extensions' own scripts are given.
+  const FeatureConditions for_extensions{.contexts = {kBlessedExtension, kContentScript},
+                                         .channel = kStable};
+  const auto with = [](FeatureConditions rule, std::string dependency) {
+    rule.dependencies.push_back(std::move(dependency));
+    return rule;
+  };
+  const FeatureConditions for_pages{.contexts = {kBlessedExtension}, .channel = kStable};
+  table.Add("extension", {for_extensions});
+  table.Add("i18n", {for_extensions});
+  table.Add("runtime", {for_extensions});
+  table.Add("storage", {with(for_extensions, "permission:storage")});
+  table.Add("management", {for_pages});
+  table.Add("management.getAll", {with(for_pages, "permission:management")});
+  table.Add("webRequest", {with(for_pages, "permission:webRequest")});
   table.Add("webRequestInternal", {Internal({.contexts = {kBlessedExtension}, .channel = kStable}),
                                    Internal(ForPages({kOwnPages, kSignin, kMediaRouter, kOobe}))});
   table.Add("webViewInternal",
@@ -89,6 +105,8 @@ void PopulatePermissionFeatures(FeatureProvider& table) {
   add("cookies", {kExtension, kLegacyPackagedApp});
   add("privacy", {kExtension, kLegacyPackagedApp});
   add("webview", {kPackagedApp});
+  for (const char* name : {"management", "storage", "webRequest", "webRequestBlocking"})
+    add(name, {kExtension, kLegacyPackagedApp, kPackagedApp});
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ class FetchPatterns {
     kPrivilegedGuard,
     kOpenedPage,
     kContentBlocks,
+    kCrossOriginReads,
   };
 
   struct Pattern {

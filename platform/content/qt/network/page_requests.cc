@@ -5,6 +5,7 @@
 #include "platform/content/qt/engine_profile.h"
 #include "platform/content/qt/network/request_interceptor.h"
 #include "platform/content/qt/page/engine_page.h"
+#include "platform/content/qt/page/frame_tree.h"
 #include "platform/content/storage_partition.h"
 
 namespace content {
@@ -20,6 +21,12 @@ WebContents* GetRequestingPage(const net::RequestInfo& request) {
   const Engine* const engine = Engine::GetIfStarted();
   EnginePage* const page = engine ? engine->FindPage(request.frame_id) : nullptr;
   return page && !page->IsBeingDestroyed() ? page : nullptr;
+}
+
+GURL GetRequestingFrameURL(const net::RequestInfo& request) {
+  const Engine* const engine = Engine::GetIfStarted();
+  const EngineFrame* const frame = engine ? engine->FindFrame(request.frame_id) : nullptr;
+  return frame ? frame->url : GURL();
 }
 
 void ClearRendererCaches() {

@@ -5,6 +5,7 @@
 #include <QWebEngineHistory>
 #include <algorithm>
 
+#include "platform/content/browser_url_handler.h"
 #include "platform/content/qt/conversions.h"
 #include "platform/content/qt/page/engine_page.h"
 #include "platform/content/qt/page/load_request.h"
@@ -39,7 +40,9 @@ PageHistory::PageHistory(EnginePage& page) : page_(page) {
 
 WebContents& PageHistory::GetWebContents() const { return page_; }
 
-void PageHistory::LoadURLWithParams(const LoadURLParams& params) {
+void PageHistory::LoadURLWithParams(const LoadURLParams& given) {
+  LoadURLParams params = given;
+  BrowserURLHandler::Get().RewriteURLIfNecessary(params.url, page_.GetBrowserContext());
   // Such a URL runs in the current document, and is no navigation.
   if (params.url.SchemeIs("javascript"))
     return page_.RunInOrder([this, params] { SendLoadRequest(page_, params); });

@@ -7,6 +7,7 @@
 
 #include "platform/content/qt/engine.h"
 #include "platform/content/qt/engine_profile.h"
+#include "platform/content/qt/extensions/extension_scheme.h"
 #include "platform/content/qt/page/engine_page.h"
 #include "platform/content/qt/page/page_history.h"
 #include "platform/content/qt/privileged/privileged_url.h"
@@ -61,6 +62,10 @@ bool PrivilegedSchemeHandler::IsAwaitedByApplication(const GURL& url) const {
 
 void PrivilegedSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   const GURL engine_url(job->requestUrl().toEncoded().toStdString());
+  if (!IsPrivilegedAlias(engine_url.spec())) {
+    return ServeExtensionResource(profile_, *job,
+                                  job->initiator().isEmpty() && IsAwaitedByApplication(engine_url));
+  }
   const GURL url(FromEngineUrl(engine_url.spec()));
   URLDataSource* const source = g_factory ? g_factory->GetDataSourceForURL(url) : nullptr;
   const QUrl initiator = job->initiator();

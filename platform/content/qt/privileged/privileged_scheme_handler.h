@@ -13,7 +13,8 @@ namespace content {
 class EngineProfile;
 
 // Hands the requests for one profile's privileged pages to the embedder's data source, provided
-// that the application or another privileged page made them.
+// that the application or another privileged page made them. Those for extensions go on to
+// ServeExtensionResource.
 class PrivilegedSchemeHandler : public QWebEngineUrlSchemeHandler {
  public:
   static constexpr char kScheme[] = "chrome-extension";

@@ -1,0 +1,1 @@
+chrome.runtime.onMessage.addListener((message, sender, sendResponse) => sendResponse(message));
