@@ -31,7 +31,8 @@ std::string SafeStorage::Encrypt(std::string_view plain_text) const {
   std::string cipher_text(plain_text.size(), '\0');
   int length = 0;
   if (!context ||
-      EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, Bytes(key_), Bytes(nonce)) != 1 ||
+      EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, Bytes(key_), Bytes(nonce)) !=
+          1 ||
       EVP_EncryptUpdate(context.get(), Bytes(cipher_text), &length, Bytes(plain_text),
                         static_cast<int>(plain_text.size())) != 1 ||
       EVP_EncryptFinal_ex(context.get(), nullptr, &length) != 1) {
@@ -57,7 +58,8 @@ std::optional<std::string> SafeStorage::Decrypt(std::string_view sealed) const {
   std::string plain_text(cipher_text.size(), '\0');
   int length = 0;
   if (!context ||
-      EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, Bytes(key_), Bytes(nonce)) != 1 ||
+      EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, Bytes(key_), Bytes(nonce)) !=
+          1 ||
       EVP_DecryptUpdate(context.get(), Bytes(plain_text), &length, Bytes(cipher_text),
                         static_cast<int>(cipher_text.size())) != 1 ||
       EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kAuthTagSize, Bytes(tag)) != 1 ||

@@ -113,9 +113,8 @@ void PersonalDataManager::AddCreditCard(CreditCard card) {
 
 void PersonalDataManager::UpdateCreditCard(CreditCard card) {
   card.date_modified = NowInSeconds();
-  Change([card = std::move(card)](WebDatabase& database) {
-    return database.UpdateCreditCard(card);
-  });
+  Change(
+      [card = std::move(card)](WebDatabase& database) { return database.UpdateCreditCard(card); });
 }
 
 void PersonalDataManager::RemoveByGuid(std::string guid) {

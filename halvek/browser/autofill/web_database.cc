@@ -78,24 +78,23 @@ bool WebDatabase::AddProfile(const AutofillProfile& profile) {
       "VALUES (?, '', '', '', ?)");
   auto email = database_->Prepare("INSERT INTO autofill_profile_emails VALUES (?, ?)");
   auto phone = database_->Prepare("INSERT INTO autofill_profile_phones VALUES (?, ?)");
-  const bool written =
-      insert && name && email && phone &&
-      insert->BindText(0, profile.guid)
-          .BindText(1, profile.company_name)
-          .BindText(2, profile.street_address)
-          .BindText(3, profile.dependent_locality)
-          .BindText(4, profile.city)
-          .BindText(5, profile.state)
-          .BindText(6, profile.postal_code)
-          .BindText(7, profile.sorting_code)
-          .BindText(8, profile.country_code)
-          .BindInt64(9, profile.date_modified)
-          .BindText(10, profile.origin)
-          .BindText(11, profile.language_code)
-          .Run() &&
-      name->BindText(0, profile.guid).BindText(1, profile.full_name).Run() &&
-      email->BindText(0, profile.guid).BindText(1, profile.email).Run() &&
-      phone->BindText(0, profile.guid).BindText(1, profile.phone).Run();
+  const bool written = insert && name && email && phone &&
+                       insert->BindText(0, profile.guid)
+                           .BindText(1, profile.company_name)
+                           .BindText(2, profile.street_address)
+                           .BindText(3, profile.dependent_locality)
+                           .BindText(4, profile.city)
+                           .BindText(5, profile.state)
+                           .BindText(6, profile.postal_code)
+                           .BindText(7, profile.sorting_code)
+                           .BindText(8, profile.country_code)
+                           .BindInt64(9, profile.date_modified)
+                           .BindText(10, profile.origin)
+                           .BindText(11, profile.language_code)
+                           .Run() &&
+                       name->BindText(0, profile.guid).BindText(1, profile.full_name).Run() &&
+                       email->BindText(0, profile.guid).BindText(1, profile.email).Run() &&
+                       phone->BindText(0, profile.guid).BindText(1, profile.phone).Run();
   if (!written) {
     database_->RollbackTransaction();
     return false;
@@ -142,7 +141,8 @@ std::vector<AutofillProfile> WebDatabase::GetProfiles() {
 bool WebDatabase::AddCreditCard(const CreditCard& card) {
   auto insert = database_->Prepare(
       "INSERT OR REPLACE INTO credit_cards (guid, name_on_card, expiration_month, "
-      "expiration_year, card_number_encrypted, date_modified, origin) VALUES (?, ?, ?, ?, ?, ?, ?)");
+      "expiration_year, card_number_encrypted, date_modified, origin) VALUES (?, ?, ?, ?, ?, ?, "
+      "?)");
   return insert && insert->BindText(0, card.guid)
                        .BindText(1, card.name)
                        .BindText(2, card.expiration_month)
@@ -216,8 +216,8 @@ bool WebDatabase::AddFormValue(std::string_view name, std::string_view value, in
                        .Run();
 }
 
-std::vector<std::string> WebDatabase::GetFormValues(std::string_view name,
-                                                    std::string_view prefix, size_t limit) {
+std::vector<std::string> WebDatabase::GetFormValues(std::string_view name, std::string_view prefix,
+                                                    size_t limit) {
   std::vector<std::string> values;
   auto select = database_->Prepare(
       "SELECT value FROM autofill WHERE name = ? AND substr(value_lower, 1, ?) = ? "

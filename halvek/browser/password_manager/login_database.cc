@@ -189,26 +189,37 @@ std::optional<std::vector<PasswordForm>> LoginDatabase::Select(
     for (size_t i = 0; i < selected.size(); ++i) {
       const int column = static_cast<int>(i);
       const std::string_view name = selected[i];
-      if (name == "origin_url") form.origin = GURL(statement->ColumnText(column));
-      else if (name == "signon_realm") form.signon_realm = statement->ColumnText(column);
-      else if (name == "action_url") form.action = GURL(statement->ColumnText(column));
-      else if (name == "username_element") form.username_element = statement->ColumnText(column);
-      else if (name == "username_value") form.username_value = statement->ColumnText(column);
-      else if (name == "password_element") form.password_element = statement->ColumnText(column);
-      else if (name == "preferred") form.preferred = statement->ColumnInt64(column) != 0;
-      else if (name == "date_created") form.date_created = statement->ColumnInt64(column);
+      if (name == "origin_url")
+        form.origin = GURL(statement->ColumnText(column));
+      else if (name == "signon_realm")
+        form.signon_realm = statement->ColumnText(column);
+      else if (name == "action_url")
+        form.action = GURL(statement->ColumnText(column));
+      else if (name == "username_element")
+        form.username_element = statement->ColumnText(column);
+      else if (name == "username_value")
+        form.username_value = statement->ColumnText(column);
+      else if (name == "password_element")
+        form.password_element = statement->ColumnText(column);
+      else if (name == "preferred")
+        form.preferred = statement->ColumnInt64(column) != 0;
+      else if (name == "date_created")
+        form.date_created = statement->ColumnInt64(column);
       else if (name == "blacklisted_by_user")
         form.blacklisted_by_user = statement->ColumnInt64(column) != 0;
-      else if (name == "scheme") form.scheme = ToScheme(statement->ColumnInt64(column));
+      else if (name == "scheme")
+        form.scheme = ToScheme(statement->ColumnInt64(column));
       else if (name == "times_used")
-        form.times_used = static_cast<int>(std::clamp<int64_t>(
-            statement->ColumnInt64(column), 0, std::numeric_limits<int>::max()));
+        form.times_used = static_cast<int>(std::clamp<int64_t>(statement->ColumnInt64(column), 0,
+                                                               std::numeric_limits<int>::max()));
       else if (name == "password_value") {
         const std::string sealed = statement->ColumnBlob(column);
         if (sealed.empty()) continue;
         std::optional<std::string> password = unseal_(sealed);
-        if (!password) readable = false;
-        else form.password_value = std::move(*password);
+        if (!password)
+          readable = false;
+        else
+          form.password_value = std::move(*password);
       }
     }
     if (readable) forms.push_back(std::move(form));

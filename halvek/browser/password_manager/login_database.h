@@ -51,7 +51,7 @@ class LoginDatabase {
 
   bool CreateTable();
   std::optional<std::vector<PasswordForm>> Select(std::string_view where,
-                                                 std::optional<std::string_view> bind);
+                                                  std::optional<std::string_view> bind);
 
   std::unique_ptr<sql::Database> database_;
   Seal seal_;

@@ -30,8 +30,8 @@ struct PasswordForm {
   // The key under which a store keeps at most one login.
   bool IsSameLogin(const PasswordForm& other) const {
     return origin == other.origin && username_element == other.username_element &&
-           username_value == other.username_value &&
-           password_element == other.password_element && signon_realm == other.signon_realm;
+           username_value == other.username_value && password_element == other.password_element &&
+           signon_realm == other.signon_realm;
   }
 };
 

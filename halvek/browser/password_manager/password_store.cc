@@ -11,8 +11,7 @@ namespace halvek {
 // Lives on the file thread, and opens the file at its first use there.
 class PasswordStore::Backend {
  public:
-  explicit Backend(std::function<std::unique_ptr<LoginDatabase>()> open)
-      : open_(std::move(open)) {}
+  explicit Backend(std::function<std::unique_ptr<LoginDatabase>()> open) : open_(std::move(open)) {}
 
   LoginDatabase* database() {
     if (open_) database_ = std::exchange(open_, nullptr)();
@@ -71,9 +70,8 @@ void PasswordStore::RemoveLogin(PasswordForm form) {
 }
 
 void PasswordStore::RemoveLoginsCreatedBetween(int64_t begin, int64_t end) {
-  Change([=](LoginDatabase& database) {
-    return database.RemoveLoginsCreatedBetween(begin, end) > 0;
-  });
+  Change(
+      [=](LoginDatabase& database) { return database.RemoveLoginsCreatedBetween(begin, end) > 0; });
 }
 
 void PasswordStore::GetLogins(LoginDatabase::Kind kind, LoginsCallback done) {
@@ -81,9 +79,8 @@ void PasswordStore::GetLogins(LoginDatabase::Kind kind, LoginsCallback done) {
 }
 
 void PasswordStore::GetLoginsForRealm(std::string signon_realm, LoginsCallback done) {
-  Query([signon_realm = std::move(signon_realm)](LoginDatabase& database) {
-    return database.GetLoginsForRealm(signon_realm);
-  },
+  Query([signon_realm = std::move(signon_realm)](
+            LoginDatabase& database) { return database.GetLoginsForRealm(signon_realm); },
         std::move(done));
 }
 
@@ -109,9 +106,8 @@ void PasswordStore::Query(
         return database ? query(*database).value_or(std::vector<PasswordForm>())
                         : std::vector<PasswordForm>();
       },
-      lifetime_.Guard([done = std::move(done)](std::vector<PasswordForm> forms) {
-        done(std::move(forms));
-      }));
+      lifetime_.Guard(
+          [done = std::move(done)](std::vector<PasswordForm> forms) { done(std::move(forms)); }));
 }
 
 }  // namespace halvek

@@ -31,9 +31,10 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& path, Mode
   if (mode == Mode::kReadWrite) {
     flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     // SQLite gives a new file the umask's bits; ours are for this user alone.
-    const base::ScopedFd file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    const base::ScopedFd file(
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!file) return nullptr;
-    struct stat info{};
+    struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
   } else if (!base::PathExists(path)) {
     return nullptr;
@@ -64,8 +65,8 @@ bool Database::Execute(std::string_view sql) {
 
 std::unique_ptr<Statement> Database::Prepare(std::string_view sql) {
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(handle_, sql.data(), static_cast<int>(sql.size()), &statement,
-                         nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(handle_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) !=
+      SQLITE_OK) {
     last_error_ = sqlite3_errmsg(handle_);
     sqlite3_finalize(statement);
     return nullptr;

@@ -22,13 +22,19 @@ constexpr size_t kMaxKeyFileSize = 4096;
 // A keyring that would have to ask the user is not asked, but a slow one is waited for this long.
 constexpr auto kKeyringTimeout = std::chrono::seconds(5);
 
-const SecretSchema kSchema = {
-    "org.halvek.SafeStorage",
-    SECRET_SCHEMA_NONE,
-    {{"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
-     {"folder", SECRET_SCHEMA_ATTRIBUTE_STRING},
-     {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-    0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const SecretSchema kSchema = {"org.halvek.SafeStorage",
+                              SECRET_SCHEMA_NONE,
+                              {{"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                               {"folder", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                               {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                              0,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr};
 
 template <typename T, void (*Free)(T*)>
 struct GFree {
@@ -77,7 +83,8 @@ bool HasSessionBus() {
 // An unlocked default collection, or nothing: creating or unlocking one would prompt the user.
 bool HasUnlockedKeyring(GCancellable* cancellable) {
   GError* error = nullptr;
-  SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, cancellable, &error);
+  SecretService* service =
+      secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, cancellable, &error);
   GErrorPtr owned_error(error);
   if (!service) return false;
   std::unique_ptr<void, decltype(&UnrefObject)> owned_service(service, &UnrefObject);
@@ -143,9 +150,9 @@ class Keyring {
 
   std::optional<std::string> Look() {
     GError* error = nullptr;
-    gchar* secret = secret_password_lookup_sync(&kSchema, watchdog_.cancellable(), &error,
-                                                "application", "halvek", "folder",
-                                                folder_.c_str(), nullptr);
+    gchar* secret =
+        secret_password_lookup_sync(&kSchema, watchdog_.cancellable(), &error, "application",
+                                    "halvek", "folder", folder_.c_str(), nullptr);
     GErrorPtr owned_error(error);
     if (!secret) return std::nullopt;
     std::optional<std::string> key = FromHex(secret);
@@ -156,12 +163,13 @@ class Keyring {
   bool Store(std::string_view key) {
     GError* error = nullptr;
     const std::string label = "Halvek Safe Storage for " + folder_;
-    const bool stored = secret_password_store_sync(
-        &kSchema, SECRET_COLLECTION_DEFAULT, label.c_str(), Hex(key).c_str(),
-        watchdog_.cancellable(), &error, "application", "halvek", "folder", folder_.c_str(),
-        nullptr);
+    const bool stored =
+        secret_password_store_sync(&kSchema, SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                   Hex(key).c_str(), watchdog_.cancellable(), &error, "application",
+                                   "halvek", "folder", folder_.c_str(), nullptr);
     GErrorPtr owned_error(error);
-    if (!stored && error) LOG(ERROR) << "Could not store the key in the keyring: " << error->message;
+    if (!stored && error)
+      LOG(ERROR) << "Could not store the key in the keyring: " << error->message;
     return stored;
   }
 
