@@ -169,6 +169,8 @@ std::vector<CreditCard> WebDatabase::GetCreditCards() {
     card.guid = select->ColumnText(0);
     card.name = select->ColumnText(1);
     card.expiration_month = select->ColumnText(2);
+    // The column holds a number, and a month has two digits.
+    if (card.expiration_month.size() == 1) card.expiration_month.insert(0, "0");
     card.expiration_year = select->ColumnText(3);
     if (const std::string sealed = select->ColumnBlob(4); !sealed.empty())
       card.number = unseal_(sealed).value_or("");
