@@ -86,4 +86,10 @@ appTest('typing offers the stored address, and choosing it fills the form', asyn
   await typeInto(window, 'fruit', 'p');
   await until(() => lists.length);
   assert.deepStrictEqual(lists[0], [['apple', 'pear'], ['Red', '']]);
+
+  // Leaving the field hides the popup, while the page has the focus.
+  const hidden = once(contents, 'hide-autofill-popup');
+  const { x, y } = window.getContentBounds();
+  await click(x + 300, y + 250);
+  await hidden;
 });

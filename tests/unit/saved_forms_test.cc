@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "halvek/browser/autofill/autofill_data.h"
+#include "halvek/browser/autofill/field_types.h"
 #include "halvek/browser/autofill/web_database.h"
 #include "halvek/browser/password_manager/login_database.h"
 #include "platform/base/files.h"
@@ -239,6 +240,41 @@ TEST(GuidTest, TellsValidGuidsAndMakesThem) {
   EXPECT_TRUE(IsValidGuid(made));
   EXPECT_EQ(made[14], '4');
   EXPECT_NE(GenerateGuid(), made);
+}
+
+}  // namespace
+}  // namespace halvek
+
+namespace halvek {
+namespace {
+
+TEST(FieldTypeTest, TellsWhatAFieldAsksFor) {
+  const struct {
+    content::FormFieldData field;
+    FieldType type;
+  } cases[] = {
+      {{.name = "fullname"}, FieldType::kFullName},
+      {{.name = "x", .autocomplete = "shipping name"}, FieldType::kFullName},
+      {{.name = "email", .autocomplete = "section-a billing cc-number"}, FieldType::kCardNumber},
+      {{.name = "ccnum"}, FieldType::kCardNumber},
+      {{.name = "name_on_card"}, FieldType::kCardName},
+      {{.element_id = "exp-month"}, FieldType::kCardExpirationMonth},
+      {{.name = "user_email"}, FieldType::kEmail},
+      {{.name = "q", .type = "email"}, FieldType::kEmail},
+      {{.name = "zip"}, FieldType::kPostalCode},
+      {{.name = "f1", .label = "Postal code"}, FieldType::kPostalCode},
+      {{.name = "town"}, FieldType::kCity},
+      {{.name = "addr1"}, FieldType::kStreetAddress},
+      {{.name = "company"}, FieldType::kCompanyName},
+      {{.name = "phone_number"}, FieldType::kPhone},
+      // Words inside others do not count, nor do passwords and hidden fields.
+      {{.name = "hotel"}, FieldType::kUnknown},
+      {{.name = "name", .type = "password"}, FieldType::kUnknown},
+      {{.name = "name", .type = "hidden"}, FieldType::kUnknown},
+      {{.name = "search"}, FieldType::kUnknown},
+  };
+  for (const auto& [field, type] : cases)
+    EXPECT_EQ(GuessFieldType(field), type) << field.name << field.element_id << field.label;
 }
 
 }  // namespace
