@@ -90,6 +90,7 @@ appTest('typing offers the stored address, and choosing it fills the form', asyn
   // Leaving the field hides the popup, while the page has the focus.
   const hidden = once(contents, 'hide-autofill-popup');
   const { x, y } = window.getContentBounds();
-  await click(x + 300, y + 250);
+  await xdotool('key', 'Escape');
+  await click(x + 350, y + 20);
   await hidden;
 });
