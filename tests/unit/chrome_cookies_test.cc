@@ -1,0 +1,134 @@
+#include "halvek/utility/importer/chrome_cookies.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include "platform/base/crypto.h"
+#include "platform/base/files.h"
+#include "platform/base/sql/database.h"
+
+namespace halvek {
+namespace {
+
+// Seals as the Chromium family does on Linux.
+std::string Seal(std::string_view version, std::string_view secret, std::string plain) {
+  const std::string key = base::Pbkdf2HmacSha1(secret, "saltysalt", 1, 16);
+  const std::string iv(16, ' ');
+  EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+  std::string sealed(plain.size() + 16, '\0');
+  int length = 0, final_length = 0;
+  auto* out = reinterpret_cast<unsigned char*>(sealed.data());
+  EVP_EncryptInit_ex(context, EVP_aes_128_cbc(), nullptr,
+                     reinterpret_cast<const unsigned char*>(key.data()),
+                     reinterpret_cast<const unsigned char*>(iv.data()));
+  EVP_EncryptUpdate(context, out, &length, reinterpret_cast<const unsigned char*>(plain.data()),
+                    static_cast<int>(plain.size()));
+  EVP_EncryptFinal_ex(context, out + length, &final_length);
+  EVP_CIPHER_CTX_free(context);
+  sealed.resize(length + final_length);
+  return std::string(version) + sealed;
+}
+
+constexpr int64_t kYear2030 = 1893456000;
+constexpr int64_t kYear2040 = 2208988800;  // Past 2038, in a signed 32-bit count.
+int64_t ChromeTime(int64_t unix_seconds) { return (unix_seconds + 11644473600) * 1000000 + 123; }
+
+class ChromeCookiesTest : public testing::Test {
+ protected:
+  ~ChromeCookiesTest() override { base::RemoveTree(folder_); }
+
+  const std::filesystem::path folder_ = *base::CreateTemporaryDirectory("halvek-test-");
+};
+
+// Today's profiles: "Network/Cookies", flags named with "is_", and the host's hash before each
+// value from meta version 24 on.
+TEST_F(ChromeCookiesTest, ReadsTodaysProfilesAndLeavesTheSourceAlone) {
+  std::filesystem::create_directories(folder_ / "Network");
+  const std::filesystem::path path = folder_ / "Network" / "Cookies";
+  {
+    auto database = sql::Database::Open(path);
+    ASSERT_TRUE(database->Execute(
+        "CREATE TABLE meta (key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, value LONGVARCHAR);"
+        "INSERT INTO meta VALUES ('version', '24');"
+        "CREATE TABLE cookies (creation_utc INTEGER, host_key TEXT, top_frame_site_key TEXT, "
+        "name TEXT, value TEXT, encrypted_value BLOB, path TEXT, expires_utc INTEGER, "
+        "is_secure INTEGER, is_httponly INTEGER, last_access_utc INTEGER);"));
+    auto insert = database->Prepare(
+        "INSERT INTO cookies (host_key, name, value, encrypted_value, path, expires_utc, "
+        "is_secure, is_httponly) VALUES (?, ?, '', ?, '/', ?, ?, ?)");
+    const auto add = [&](std::string host, std::string name, std::string sealed, int64_t expiry,
+                         bool secure, bool httponly) {
+      insert->Reset();
+      ASSERT_TRUE(insert->BindText(0, host)
+                      .BindText(1, name)
+                      .BindBlob(2, sealed)
+                      .BindInt64(3, expiry)
+                      .BindInt64(4, secure)
+                      .BindInt64(5, httponly)
+                      .Run());
+    };
+    add(".a.test", "v10", Seal("v10", "peanuts", base::Sha256(".a.test") + "ten"),
+        ChromeTime(kYear2030), false, true);
+    add("b.test", "v11", Seal("v11", "keyring secret", base::Sha256("b.test") + "eleven"),
+        ChromeTime(kYear2040), true, false);
+    add("c.test", "both", Seal("v10", "peanuts", base::Sha256("c.test") + "x"), 0, true, true);
+    // Sealed for another host, with another key, or cut short: left out.
+    add("d.test", "moved", Seal("v10", "peanuts", base::Sha256("e.test") + "x"), 0, false, false);
+    add("d.test", "other key", Seal("v11", "wrong", base::Sha256("d.test") + "x"), 0, false, false);
+    add("d.test", "cut", Seal("v10", "peanuts", base::Sha256("d.test") + "x").substr(0, 10), 0,
+        false, false);
+    add("", "no host", "", 0, false, false);
+  }
+  const std::string before = base::ReadFile(path, 1 << 20).contents.value();
+
+  const auto cookies = ReadChromeCookies(folder_, ChromeValueDecryptor("keyring secret"));
+  ASSERT_TRUE(cookies);
+  ASSERT_EQ(cookies->size(), 2u);
+  const ImportedCookie& ten = (*cookies)[0];
+  EXPECT_EQ(ten.domain, ".a.test");
+  EXPECT_EQ(ten.host, "*.a.test");
+  EXPECT_EQ(ten.value, "ten");
+  EXPECT_EQ(ten.expiry, kYear2030);
+  EXPECT_TRUE(ten.httponly);
+  const ImportedCookie& eleven = (*cookies)[1];
+  EXPECT_EQ(eleven.host, "b.test");
+  EXPECT_EQ(eleven.value, "eleven");
+  EXPECT_EQ(eleven.expiry, kYear2040);
+  EXPECT_TRUE(eleven.secure);
+
+  // Without the keyring's secret "v11" does not open.
+  EXPECT_EQ(ReadChromeCookies(folder_, ChromeValueDecryptor(std::nullopt))->size(), 1u);
+  EXPECT_EQ(base::ReadFile(path, 1 << 20).contents.value(), before);
+}
+
+// Older profiles: "Cookies" beside the others, plain values, flags without "is_".
+TEST_F(ChromeCookiesTest, ReadsOlderProfilesAndRefusesWhatIsNoCookieFile) {
+  const std::filesystem::path path = folder_ / "Cookies";
+  {
+    auto database = sql::Database::Open(path);
+    ASSERT_TRUE(database->Execute(
+        "CREATE TABLE cookies (host_key TEXT, name TEXT, value TEXT, path TEXT, "
+        "expires_utc INTEGER, secure INTEGER, httponly INTEGER, encrypted_value BLOB);"
+        "INSERT INTO cookies VALUES ('old.test', 'plain', 'p', '/x', 0, 0, 0, X'');"));
+  }
+  const auto cookies = ReadChromeCookies(folder_, ChromeValueDecryptor(std::nullopt));
+  ASSERT_EQ(cookies->size(), 1u);
+  EXPECT_EQ((*cookies)[0].value, "p");
+  EXPECT_EQ((*cookies)[0].path, "/x");
+  EXPECT_EQ((*cookies)[0].expiry, 0);
+
+  // A damaged file is not an empty success.
+  const std::string bytes = base::ReadFile(path, 1 << 20).contents.value();
+  base::WriteFileAtomically(path, bytes.substr(0, bytes.size() / 2));
+  EXPECT_EQ(ReadChromeCookies(folder_, ChromeValueDecryptor(std::nullopt)), std::nullopt);
+  base::WriteFileAtomically(path, "not a database");
+  EXPECT_EQ(ReadChromeCookies(folder_, ChromeValueDecryptor(std::nullopt)), std::nullopt);
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink("/dev/zero", path);
+  EXPECT_EQ(ReadChromeCookies(folder_, ChromeValueDecryptor(std::nullopt)), std::nullopt);
+  EXPECT_EQ(ReadChromeCookies(folder_ / "missing", ChromeValueDecryptor(std::nullopt)),
+            std::nullopt);
+}
+
+}  // namespace
+}  // namespace halvek
