@@ -1,8 +1,9 @@
-#include "halvek/utility/importer/chrome_cookies.h"
+#include "halvek/utility/importer/chrome_profile.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include "halvek/utility/importer/chrome_cookies.h"
 #include "platform/base/crypto.h"
 #include "platform/base/files.h"
 #include "platform/base/sql/database.h"
@@ -33,16 +34,16 @@ constexpr int64_t kYear2030 = 1893456000;
 constexpr int64_t kYear2040 = 2208988800;  // Past 2038, in a signed 32-bit count.
 int64_t ChromeTime(int64_t unix_seconds) { return (unix_seconds + 11644473600) * 1000000 + 123; }
 
-class ChromeCookiesTest : public testing::Test {
+class ChromeProfileTest : public testing::Test {
  protected:
-  ~ChromeCookiesTest() override { base::RemoveTree(folder_); }
+  ~ChromeProfileTest() override { base::RemoveTree(folder_); }
 
   const std::filesystem::path folder_ = *base::CreateTemporaryDirectory("halvek-test-");
 };
 
 // Today's profiles: "Network/Cookies", flags named with "is_", and the host's hash before each
 // value from meta version 24 on.
-TEST_F(ChromeCookiesTest, ReadsTodaysProfilesAndLeavesTheSourceAlone) {
+TEST_F(ChromeProfileTest, ReadsTodaysProfilesAndLeavesTheSourceAlone) {
   std::filesystem::create_directories(folder_ / "Network");
   const std::filesystem::path path = folder_ / "Network" / "Cookies";
   {
@@ -102,7 +103,7 @@ TEST_F(ChromeCookiesTest, ReadsTodaysProfilesAndLeavesTheSourceAlone) {
 }
 
 // Older profiles: "Cookies" beside the others, plain values, flags without "is_".
-TEST_F(ChromeCookiesTest, ReadsOlderProfilesAndRefusesWhatIsNoCookieFile) {
+TEST_F(ChromeProfileTest, ReadsOlderProfilesAndRefusesWhatIsNoCookieFile) {
   const std::filesystem::path path = folder_ / "Cookies";
   {
     auto database = sql::Database::Open(path);
@@ -128,6 +129,68 @@ TEST_F(ChromeCookiesTest, ReadsOlderProfilesAndRefusesWhatIsNoCookieFile) {
   EXPECT_EQ(ReadChromeCookies(folder_, ChromeValueDecryptor(std::nullopt)), std::nullopt);
   EXPECT_EQ(ReadChromeCookies(folder_ / "missing", ChromeValueDecryptor(std::nullopt)),
             std::nullopt);
+}
+
+}  // namespace
+}  // namespace halvek
+
+namespace halvek {
+namespace {
+
+TEST_F(ChromeProfileTest, ReadsBookmarksDepthFirstWithTheirFolders) {
+  base::WriteFileAtomically(folder_ / "Bookmarks", R"({"roots": {
+    "bookmark_bar": {"name": "B", "children": [
+      {"type": "folder", "name": "F", "date_added": "13253932800000000", "children": [
+        {"type": "url", "name": "link", "url": "https://a.test/", "date_added": "x"}]},
+      {"type": "separator", "name": "S", "children": [{"type": "url", "url": "https://b.test/"}]},
+      7]},
+    "other": {"name": "O", "children": [{"type": "url", "name": "o", "url": "https://o.test/"}]}
+  }})");
+  const auto bookmarks = ReadChromeBookmarks(folder_);
+  ASSERT_TRUE(bookmarks);
+  const auto summary = [](const ImportedBookmark& b) {
+    return std::tuple(b.in_toolbar, b.is_folder, b.url.possibly_invalid_spec(), b.path, b.title);
+  };
+  using Path = std::vector<std::string>;
+  const std::vector<std::tuple<bool, bool, std::string, Path, std::string>> expected = {
+      {true, true, "", Path{"B"}, "F"},
+      {false, false, "https://a.test/", Path{"B", "F"}, "link"},
+      {false, false, "https://o.test/", Path{"O"}, "o"},
+  };
+  ASSERT_EQ(bookmarks->size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(summary((*bookmarks)[i]), expected[i]) << i;
+  EXPECT_EQ((*bookmarks)[0].creation_time, 1609459200);
+  EXPECT_EQ((*bookmarks)[1].creation_time, 0);
+
+  // A hostile or damaged file gives nothing, and ends nothing.
+  std::string deep = R"({"roots": {"bookmark_bar": )";
+  for (int i = 0; i < 5000; ++i) deep += R"({"type": "folder", "children": [)";
+  for (const std::string& bad : {std::string("[1, 2]"), std::string("{\"roots\": "), deep}) {
+    base::WriteFileAtomically(folder_ / "Bookmarks", bad);
+    const auto read = ReadChromeBookmarks(folder_);
+    EXPECT_TRUE(!read || read->empty()) << bad.substr(0, 20);
+  }
+}
+
+TEST_F(ChromeProfileTest, ReadsTheVisibleHistory) {
+  {
+    auto database = sql::Database::Open(folder_ / "History");
+    ASSERT_TRUE(database->Execute(
+        "CREATE TABLE urls (id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR, "
+        "visit_count INTEGER, typed_count INTEGER, last_visit_time INTEGER, hidden INTEGER);"
+        "INSERT INTO urls VALUES (1, 'https://a.test/', 'A', 3, 1, 13253932800000000, 0);"
+        "INSERT INTO urls VALUES (2, 'https://hidden.test/', 'H', 1, 0, 0, 1);"));
+  }
+  const auto rows = ReadChromeHistory(folder_);
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ((*rows)[0].url.spec(), "https://a.test/");
+  EXPECT_EQ((*rows)[0].title, "A");
+  EXPECT_EQ((*rows)[0].visit_count, 3);
+  EXPECT_EQ((*rows)[0].typed_count, 1);
+  EXPECT_EQ((*rows)[0].last_visit, 1609459200);
+  EXPECT_EQ(ReadChromeHistory(folder_ / "missing"), std::nullopt);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "halvek/utility/importer/imported_records.h"
+
+namespace halvek {
+
+// The visible history of a profile folder of the Chromium family, read from a private copy of
+// "History". Nothing when it is missing or cannot be read.
+std::optional<std::vector<ImportedHistoryRow>> ReadChromeHistory(
+    const std::filesystem::path& profile);
+
+// The bookmark bar's and the other bookmarks of "Bookmarks", depth first, each folder before what
+// it holds. Only the bar's own children are in the toolbar. Nothing when the file is missing or
+// is no such object; an entry of an unknown type is left out with all beneath it.
+std::optional<std::vector<ImportedBookmark>> ReadChromeBookmarks(
+    const std::filesystem::path& profile);
+
+}  // namespace halvek
