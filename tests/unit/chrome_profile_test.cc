@@ -195,3 +195,47 @@ TEST_F(ChromeProfileTest, ReadsTheVisibleHistory) {
 
 }  // namespace
 }  // namespace halvek
+
+namespace halvek {
+namespace {
+
+// The logins of another browser, sealed with its key: passwords open, never-save sites come last.
+TEST_F(ChromeProfileTest, ReadsLoginsAndNeverSaveSites) {
+  {
+    auto database = sql::Database::Open(folder_ / "Login Data");
+    ASSERT_TRUE(database->Execute(
+        "CREATE TABLE logins (origin_url VARCHAR NOT NULL, action_url VARCHAR, "
+        "username_element VARCHAR, username_value VARCHAR, password_element VARCHAR, "
+        "password_value BLOB, signon_realm VARCHAR NOT NULL, date_created INTEGER NOT NULL, "
+        "blacklisted_by_user INTEGER NOT NULL, scheme INTEGER NOT NULL, id INTEGER PRIMARY KEY)"));
+    auto insert = database->Prepare(
+        "INSERT INTO logins (origin_url, username_value, password_value, signon_realm, "
+        "date_created, blacklisted_by_user, scheme) VALUES (?, ?, ?, ?, 0, ?, 0)");
+    for (const auto& [origin, user, sealed, never] :
+         {std::tuple("https://a.test/", "ann", Seal("v10", "peanuts", "pw"), false),
+          std::tuple("https://n.test/", "", std::string(), true),
+          std::tuple("https://b.test/", "ben", Seal("v11", "keyring secret", "pw2"), false)}) {
+      insert->Reset();
+      ASSERT_TRUE(insert->BindText(0, origin)
+                      .BindText(1, user)
+                      .BindBlob(2, sealed)
+                      .BindText(3, origin)
+                      .BindInt64(4, never)
+                      .Run());
+    }
+  }
+  const auto logins = ReadChromeLogins(folder_, ChromeValueDecryptor(std::nullopt));
+  ASSERT_TRUE(logins);
+  // Without the keyring's secret ben's password does not open, and his login is left out.
+  ASSERT_EQ(logins->size(), 2u);
+  EXPECT_EQ((*logins)[0].username_value, "ann");
+  EXPECT_EQ((*logins)[0].password_value, "pw");
+  EXPECT_TRUE((*logins)[1].blacklisted_by_user);
+  EXPECT_EQ((*logins)[1].signon_realm, "https://n.test/");
+  EXPECT_EQ(ReadChromeLogins(folder_, ChromeValueDecryptor("keyring secret"))->size(), 3u);
+  EXPECT_EQ(ReadChromeLogins(folder_ / "missing", ChromeValueDecryptor(std::nullopt)),
+            std::nullopt);
+}
+
+}  // namespace
+}  // namespace halvek

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "halvek/browser/password_manager/login_database.h"
 #include "halvek/utility/importer/chrome_cookies.h"
 #include "halvek/utility/importer/source_copy.h"
 #include "platform/base/files.h"
@@ -94,6 +95,24 @@ std::optional<std::vector<ImportedBookmark>> ReadChromeBookmarks(
                entries);
   }
   return entries;
+}
+
+std::optional<std::vector<PasswordForm>> ReadChromeLogins(const std::filesystem::path& profile,
+                                                          const ChromeValueDecryptor& decryptor) {
+  std::optional<SourceCopy> copy = SourceCopy::Make(profile / "Login Data");
+  if (!copy) return std::nullopt;
+  auto logins = LoginDatabase::OpenForReading(
+      copy->path(), [&](std::string_view sealed) { return decryptor.Decrypt(sealed, {}, false); });
+  if (!logins) return std::nullopt;
+  std::optional<std::vector<PasswordForm>> saved =
+      logins->GetLogins(LoginDatabase::Kind::kAutofillable);
+  std::optional<std::vector<PasswordForm>> never =
+      logins->GetLogins(LoginDatabase::Kind::kBlacklisted);
+  if (!saved && !never) return std::nullopt;
+  std::vector<PasswordForm> forms = saved.value_or(std::vector<PasswordForm>());
+  for (PasswordForm& form : never.value_or(std::vector<PasswordForm>()))
+    forms.push_back(std::move(form));
+  return forms;
 }
 
 }  // namespace halvek

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "halvek/browser/password_manager/password_form.h"
 #include "halvek/utility/importer/imported_records.h"
 
 namespace halvek {
@@ -18,5 +19,12 @@ std::optional<std::vector<ImportedHistoryRow>> ReadChromeHistory(
 // is no such object; an entry of an unknown type is left out with all beneath it.
 std::optional<std::vector<ImportedBookmark>> ReadChromeBookmarks(
     const std::filesystem::path& profile);
+
+class ChromeValueDecryptor;
+
+// The saved logins of "Login Data", then the sites never to save. Nothing when the file is
+// missing or is no login database.
+std::optional<std::vector<PasswordForm>> ReadChromeLogins(const std::filesystem::path& profile,
+                                                          const ChromeValueDecryptor& decryptor);
 
 }  // namespace halvek
