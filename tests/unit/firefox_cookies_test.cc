@@ -66,3 +66,29 @@ TEST(FirefoxCookiesTest, ReadsTodaysAndOlderSchemasWithEveryFlag) {
 
 }  // namespace
 }  // namespace halvek
+
+namespace halvek {
+namespace {
+
+TEST(FirefoxCookiesTest, ReadsTheSitesNeverToSaveLoginsFor) {
+  const std::filesystem::path folder = *base::CreateTemporaryDirectory("halvek-test-");
+  ASSERT_TRUE(
+      sql::Database::Open(folder / "permissions.sqlite")
+          ->Execute("CREATE TABLE moz_perms (id INTEGER PRIMARY KEY, origin TEXT, type TEXT, "
+                    "permission INTEGER, expireType INTEGER, expireTime INTEGER);"
+                    "INSERT INTO moz_perms (origin, type, permission, expireType) VALUES "
+                    "('https://never.test:8443', 'login-saving', 2, 0), "
+                    "('https://allowed.test', 'login-saving', 1, 0), "
+                    "('https://for-now.test', 'login-saving', 2, 1), "
+                    "('https://other.test', 'geo', 2, 0);"));
+  const auto forms = ReadFirefoxNeverSaveSites(folder);
+  ASSERT_TRUE(forms);
+  ASSERT_EQ(forms->size(), 1u);
+  EXPECT_EQ((*forms)[0].signon_realm, "https://never.test:8443/");
+  EXPECT_TRUE((*forms)[0].blacklisted_by_user);
+  EXPECT_EQ(ReadFirefoxNeverSaveSites(folder / "missing"), std::nullopt);
+  base::RemoveTree(folder);
+}
+
+}  // namespace
+}  // namespace halvek

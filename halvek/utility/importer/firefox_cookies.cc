@@ -55,4 +55,25 @@ std::optional<std::vector<ImportedCookie>> ReadFirefoxCookies(
   return cookies;
 }
 
+std::optional<std::vector<PasswordForm>> ReadFirefoxNeverSaveSites(
+    const std::filesystem::path& profile) {
+  std::optional<SourceCopy> copy = SourceCopy::Make(profile / "permissions.sqlite");
+  if (!copy) return std::nullopt;
+  auto database = sql::Database::Open(copy->path(), sql::Database::Mode::kReadOnly);
+  if (!database) return std::nullopt;
+  auto select = database->Prepare(
+      "SELECT origin FROM moz_perms WHERE type='login-saving' AND permission=2 AND expireType=0");
+  if (!select) return std::nullopt;
+  std::vector<PasswordForm> forms;
+  while (select->Step()) {
+    PasswordForm form;
+    form.origin = GURL(select->ColumnText(0));
+    form.signon_realm = SignonRealmOf(form.origin);
+    form.blacklisted_by_user = true;
+    if (!form.signon_realm.empty()) forms.push_back(std::move(form));
+  }
+  if (!select->succeeded()) return std::nullopt;
+  return forms;
+}
+
 }  // namespace halvek
