@@ -1,5 +1,6 @@
 #include "platform/base/crypto.h"
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
@@ -40,6 +41,8 @@ std::optional<std::string> Aes128CbcDecrypt(std::string_view key, std::string_vi
       EVP_DecryptUpdate(context.get(), out, &length, Bytes(cipher_text),
                         static_cast<int>(cipher_text.size())) != 1 ||
       EVP_DecryptFinal_ex(context.get(), out + length, &final_length) != 1) {
+    // What OpenSSL queued would be taken for the failure of whoever asks it next on this thread.
+    ERR_clear_error();
     return std::nullopt;
   }
   plain_text.resize(length + final_length);

@@ -1,5 +1,6 @@
 #include "platform/os/safe_storage.h"
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -64,6 +65,8 @@ std::optional<std::string> SafeStorage::Decrypt(std::string_view sealed) const {
                         static_cast<int>(cipher_text.size())) != 1 ||
       EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kAuthTagSize, Bytes(tag)) != 1 ||
       EVP_DecryptFinal_ex(context.get(), nullptr, &length) != 1) {
+    // What OpenSSL queued would be taken for the failure of whoever asks it next on this thread.
+    ERR_clear_error();
     return std::nullopt;
   }
   return plain_text;
