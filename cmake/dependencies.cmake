@@ -12,6 +12,9 @@ pkg_check_modules(gio REQUIRED IMPORTED_TARGET gio-2.0)
 # Its -pthread changes nothing but would rule out the precompiled header.
 set_property(TARGET PkgConfig::gio PROPERTY INTERFACE_COMPILE_OPTIONS "")
 # The CMake package insists on QML plug-ins that nothing here uses.
+pkg_check_modules(libsecret REQUIRED IMPORTED_TARGET libsecret-1)
+set_property(TARGET PkgConfig::libsecret PROPERTY INTERFACE_COMPILE_OPTIONS "")
+pkg_check_modules(libpsl REQUIRED IMPORTED_TARGET libpsl)
 pkg_check_modules(qml REQUIRED IMPORTED_TARGET Qt6Qml)
 pkg_check_modules(xcb REQUIRED IMPORTED_TARGET xcb xcb-keysyms)
 pkg_check_modules(xcb_capture REQUIRED IMPORTED_TARGET xcb-composite xcb-damage xcb-randr)

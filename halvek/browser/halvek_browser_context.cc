@@ -52,6 +52,9 @@ void RegisterProfilePrefs(base::PrefRegistry& registry) {
   const std::string locale = content::GetBrowserClient().GetApplicationLocale();
   registry.Register("intl.app_locale", locale.empty() ? "en" : locale);
   ProtocolHandlerRegistry::RegisterProfilePrefs(registry);
+  registry.Register(prefs::kCredentialsEnableService, true);
+  registry.Register(prefs::kCredentialsEnableAutosignin, true);
+  registry.Register(prefs::kAutofillEnabled, true);
 }
 
 }  // namespace

@@ -202,6 +202,9 @@ const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, s
   const origin = await serve({
     '/': '<title>t</title><iframe src="/frame"></iframe><input autofocus><script>open("/frame"); open("/", "n", "popup,width=99,height=99"); open("/never", "", "noopener")</script>',
     '/frame': '<script>alert(1)</script>',
+    '/form':
+      '<form action="/"><input name=name autofocus><input name=user><input type=password name=pass value=x>' +
+      '<input name=city list=l><datalist id=l><option value=a></datalist></form><script>document.forms[0].requestSubmit()</script>',
     '/redirect': (request, response) => response.writeHead(302, { Location: '/' }).end(),
     '/login': (request, response) => response.writeHead(401, { 'WWW-Authenticate': 'Basic' }).end(),
     '/download': (request, response) => response.writeHead(200, { 'Content-Disposition': 'attachment' }).write('x'.repeat(9999)),
@@ -211,7 +214,7 @@ const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, s
     '/worker': (request, response) =>
       response.writeHead(200, { 'Content-Type': 'text/javascript' }).end('fetch("/login")'),
   });
-  const urls = ['/', '/redirect', '/login', '/download', '/never', '/upload'].map((page) => origin + page);
+  const urls = ['/', '/redirect', '/login', '/download', '/never', '/upload', '/form'].map((page) => origin + page);
   urls.push('about:blank', 'data:text/html,x', 'app://host/', `chrome://halvek${__filename}`);
   const guestPage = `${writeFiles({ 'guests.html': GUEST_PAGE })}/guests.html`;
   const guestUrl = `chrome://halvek${guestPage}#${encodeURIComponent(JSON.stringify([seed, ...urls]))}`;
@@ -242,6 +245,7 @@ const monkey = defineTask(async ({ app, BrowserWindow, webContents }, { calls, s
     Object.values(exports).filter((value) => typeof value === 'object').forEach((value) => monkey.adopt(value));
   }
   for (const [name, exports] of Object.entries(quarn)) monkey.adopt(exports, name);
+  for (const partition of ['', 'memory']) monkey.adopt(require('lumeth').session.fromPartition(partition).autofill);
 
   process.on('uncaughtException', () => {});
   const { emit } = EventEmitter.prototype;

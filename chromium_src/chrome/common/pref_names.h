@@ -28,6 +28,9 @@ inline constexpr char kPolicyRegisteredProtocolHandlers[] =
 inline constexpr char kPolicyIgnoredProtocolHandlers[] =
     "custom_handlers.policy.ignored_protocol_handlers";
 inline constexpr char kCustomHandlersEnabled[] = "custom_handlers.enabled";
+inline constexpr char kCredentialsEnableService[] = "credentials_enable_service";
+inline constexpr char kCredentialsEnableAutosignin[] = "credentials_enable_autosignin";
+inline constexpr char kAutofillEnabled[] = "autofill.enabled";
 
 // In the file "Local State".
 inline constexpr char kOsPasswordLastChanged[] = "password_manager.os_password_last_changed";

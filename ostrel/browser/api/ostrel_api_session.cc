@@ -1,6 +1,7 @@
 #include "ostrel/browser/api/ostrel_api_session.h"
 
 #include "halvek/browser/api/halvek_api_extension.h"
+#include "ostrel/browser/api/ostrel_api_autofill.h"
 #include "ostrel/browser/api/ostrel_api_content_settings.h"
 #include "ostrel/browser/api/ostrel_api_cookies.h"
 #include "ostrel/browser/api/ostrel_api_download_item.h"
@@ -52,7 +53,8 @@ void Session::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
       .SetProperty("protocol", &Session::GetService<Protocol>)
       .SetProperty("webRequest", &Session::GetService<WebRequest>)
       .SetProperty("spellChecker", &Session::GetService<SpellChecker>)
-      .SetProperty("extensions", &Session::GetService<halvek::api::Extension>);
+      .SetProperty("extensions", &Session::GetService<halvek::api::Extension>)
+      .SetProperty("autofill", &Session::GetService<Autofill>);
 }
 
 vexbind::Handle<Session> Session::FromPartition(v8::Isolate* isolate, const std::string& partition,

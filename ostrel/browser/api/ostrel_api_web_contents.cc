@@ -1,6 +1,8 @@
 #include "ostrel/browser/api/ostrel_api_web_contents.h"
 
 #include "chromium_src/chrome/browser/ui/zoom/zoom_controller.h"
+#include "halvek/browser/autofill/ostrel_autofill_client.h"
+#include "halvek/browser/password_manager/halvek_password_manager_client.h"
 #include "halvek/browser/renderer_preferences_helper.h"
 #include "halvek/browser/tabs/tab_helper.h"
 #include "ostrel/browser/api/ostrel_api_debugger.h"
@@ -61,6 +63,7 @@ void WebContents::BuildPrototype(vexbind::ObjectTemplateBuilder& prototype) {
   BuildTabsPrototype(prototype);
   BuildToolsPrototype(prototype);
   BuildDevToolsPrototype(prototype);
+  BuildFormsPrototype(prototype);
 }
 
 vexbind::Handle<WebContents> WebContents::Create(v8::Isolate* isolate,
@@ -79,6 +82,8 @@ vexbind::Handle<WebContents> WebContents::Own(v8::Isolate* isolate, content::Web
                                               Type type, const vexbind::Dictionary& options) {
   WebContentsPreferences::CreateForWebContents(page, options);
   halvek::TabHelper::CreateForWebContents(page);
+  halvek::HalvekPasswordManagerClient::CreateForWebContentsWithAutofillClient(
+      page, &halvek::OstrelAutofillClient::CreateForWebContents(page));
   page.SetUserData(std::make_unique<ZoomController>(page));
   page.SetUserData(std::make_unique<halvek::RendererPreferencesHelper>(page));
   return Wrap(isolate, page, type);
@@ -116,6 +121,10 @@ vexbind::Handle<WebContents> WebContents::Wrap(v8::Isolate* isolate, content::We
 WebContents::WebContents(content::WebContents& page, Type type)
     : content::WebContentsObserver(&page), type_(type) {
   if (type != Type::kRemote) InitWithWebContents(page);
+  if (auto* passwords = halvek::HalvekPasswordManagerClient::FromWebContents(page))
+    passwords->SetApiWebContents(GetWeakPtr());
+  if (auto* autofill = halvek::OstrelAutofillClient::FromWebContents(page))
+    autofill->SetApiWebContents(GetWeakPtr());
   PageChannel::From(page).SetHost(this);
 }
 

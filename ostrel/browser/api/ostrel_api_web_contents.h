@@ -63,6 +63,9 @@ class WebContents : public TrackableObject<WebContents>,
 
   WebContents(content::WebContents& page, Type type);
 
+  // For the page's helpers, which may outlive the wrapper.
+  std::weak_ptr<WebContents> GetWeakPtr() { return lifetime_.Weak(this); }
+
   // A page of kind "window" that is in no window yet, such as one that another page opened.
   bool NeedsWindow() const { return type_ == Type::kWindow && web_contents() && !owner_window(); }
   // Undefined for an id that no live tab has.
@@ -187,6 +190,8 @@ class WebContents : public TrackableObject<WebContents>,
 
   // In ostrel_api_web_contents_tools.cc.
   static void BuildToolsPrototype(vexbind::ObjectTemplateBuilder& prototype);
+  // In ostrel_api_web_contents_forms.cc.
+  static void BuildFormsPrototype(vexbind::ObjectTemplateBuilder& prototype);
   // savePage(fullPath, saveType, callback)
   bool SavePage(vexbind::Arguments& args);
   using PrintCallback = std::function<void(v8::Local<v8::Value> error, v8::Local<v8::Value> data)>;

@@ -1,6 +1,7 @@
 #include "platform/content/qt/engine_feature.h"
 #include "platform/content/qt/extensions/extension_scheme.h"
 #include "platform/content/qt/extensions/isolated_worlds.h"
+#include "platform/content/qt/forms/forms.h"
 #include "platform/content/qt/network/certificates.h"
 #include "platform/content/qt/network/downloads.h"
 #include "platform/content/qt/network/logins.h"
@@ -32,6 +33,7 @@ std::vector<std::unique_ptr<EngineFeature>> CreateEngineFeatures(Engine& engine)
   features.push_back(std::make_unique<Notifications>());
   features.push_back(std::make_unique<IsolatedWorlds>());
   features.push_back(std::make_unique<WebAccessibleResources>());
+  features.push_back(std::make_unique<Forms>());
   return features;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/base/gurl.h"
+
+namespace halvek {
+
+// Times are seconds since 1970-01-01 UTC; 0 for none.
+struct ImportedHistoryRow {
+  GURL url;
+  std::string title;
+  int visit_count = 0;
+  int typed_count = 0;
+  int64_t last_visit = 0;
+  bool hidden = false;
+};
+
+struct ImportedBookmark {
+  bool in_toolbar = false;
+  bool is_folder = false;
+  GURL url;
+  // The folders it is in, the outermost first.
+  std::vector<std::string> path;
+  std::string title;
+  int64_t creation_time = 0;
+};
+
+}  // namespace halvek
