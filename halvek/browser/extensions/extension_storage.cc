@@ -1,13 +1,12 @@
 #include "halvek/browser/extensions/extension_storage.h"
 
-#include <sqlite3.h>
-
 #include <map>
 #include <optional>
 
 #include "halvek/browser/halvek_browser_context.h"
 #include "platform/base/files.h"
 #include "platform/base/logging.h"
+#include "platform/base/sql/database.h"
 #include "platform/base/task_runner.h"
 
 namespace extensions {
@@ -15,29 +14,6 @@ namespace {
 
 constexpr char kFileName[] = "Extension Storage";
 constexpr size_t kMaxKeys = 100000;
-
-// A prepared statement, finalized with its scope.
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
-  ~Statement() { sqlite3_finalize(statement_); }
-
-  explicit operator bool() const { return statement_; }
-  Statement& Bind(int index, std::string_view text) {
-    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
-                      SQLITE_TRANSIENT);
-    return *this;
-  }
-  bool Step() { return statement_ && sqlite3_step(statement_) == SQLITE_ROW; }
-  bool Run() { return statement_ && sqlite3_step(statement_) == SQLITE_DONE; }
-  std::string Text(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-    return text ? std::string(text, sqlite3_column_bytes(statement_, column)) : std::string();
-  }
-
- private:
-  sqlite3_stmt* statement_ = nullptr;
-};
 
 // Keys as a list, from what a call named them with; nothing when that is no valid form.
 std::optional<std::vector<std::string>> KeysOf(const base::Value& keys) {
@@ -62,65 +38,58 @@ std::optional<std::vector<std::string>> KeysOf(const base::Value& keys) {
 class ExtensionStorage::Database {
  public:
   explicit Database(std::filesystem::path file) : file_(std::move(file)) {}
-  ~Database() { sqlite3_close(db_); }
 
   // Runs `body` in a transaction, which it keeps when the result has no error.
   Result Transaction(const std::function<Result()>& body) {
     if (!Open()) return {.error = "Storage is not available."};
-    Exec("BEGIN IMMEDIATE");
+    db_->BeginTransaction();
     Result result = body();
-    if (result.error.empty() && Exec("COMMIT")) return result;
-    Exec("ROLLBACK");
+    if (result.error.empty() && db_->CommitTransaction()) return result;
+    db_->RollbackTransaction();
     if (result.error.empty()) result = {.error = "Storage could not be written."};
     return result;
   }
 
   std::map<std::string, std::string> Read(std::string_view id, std::string_view area) {
     std::map<std::string, std::string> items;
-    Statement select(db_, "SELECT key, value FROM items WHERE extension = ? AND area = ?");
-    select.Bind(1, id).Bind(2, area);
-    while (select.Step()) items[select.Text(0)] = select.Text(1);
+    const auto select =
+        db_->Prepare("SELECT key, value FROM items WHERE extension = ? AND area = ?");
+    if (!select) return items;
+    select->BindText(0, id).BindText(1, area);
+    while (select->Step()) items[select->ColumnText(0)] = select->ColumnText(1);
     return items;
   }
 
   bool Write(std::string_view id, std::string_view area, std::string_view key,
              std::string_view value) {
-    return Statement(db_, "INSERT OR REPLACE INTO items VALUES (?, ?, ?, ?)")
-        .Bind(1, id)
-        .Bind(2, area)
-        .Bind(3, key)
-        .Bind(4, value)
-        .Run();
+    const auto insert = db_->Prepare("INSERT OR REPLACE INTO items VALUES (?, ?, ?, ?)");
+    return insert &&
+           insert->BindText(0, id).BindText(1, area).BindText(2, key).BindText(3, value).Run();
   }
 
   bool Delete(std::string_view id, std::string_view area, std::string_view key) {
-    return Statement(db_, "DELETE FROM items WHERE extension = ? AND area = ? AND key = ?")
-        .Bind(1, id)
-        .Bind(2, area)
-        .Bind(3, key)
-        .Run();
+    const auto remove =
+        db_->Prepare("DELETE FROM items WHERE extension = ? AND area = ? AND key = ?");
+    return remove && remove->BindText(0, id).BindText(1, area).BindText(2, key).Run();
   }
 
  private:
   bool Open() {
     if (db_) return true;
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK ||
-        !Exec("CREATE TABLE IF NOT EXISTS items (extension TEXT NOT NULL, area TEXT NOT NULL, "
-              "key TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (extension, area, key))")) {
-      LOG(ERROR) << "Could not open " << file_ << ": " << sqlite3_errmsg(db_);
-      sqlite3_close(std::exchange(db_, nullptr));
+    db_ = sql::Database::Open(file_);
+    if (!db_ ||
+        !db_->Execute("CREATE TABLE IF NOT EXISTS items (extension TEXT NOT NULL, area TEXT NOT "
+                      "NULL, key TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (extension, area, "
+                      "key))")) {
+      LOG(ERROR) << "Could not open " << file_ << (db_ ? ": " + db_->last_error() : "");
+      db_.reset();
       return false;
     }
     return true;
   }
 
-  bool Exec(const char* sql) {
-    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-  }
-
   const std::filesystem::path file_;
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<sql::Database> db_;
 };
 
 namespace {
