@@ -2,7 +2,9 @@
 
 const assert = require('assert');
 const { once } = require('events');
-const { appTest } = require('./support/harness');
+const { makeCertificate, makeHome } = require('./support/certificates');
+const { serveSecurely } = require('./support/connections');
+const { appTest, defineTask, test } = require('./support/harness');
 const { evaluate, serve } = require('./support/pages');
 const { click, until, xdotool } = require('./support/x11');
 
@@ -93,4 +95,29 @@ appTest('typing offers the stored address, and choosing it fills the form', asyn
   await xdotool('key', 'Escape');
   await click(x + 350, y + 20);
   await hidden;
+});
+
+const offersACard = defineTask(async ({ BrowserWindow, session }, trusted) => {
+  const { autofill } = session.fromPartition('');
+  const stored = once(process, 'personal-data-changed');
+  autofill.addCreditCard({ guid: '', name: 'Ann Lee', card_number: '4111111111111111' });
+  await stored;
+  const server = await serveSecurely(trusted, () => FORM);
+  const window = new BrowserWindow({ width: 400, height: 300 });
+  const loaded = once(window.webContents, 'did-finish-load');
+  window.loadURL(server.url);
+  await loaded;
+  const shown = once(window.webContents, 'show-autofill-popup');
+  await typeInto(window, 'cardnumber', '4');
+  const [, suggestions] = await shown;
+  assert.deepStrictEqual(
+    suggestions.map(({ value, label }) => [value, label]),
+    [['\u20251111', '\u20251111']],
+  );
+});
+
+test('a card is offered on a page of trusted HTTPS', async () => {
+  const issuer = makeCertificate('Authority', { isAuthority: true });
+  const input = { ...makeCertificate('Trusted', { issuer }), ca: issuer.cert };
+  await offersACard.run({ home: makeHome(issuer), input });
 });
