@@ -1,12 +1,13 @@
 #include "platform/net/crx3_file.h"
 
 #include <openssl/evp.h>
-#include <openssl/sha.h>
 #include <openssl/x509.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "platform/base/crypto.h"
 
 namespace net {
 namespace {
@@ -101,13 +102,6 @@ uint32_t ReadLittleEndian32(std::string_view bytes) {
   return value;
 }
 
-std::string Sha256(std::string_view bytes) {
-  std::string digest(SHA256_DIGEST_LENGTH, '\0');
-  SHA256(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-         reinterpret_cast<uint8_t*>(digest.data()));
-  return digest;
-}
-
 bool VerifySignature(const Proof& proof, std::string_view signed_data, std::string_view archive) {
   const auto* key_bytes = reinterpret_cast<const uint8_t*>(proof.public_key.data());
   const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
@@ -183,7 +177,7 @@ Crx3File VerifyCrx3File(std::string_view bytes, std::string_view key_hash) {
   for (const Proof& proof : proofs) {
     if (!VerifySignature(proof, signed_data, archive))
       return Refuse("A signature of the CRX file is not valid");
-    has_required_key |= proof.type == EVP_PKEY_RSA && Sha256(proof.public_key) == key_hash;
+    has_required_key |= proof.type == EVP_PKEY_RSA && base::Sha256(proof.public_key) == key_hash;
   }
   if (!has_required_key) return Refuse("The CRX file is not signed with the component's key");
   return {.archive = archive, .error = {}};

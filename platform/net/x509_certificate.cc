@@ -2,11 +2,11 @@
 
 #include <openssl/err.h>
 #include <openssl/pem.h>
-#include <openssl/sha.h>
 
 #include <ctime>
 #include <memory>
 
+#include "platform/base/crypto.h"
 #include "platform/base/strings.h"
 
 namespace net {
@@ -65,11 +65,7 @@ int64_t ToUnixTime(const ASN1_TIME* time) {
   return ASN1_TIME_to_tm(time, &parts) ? timegm(&parts) : 0;
 }
 
-std::string Digest(std::string_view bytes) {
-  std::string digest(SHA256_DIGEST_LENGTH, '\0');
-  SHA256(Bytes(bytes), bytes.size(), reinterpret_cast<unsigned char*>(digest.data()));
-  return base::Base64Encode(digest);
-}
+std::string Digest(std::string_view bytes) { return base::Base64Encode(base::Sha256(bytes)); }
 
 X509Certificate Describe(const X509* certificate) {
   return {.der = Encode(i2d_X509, certificate),
