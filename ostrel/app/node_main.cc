@@ -1,11 +1,14 @@
 #include "ostrel/app/node_main.h"
 
+#include <filesystem>
+
 #include "ostrel/common/javascript_environment.h"
 #include "ostrel/common/node_embedding.h"
 #include "ostrel/common/ostrel_command_line.h"
 #include "ostrel/common/uv_task_runner.h"
 #include "platform/base/process.h"
 #include "platform/base/task_runner.h"
+#include "vexbind/dictionary.h"
 
 namespace ostrel {
 
@@ -26,6 +29,14 @@ int NodeMain() {
   }
 
   node::LoadEnvironment(environment, [&](const node::StartExecutionCallbackInfo& info) {
+    // Node finds its script by an absolute path, which it makes of a relative one itself only when
+    // it runs alone.
+    vexbind::Dictionary process(js_env.isolate(), info.process_object);
+    if (auto args = process.Get<std::vector<std::string>>("argv");
+        args && args->size() > 1 && !(*args)[1].empty() && !(*args)[1].starts_with('-')) {
+      (*args)[1] = std::filesystem::absolute((*args)[1]).lexically_normal().string();
+      process.Set("argv", *args);
+    }
     RunMainScript(info);
     return v8::Undefined(js_env.isolate());
   });

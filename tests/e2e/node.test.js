@@ -55,7 +55,8 @@ appTest('fork runs a module as plain Node, which can read archives', async () =>
       process.exitCode = 3;
     });`,
   });
-  const child = childProcess.fork(`${folder}/child.js`, ['--type=x'], { execArgv: ['--expose-gc'] });
+  // By a path from its working folder, as Node takes it.
+  const child = childProcess.fork('child.js', ['--type=x'], { cwd: folder, execArgv: ['--expose-gc'] });
   child.send(process.argv[1]);
   const [[answer], [code]] = await Promise.all([once(child, 'message'), once(child, 'exit')]);
   assert.deepEqual([answer, code], [['--type=x', 'function', true], 3]);
