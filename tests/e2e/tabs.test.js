@@ -2,7 +2,7 @@
 
 const assert = require('assert/strict');
 const { once } = require('events');
-const { appTest } = require('./support/harness');
+const { appTest, writeFiles } = require('./support/harness');
 const { evaluate, serve } = require('./support/pages');
 const { openPrivileged } = require('./support/privileged');
 const { ownPssMegabytes, processTree, renderers } = require('./support/processes');
@@ -310,6 +310,21 @@ appTest('a tab runs scripts in its frames, in their own world or in the page\'s'
   ])
     assert.throws(() => page.executeScriptInTab(...args), message);
   assert.equal(page.executeScriptInTab('ext', 'x', { file: 'a.js' }), false);
+
+  // A file runs in place of the code, when it is one of an enabled extension's own.
+  const { session } = require('lumeth');
+  const ready = once(process, 'EXTENSION_READY_INTERNAL');
+  session.fromPartition('').extensions.load(writeFiles({
+    'manifest.json': JSON.stringify({ name: 'Scripts', version: '1.0', manifest_version: 2 }),
+    'a.js': 'document.title + " from a file"',
+  }));
+  const [{ id }] = await ready;
+  const fromFile = await new Promise((resolve) => {
+    assert.equal(page.executeScriptInTab(id, 'unused', { file: 'a.js' }, (...args) => resolve(args)), true);
+  });
+  assert.deepEqual(fromFile, ['', `${origin}/`, ' from a file']);
+  for (const file of ['b.js', '../a.js', '/etc/passwd'])
+    assert.equal(page.executeScriptInTab(id, 'x', { file }), false);
 
   const url = `${origin}/`;
   assert.deepEqual(await run('typeof mark', {}), ['', url, 'undefined']);

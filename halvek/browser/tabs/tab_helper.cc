@@ -7,11 +7,13 @@
 #include "chromium_src/chrome/browser/resource_coordinator/tab_manager.h"
 #include "chromium_src/chrome/browser/sessions/tab_id_helper.h"
 #include "chromium_src/chrome/browser/ui/window_browser.h"
+#include "halvek/browser/extensions/extension_registry.h"
 #include "halvek/browser/guest_view/guest_view_manager.h"
 #include "halvek/browser/halvek_browser_context.h"
 #include "ostrel/browser/native_window.h"
 #include "ostrel/browser/web_view/web_view_guest.h"
 #include "ostrel/common/vexbind_converters/value_converter.h"
+#include "platform/base/files.h"
 #include "platform/base/task_runner.h"
 #include "platform/content/navigation_controller.h"
 #include "platform/content/web_contents.h"
@@ -22,6 +24,9 @@
 
 namespace halvek {
 namespace {
+
+// An extension's script file that a tab runs.
+constexpr size_t kMaxScriptFileSize = 16 << 20;
 
 // The tabs by id, from their first renderer on.
 std::map<int32_t, TabHelper*>& TabRegistry() {
@@ -244,8 +249,7 @@ bool TabHelper::ExecuteScriptInTab(vexbind::Arguments& args) {
   if (const v8::Local<v8::Value> next = args.PeekNext(); !next.IsEmpty() && next->IsFunction())
     done = args.GetNext<Callback>();
 
-  // Scripts from an extension's files need extensions, which this runtime has not.
-  if (!options.Get<std::string>("file").value_or("").empty()) return false;
+  const std::string file = options.Get<std::string>("file").value_or("");
   content::ScriptInjection injection{
       .code = *code,
       .world_name = *extension_id,
@@ -262,11 +266,31 @@ bool TabHelper::ExecuteScriptInTab(vexbind::Arguments& args) {
   if (run_at == "document_idle") injection.run_at = content::ScriptInjection::RunAt::kDocumentIdle;
   // The getters of the options may have ended the page.
   if (!web_contents() || web_contents()->IsBeingDestroyed()) return false;
-  web_contents()->ExecuteScript(
-      injection,
-      [done = std::move(done)](const std::string& error, const GURL& url, base::Value result) {
-        if (done) (*done)(error, url, std::move(result));
-      });
+  const auto answer = [done = std::move(done)](const std::string& error, const GURL& url,
+                                               base::Value result) {
+    if (done) (*done)(error, url, std::move(result));
+  };
+  if (file.empty()) {
+    web_contents()->ExecuteScript(injection, answer);
+    return true;
+  }
+
+  // Else the script is one of the extension's files, and the code goes unused.
+  const auto extension =
+      extensions::ExtensionRegistry::Get(web_contents()->GetBrowserContext())
+          .GetExtensionById(*extension_id, extensions::ExtensionRegistry::kEnabled);
+  const std::optional<std::filesystem::path> path =
+      extension ? base::ResolveInside(extension->path, file) : std::nullopt;
+  if (!path) return false;
+  base::PostTaskAndReply(
+      base::FileThread(), [path = *path] { return base::ReadFile(path, kMaxScriptFileSize); },
+      lifetime_.Guard([this, injection, answer,
+                       url = extension->GetResourceURL(file)](base::ReadFileResult read) mutable {
+        if (!read.contents) return answer("Failed to load file: " + url.spec(), GURL(), nullptr);
+        if (!web_contents() || web_contents()->IsBeingDestroyed()) return;
+        injection.code = std::move(*read.contents);
+        web_contents()->ExecuteScript(injection, answer);
+      }));
   return true;
 }
 

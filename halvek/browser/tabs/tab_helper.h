@@ -7,6 +7,7 @@
 #include "chromium_src/chrome/browser/ui/browser_list.h"
 #include "chromium_src/chrome/browser/ui/tabs/tab_strip_model_observer.h"
 #include "ostrel/browser/native_window_observer.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/values.h"
 #include "platform/content/web_contents_observer.h"
 
@@ -137,6 +138,7 @@ class TabHelper final : public content::WebContentsObserver,
   int32_t opener_tab_id_ = -1;
   int render_process_id_ = 0;
   WindowBrowser* browser_ = nullptr;
+  base::Lifetime lifetime_;
 };
 
 }  // namespace halvek
