@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,23 @@ struct ImportedBookmark {
   std::vector<std::string> path;
   std::string title;
   int64_t creation_time = 0;
+};
+
+// An icon of bookmarked pages: either its URL, or its picture as PNG for one that has no URL of
+// its own.
+struct ImportedFavicon {
+  GURL favicon_url;
+  std::string png_data;
+  std::set<GURL> urls;
+};
+
+// A value that the user typed into a field of that name.
+struct ImportedAutofillEntry {
+  std::string name;
+  std::string value;
+  int times_used = 0;
+  int64_t first_used = 0;
+  int64_t last_used = 0;
 };
 
 }  // namespace halvek
