@@ -7,21 +7,22 @@
 
 namespace halvek {
 
+// The engine's numbers of the types that saved addresses and cards fill.
 enum class FieldType {
-  kUnknown,
-  kFullName,
-  kCompanyName,
-  kStreetAddress,
-  kCity,
-  kState,
-  kPostalCode,
-  kCountry,
-  kPhone,
-  kEmail,
-  kCardName,
-  kCardNumber,
-  kCardExpirationMonth,
-  kCardExpirationYear,
+  UNKNOWN_TYPE = 1,
+  NAME_FULL = 7,
+  EMAIL_ADDRESS = 9,
+  PHONE_HOME_WHOLE_NUMBER = 14,
+  ADDRESS_HOME_CITY = 33,
+  ADDRESS_HOME_STATE = 34,
+  ADDRESS_HOME_ZIP = 35,
+  ADDRESS_HOME_COUNTRY = 36,
+  CREDIT_CARD_NAME_FULL = 51,
+  CREDIT_CARD_NUMBER = 52,
+  CREDIT_CARD_EXP_MONTH = 53,
+  CREDIT_CARD_EXP_4_DIGIT_YEAR = 55,
+  COMPANY_NAME = 60,
+  ADDRESS_HOME_STREET_ADDRESS = 77,
 };
 
 // What a field asks for, by its autocomplete attribute, else by its name, id and label.

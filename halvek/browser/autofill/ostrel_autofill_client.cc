@@ -29,7 +29,8 @@ bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) 
 // What tells two addresses apart beside the value itself.
 std::string LabelOf(const AutofillProfile& profile, FieldType type) {
   for (const FieldType other :
-       {FieldType::kStreetAddress, FieldType::kCity, FieldType::kEmail, FieldType::kFullName}) {
+       {FieldType::ADDRESS_HOME_STREET_ADDRESS, FieldType::ADDRESS_HOME_CITY,
+        FieldType::EMAIL_ADDRESS, FieldType::NAME_FULL}) {
     if (other != type && !ValueFor(profile, other).empty()) return ValueFor(profile, other);
   }
   return {};
@@ -95,12 +96,13 @@ void OstrelAutofillClient::FieldEdited(const content::FormDocument& document,
       const std::string value = ValueFor(card, type);
       if (value.empty() || !StartsWithIgnoringCase(value, typed)) continue;
       popup.guids.push_back(card.guid);
-      suggestions.push_back({.value = type == FieldType::kCardNumber ? MaskedNumber(value) : value,
-                             .label = MaskedNumber(card.number),
-                             .icon = "genericCC",
-                             .frontend_id = static_cast<int>(popup.guids.size())});
+      suggestions.push_back(
+          {.value = type == FieldType::CREDIT_CARD_NUMBER ? MaskedNumber(value) : value,
+           .label = MaskedNumber(card.number),
+           .icon = "genericCC",
+           .frontend_id = static_cast<int>(popup.guids.size())});
     }
-  } else if (type != FieldType::kUnknown) {
+  } else if (type != FieldType::UNKNOWN_TYPE) {
     for (const AutofillProfile& profile : personal_data_.GetProfiles()) {
       const std::string value = ValueFor(profile, type);
       if (value.empty() || !StartsWithIgnoringCase(value, typed)) continue;
