@@ -14,6 +14,19 @@ bool IsCopyable(const std::filesystem::path& path) {
          std::filesystem::file_size(path, error) <= kMaxSourceSize && !error;
 }
 
+bool CopyWithJournals(const std::filesystem::path& source, const std::filesystem::path& target) {
+  for (const char* suffix : {"", "-wal", "-journal"}) {
+    const std::filesystem::path from = source.string() + suffix;
+    if (*suffix && !base::PathExists(from)) continue;
+    std::error_code error;
+    if (!IsCopyable(from) || !std::filesystem::copy_file(from, target.string() + suffix, error) ||
+        error) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<SourceCopy> SourceCopy::Make(const std::filesystem::path& source) {
@@ -21,16 +34,12 @@ std::optional<SourceCopy> SourceCopy::Make(const std::filesystem::path& source) 
   std::optional<std::filesystem::path> folder = base::CreateTemporaryDirectory("halvek-import-");
   if (!folder) return std::nullopt;
   SourceCopy copy(*folder, source.filename());
-  for (const char* suffix : {"", "-wal", "-journal"}) {
-    const std::filesystem::path from = source.string() + suffix;
-    if (*suffix && !base::PathExists(from)) continue;
-    std::error_code error;
-    if (!IsCopyable(from) ||
-        !std::filesystem::copy_file(from, copy.path().string() + suffix, error) || error) {
-      return std::nullopt;
-    }
-  }
+  if (!CopyWithJournals(source, copy.path())) return std::nullopt;
   return copy;
+}
+
+bool SourceCopy::AddBeside(const std::filesystem::path& source) {
+  return source.filename() != name_ && CopyWithJournals(source, folder_ / source.filename());
 }
 
 SourceCopy::~SourceCopy() {

@@ -20,6 +20,10 @@ class SourceCopy {
 
   std::filesystem::path path() const;
 
+  // Copies another file into the same folder, for programs that open a folder of databases.
+  // False when the source cannot be copied.
+  bool AddBeside(const std::filesystem::path& source);
+
  private:
   SourceCopy(std::filesystem::path folder, std::filesystem::path name)
       : folder_(std::move(folder)), name_(std::move(name)) {}
