@@ -36,11 +36,10 @@ std::optional<std::string> Output(const std::string& command) {
 // Seals with the profile's key database, as Firefox does; the tool is built beside the tests.
 std::vector<std::string> Seal(const std::filesystem::path& profile,
                               std::initializer_list<std::string> texts,
-                              std::string_view password = "") {
+                              std::string_view options = "") {
   std::string command =
       (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "firefox_seal").string();
-  if (!password.empty()) command += " --password=" + std::string(password);
-  command += " " + profile.string();
+  command += " " + std::string(options) + " " + profile.string();
   for (const std::string& text : texts) {
     std::string quoted;
     for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -461,10 +460,11 @@ std::string LoginsJson(const std::vector<std::string>& sealed) {
          sealed[0] + R"(","encryptedPassword":")" + sealed[1] + R"(","encType":2}],"version":3})";
 }
 
+// Today's Firefox seals with AES, which this system's NSS does not open by itself.
 TEST_F(FirefoxProfileTest, OpensTodaysLoginsWithTheKeyDatabase) {
   MakeKeyDatabase("sql");
   const std::vector<std::string> sealed =
-      Seal(folder_, {"alice", "s3cr\xc3\xa9t 'x'", "bob", "hunter2"});
+      Seal(folder_, {"alice", "s3cr\xc3\xa9t 'x'", "bob", "hunter2"}, "--aes");
   ASSERT_EQ(sealed.size(), 4u);
   Write("logins.json", LoginsJson(sealed));
   const auto before = Files();
@@ -514,7 +514,8 @@ TEST_F(FirefoxProfileTest, OpensTheOldestLoginsWithTheirKeyDatabase) {
 
 TEST_F(FirefoxProfileTest, GivesNothingBehindAPrimaryPasswordOrForAnotherKey) {
   MakeKeyDatabase("sql", "primary");
-  std::vector<std::string> sealed = Seal(folder_, {"alice", "secret", "bob", "hunter2"}, "primary");
+  std::vector<std::string> sealed =
+      Seal(folder_, {"alice", "secret", "bob", "hunter2"}, "--password=primary");
   ASSERT_EQ(sealed.size(), 4u);
   Write("logins.json", LoginsJson(sealed));
   const auto before = Files();

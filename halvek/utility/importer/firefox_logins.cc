@@ -1,11 +1,14 @@
 #include <nss.h>
 #include <pk11pub.h>
 #include <pk11sdr.h>
+#include <secasn1.h>
 #include <secitem.h>
+#include <secoid.h>
 
 #include <algorithm>
 #include <limits>
 #include <mutex>
+#include <span>
 
 #include "halvek/utility/importer/firefox_formats.h"
 #include "halvek/utility/importer/firefox_profile.h"
@@ -67,6 +70,24 @@ std::mutex& NssLock() {
   return lock;
 }
 
+// What the key database seals: the id of its key, the cipher with its parameters, and the sealed
+// bytes.
+struct SealedText {
+  SECItem key_id;
+  SECAlgorithmID cipher;
+  SECItem data;
+};
+
+const SEC_ASN1Template kSealedTextTemplate[] = {
+    {SEC_ASN1_SEQUENCE, 0, nullptr, sizeof(SealedText)},
+    {SEC_ASN1_OCTET_STRING, offsetof(SealedText, key_id)},
+    {SEC_ASN1_INLINE | SEC_ASN1_XTRN, offsetof(SealedText, cipher),
+     SEC_ASN1_SUB(SECOID_AlgorithmIDTemplate)},
+    {SEC_ASN1_OCTET_STRING, offsetof(SealedText, data)},
+    {0}};
+
+constexpr size_t kAesBlockSize = 16;
+
 // Never asks: a primary password stays unknown.
 char* NoPassword(PK11SlotInfo*, PRBool, void*) { return nullptr; }
 
@@ -115,13 +136,71 @@ class KeyDatabase {
     SECItem input{siBuffer, reinterpret_cast<unsigned char*>(const_cast<char*>(sealed.data())),
                   static_cast<unsigned>(sealed.size())};
     SECItem output{siBuffer, nullptr, 0};
-    if (PK11SDR_Decrypt(&input, &output, nullptr) != SECSuccess) return std::nullopt;
+    if (PK11SDR_Decrypt(&input, &output, nullptr) != SECSuccess) return UnsealAes(input);
     std::string plain(reinterpret_cast<const char*>(output.data), output.len);
     SECITEM_ZfreeItem(&output, PR_FALSE);
     return plain;
   }
 
  private:
+  // Newer Firefox seals with AES-256-CBC, which the NSS of older systems opens only by hand.
+  std::optional<std::string> UnsealAes(SECItem& input) const {
+    const std::unique_ptr<PLArenaPool, void (*)(PLArenaPool*)> arena(
+        PORT_NewArena(DER_DEFAULT_CHUNKSIZE),
+        [](PLArenaPool* arena) { PORT_FreeArena(arena, PR_TRUE); });
+    SealedText text{};
+    if (!arena ||
+        SEC_QuickDERDecodeItem(arena.get(), &text, kSealedTextTemplate, &input) != SECSuccess ||
+        SECOID_GetAlgorithmTag(&text.cipher) != SEC_OID_AES_256_CBC) {
+      return std::nullopt;
+    }
+    PK11SymKey* const key = FindAesKey(text.key_id);
+    if (!key) return std::nullopt;
+    SECItem* const iv = PK11_ParamFromAlgid(&text.cipher);
+    std::string plain(text.data.len, '\0');
+    unsigned length = 0;
+    const bool opened =
+        iv && PK11_Decrypt(key, CKM_AES_CBC, iv, reinterpret_cast<unsigned char*>(plain.data()),
+                           &length, plain.size(), text.data.data, text.data.len) == SECSuccess;
+    if (iv) SECITEM_FreeItem(iv, PR_TRUE);
+    PK11_FreeSymKey(key);
+    // Padded as PKCS #7 pads.
+    const size_t padding = opened && length > 0 ? static_cast<unsigned char>(plain[length - 1]) : 0;
+    if (padding == 0 || padding > kAesBlockSize || padding > length ||
+        plain.find_first_not_of(static_cast<char>(padding), length - padding) < length) {
+      return std::nullopt;
+    }
+    plain.resize(length - padding);
+    return plain;
+  }
+
+  // NSS looks a key up by its id alone; this one must be an AES key too.
+  PK11SymKey* FindAesKey(const SECItem& key_id) const {
+    const CK_KEY_TYPE aes = CKK_AES;
+    PK11SymKey* found = nullptr;
+    for (PK11SymKey* key = PK11_ListFixedKeysInSlot(slot_, nullptr, nullptr); key;) {
+      PK11SymKey* const next = PK11_GetNextSymKey(key);
+      if (!found && HasAttribute(key, CKA_ID, {key_id.data, key_id.len}) &&
+          HasAttribute(key, CKA_KEY_TYPE,
+                       {reinterpret_cast<const unsigned char*>(&aes), sizeof aes})) {
+        found = key;
+      } else {
+        PK11_FreeSymKey(key);
+      }
+      key = next;
+    }
+    return found;
+  }
+
+  static bool HasAttribute(PK11SymKey* key, CK_ATTRIBUTE_TYPE type,
+                           std::span<const unsigned char> value) {
+    SECItem item{siBuffer, nullptr, 0};
+    if (PK11_ReadRawAttribute(PK11_TypeSymKey, key, type, &item) != SECSuccess) return false;
+    const bool same = std::ranges::equal(std::span(item.data, item.len), value);
+    SECITEM_FreeItem(&item, PR_FALSE);
+    return same;
+  }
+
   KeyDatabase(std::unique_lock<std::mutex> lock, SourceCopy copy, PK11SlotInfo* slot)
       : lock_(std::move(lock)), copy_(std::move(copy)), slot_(slot) {}
 
