@@ -262,7 +262,8 @@ TEST_F(FirefoxProfileTest, ReadsTheBookmarksAndTheirIconsOfTodaysAndOlderSchemas
       "INSERT INTO moz_bookmarks (id, type, parent, position, title) VALUES (20, 2, 2, 1, 'Feed');"
       "INSERT INTO moz_bookmarks (id, type, fk, parent, position, title) "
       "VALUES (21, 1, 15, 20, 0, 'Fetched');";
-  // Several sizes of one icon; one set from a picture; one whose picture is no image.
+  // Several sizes of one icon, one set from a picture, and a site's own icon for a page that names
+  // none; the older schema has a picture that is no image there.
   const std::string favicons =
       "CREATE TABLE moz_icons (id INTEGER PRIMARY KEY, icon_url TEXT NOT NULL, "
       "fixed_icon_url_hash INTEGER NOT NULL, width INTEGER NOT NULL DEFAULT 0, root INTEGER NOT "
@@ -278,16 +279,22 @@ TEST_F(FirefoxProfileTest, ReadsTheBookmarksAndTheirIconsOfTodaysAndOlderSchemas
       "), (4, 'fake-favicon-uri:https://c.test/unsorted', 0, 16, X'6a756e6b'), "
       "(5, 'https://d.test/favicon.ico', 0, 16, NULL), (6, 'https://a.test/small.ico', 0, 8, "
       "NULL);"
+      // The sites' own icons, for the pages that name none.
+      "INSERT INTO moz_icons (id, icon_url, fixed_icon_url_hash, width, root) VALUES "
+      "(7, 'https://c.test/favicon.ico', 0, 16, 1), (8, 'https://e.test/favicon.ico', 0, 16, 1);"
       "INSERT INTO moz_pages_w_icons VALUES (1, 'https://a.test/link', 0), "
       "(2, 'https://a.test/bar', 0), (3, 'https://b.test/menu', 0), "
       "(4, 'https://c.test/unsorted', 0), (5, 'https://d.test/', 0);"
       "INSERT INTO moz_icons_to_pages (page_id, icon_id) VALUES (1, 1), (1, 2), (1, 6), (2, 1), "
-      "(3, 3), (4, 4), (5, 5);";
+      "(3, 3), (5, 5);";
 
   for (const bool is_today : {true, false}) {
     SCOPED_TRACE(is_today ? "today" : "older");
     Make("places.sqlite", is_today ? today : older);
-    if (is_today) Make("favicons.sqlite", favicons);
+    if (is_today)
+      Make("favicons.sqlite", favicons);
+    else
+      std::filesystem::remove(folder_ / "favicons.sqlite");
     const auto before = Files();
     const auto read = ReadFirefoxBookmarks(folder_);
     ASSERT_TRUE(read);
@@ -312,8 +319,8 @@ TEST_F(FirefoxProfileTest, ReadsTheBookmarksAndTheirIconsOfTodaysAndOlderSchemas
     is(bookmarks[3], false, false, "https://b.test/menu", {"menu"}, "In the menu");
     is(bookmarks[4], false, false, "https://c.test/unsorted", {"unfiled"}, "Unsorted");
 
-    // By its address where it has one, else by its picture; the one that is no image is gone.
-    ASSERT_EQ(read->favicons.size(), 2u);
+    // By its address where it has one, else by its picture; one that is no image is gone.
+    ASSERT_EQ(read->favicons.size(), is_today ? 3u : 2u);
     const ImportedFavicon& picture = read->favicons[0];
     EXPECT_TRUE(picture.favicon_url.is_empty());
     gfx::Image image;
@@ -324,6 +331,10 @@ TEST_F(FirefoxProfileTest, ReadsTheBookmarksAndTheirIconsOfTodaysAndOlderSchemas
     EXPECT_TRUE(address.png_data.empty());
     EXPECT_EQ(address.urls,
               (std::set<GURL>{GURL("https://a.test/bar"), GURL("https://a.test/link")}));
+    if (is_today) {
+      EXPECT_EQ(read->favicons[2].favicon_url, GURL("https://c.test/favicon.ico"));
+      EXPECT_EQ(read->favicons[2].urls, std::set<GURL>{GURL("https://c.test/unsorted")});
+    }
   }
 
   // An icon file that does not open leaves the bookmarks.

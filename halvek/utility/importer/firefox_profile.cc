@@ -231,6 +231,22 @@ std::optional<std::vector<ImportedFavicon>> ReadFaviconsDatabase(
     if (!added && icon.IsBetterThan(found->second)) found->second = icon;
   }
   if (!select->succeeded()) return std::nullopt;
+
+  // A site's own "/favicon.ico" serves every page of its origin that names no icon, and is kept
+  // once for the origin rather than for each page.
+  std::map<GURL, IconChoice> roots;
+  auto root_icons = database->Prepare("SELECT id, icon_url, width FROM moz_icons WHERE root = 1");
+  while (root_icons && root_icons->Step()) {
+    const IconChoice icon{.id = root_icons->ColumnInt64(0),
+                          .url = root_icons->ColumnText(1),
+                          .width = root_icons->ColumnInt64(2)};
+    auto [found, added] = roots.try_emplace(GURL(icon.url).GetOrigin(), icon);
+    if (!added && icon.IsBetterThan(found->second)) found->second = icon;
+  }
+  for (const GURL& page : pages) {
+    const auto root = roots.find(page.GetOrigin());
+    if (root != roots.end()) choices.try_emplace(page, root->second);
+  }
   return CollectFavicons(choices, *data);
 }
 
