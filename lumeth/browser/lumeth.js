@@ -6,9 +6,9 @@ const { isMainThread } = require('worker_threads');
 
 const NAMES = [
   'app', 'autoUpdater', 'BrowserWindow', 'clipboard', 'componentUpdater', 'contentTracing',
-  'crashReporter', 'desktopCapturer', 'dialog', 'DownloadItem', 'globalShortcut', 'ipc', 'Menu',
-  'nativeImage', 'powerMonitor', 'powerSaveBlocker', 'protocol', 'screen', 'session', 'shell',
-  'systemPreferences', 'Tray', 'v8Util', 'webContents',
+  'crashReporter', 'desktopCapturer', 'dialog', 'DownloadItem', 'globalShortcut', 'importer', 'ipc',
+  'Menu', 'nativeImage', 'powerMonitor', 'powerSaveBlocker', 'protocol', 'screen', 'session',
+  'shell', 'systemPreferences', 'Tray', 'v8Util', 'webContents',
 ];
 
 function onMainThreadOnly(name) {

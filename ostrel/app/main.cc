@@ -1,5 +1,6 @@
 #include <string_view>
 
+#include "halvek/utility/utility_main.h"
 #include "ostrel/app/ostrel_main_delegate.h"
 #include "ostrel/common/crash_reporter/crash_reporter.h"
 #include "ostrel/common/crash_reporter/crash_service_main.h"
@@ -20,7 +21,11 @@ int main(int argc, char** argv) {
   const std::string_view type =
       first.starts_with(kTypeSwitch) ? first.substr(kTypeSwitch.size()) : "";
 
-  if (content::IsEngineProcessType(type)) {
+  // The engine's utility processes run as ours too, but of other sub-types.
+  const bool is_import =
+      type == "utility" && base::CommandLine::ForCurrentProcess().GetSwitchValue(
+                               "utility-sub-type") == halvek::kProfileImportSubType;
+  if (content::IsEngineProcessType(type) && !is_import) {
     crash_reporter::CrashReporter::StartInChild();
     return content::RunEngineProcess(argc, const_cast<const char**>(argv));
   }

@@ -4,6 +4,7 @@
 
 #include "halvek/browser/halvek_content_browser_client.h"
 #include "halvek/common/halvek_paths.h"
+#include "halvek/utility/utility_main.h"
 #include "ostrel/app/node_main.h"
 #include "ostrel/app/ostrel_content_client.h"
 #include "ostrel/browser/relauncher.h"
@@ -51,6 +52,7 @@ void OstrelMainDelegate::SandboxInitialized(std::string_view process_type) {
 std::optional<int> OstrelMainDelegate::RunProcess(std::string_view process_type) {
   if (process_type == "relauncher") return RelauncherMain();
   if (process_type == "node") return NodeMain();
+  if (process_type == "utility") return halvek::UtilityMain();
   return std::nullopt;
 }
 

@@ -29,6 +29,9 @@ std::string StringPrintf(const char* format, ...) __attribute__((format(printf, 
 bool IsValidUtf8(std::string_view text);
 // As many whole characters from the start as fit `length` UTF-16 units.
 std::string TruncateToUtf16Length(std::string_view text, size_t length);
+// Conversions that put U+FFFD in place of what does not decode.
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
 
 std::string Base64Encode(std::string_view bytes);
 std::optional<std::string> Base64Decode(std::string_view text);

@@ -35,4 +35,9 @@ class SafeStorage {
   const KeySource source_;
 };
 
+// The secret that a browser of the Chromium family keeps in the keyring under its application
+// name ("chrome", "chromium") and seals its values with. Nothing without an unlocked keyring, or
+// when there is no such secret. Talks to D-Bus.
+std::optional<std::string> LookUpBrowserSecret(std::string_view application);
+
 }  // namespace os

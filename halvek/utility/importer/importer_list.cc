@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/base/files.h"
+#include "platform/base/task_runner.h"
 #include "platform/base/values.h"
 
 namespace halvek {
@@ -169,6 +170,20 @@ std::vector<SourceProfile> DetectSourceProfiles(const SourceFolders& folders,
                         .services_supported = kFavorites});
   }
   return profiles;
+}
+
+void ImporterList::DetectSourceProfiles(const std::string& locale,
+                                        bool include_interactive_profiles,
+                                        std::function<void()> done) {
+  base::PostTaskAndReply(
+      base::FileThread(),
+      [folders = SourceFolders::ForCurrentUser(), locale, include_interactive_profiles] {
+        return halvek::DetectSourceProfiles(folders, locale, include_interactive_profiles);
+      },
+      lifetime_.Guard([this, done = std::move(done)](std::vector<SourceProfile> profiles) {
+        source_profiles_ = std::move(profiles);
+        done();
+      }));
 }
 
 }  // namespace halvek

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "halvek/utility/importer/source_profile.h"
+#include "platform/base/lifetime.h"
 
 namespace halvek {
 
@@ -23,5 +25,23 @@ struct SourceFolders {
 std::vector<SourceProfile> DetectSourceProfiles(const SourceFolders& folders,
                                                 const std::string& locale,
                                                 bool include_interactive_profiles);
+
+// The profiles that the last detection found. Detection runs on the file thread; its answer
+// replaces the list on the calling thread, unless the list has gone by then.
+class ImporterList {
+ public:
+  void DetectSourceProfiles(const std::string& locale, bool include_interactive_profiles,
+                            std::function<void()> done);
+
+  size_t count() const { return source_profiles_.size(); }
+  // Null for an index beyond the list.
+  const SourceProfile* GetSourceProfileAt(size_t index) const {
+    return index < source_profiles_.size() ? &source_profiles_[index] : nullptr;
+  }
+
+ private:
+  std::vector<SourceProfile> source_profiles_;
+  base::Lifetime lifetime_;
+};
 
 }  // namespace halvek

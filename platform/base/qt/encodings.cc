@@ -1,6 +1,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QCryptographicHash>
+#include <QString>
 
 #include "platform/base/strings.h"
 
@@ -8,6 +9,14 @@ namespace base {
 
 bool IsValidUtf8(std::string_view text) {
   return QByteArrayView(text.data(), text.size()).isValidUtf8();
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdU16String();
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toStdString();
 }
 
 std::string Base64Encode(std::string_view bytes) {

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,11 +19,13 @@ namespace os {
 namespace {
 
 constexpr int kFirstOwnFd = STDERR_FILENO + 1;
-// Where a watching process finds the pidfd of its launcher.
+// Where a watching process finds the pidfd of its launcher, and a child its channel.
 constexpr int kLauncherFd = kFirstOwnFd;
+constexpr int kChannelFd = kFirstOwnFd;
 
 struct SpawnOptions {
   base::ScopedFd launcher{-1};
+  int channel = -1;
   std::filesystem::path working_folder;
   bool leaves_terminal = false;
 };
@@ -38,7 +42,7 @@ std::future<bool> Reap(pid_t child) {
 }
 
 std::future<bool> Spawn(std::span<const std::string> argv, const SpawnOptions& options) {
-  const auto& [launcher, working_folder, leaves_terminal] = options;
+  const auto& [launcher, channel, working_folder, leaves_terminal] = options;
   if (argv.empty()) return {};
   std::vector<char*> pointers;
   for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
@@ -49,7 +53,9 @@ std::future<bool> Spawn(std::span<const std::string> argv, const SpawnOptions& o
   // Node marks the standard streams close-on-exec; duplicating one onto itself undoes that.
   for (int fd = 0; fd < kFirstOwnFd; ++fd) posix_spawn_file_actions_adddup2(&actions, fd, fd);
   if (launcher) posix_spawn_file_actions_adddup2(&actions, launcher.get(), kLauncherFd);
-  posix_spawn_file_actions_addclosefrom_np(&actions, launcher ? kLauncherFd + 1 : kFirstOwnFd);
+  if (channel >= 0) posix_spawn_file_actions_adddup2(&actions, channel, kChannelFd);
+  posix_spawn_file_actions_addclosefrom_np(
+      &actions, launcher || channel >= 0 ? kFirstOwnFd + 1 : kFirstOwnFd);
   if (leaves_terminal) {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   }
@@ -85,6 +91,23 @@ std::future<bool> LaunchDetachedProcess(std::span<const std::string> argv,
 bool LaunchWatchingProcess(std::span<const std::string> argv) {
   base::ScopedFd self(syscall(SYS_pidfd_open, getpid(), 0));
   return self && Spawn(argv, {.launcher = std::move(self)}).valid();
+}
+
+base::ScopedFd LaunchProcessWithChannel(std::span<const std::string> argv) {
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return base::ScopedFd(-1);
+  base::ScopedFd ours(ends[0]), theirs(ends[1]);
+  if (!Spawn(argv, {.channel = theirs.get()}).valid()) return base::ScopedFd(-1);
+  return ours;
+}
+
+base::ScopedFd TakeParentChannel() {
+  static bool taken = false;
+  struct stat status;
+  if (std::exchange(taken, true) || fstat(kChannelFd, &status) != 0 || !S_ISSOCK(status.st_mode))
+    return base::ScopedFd(-1);
+  fcntl(kChannelFd, F_SETFD, FD_CLOEXEC);
+  return base::ScopedFd(kChannelFd);
 }
 
 void WaitForLauncherExit() {

@@ -36,6 +36,20 @@ const SecretSchema kSchema = {"org.halvek.SafeStorage",
                               nullptr,
                               nullptr};
 
+// How those browsers file their secret; any item with the attribute will do.
+const SecretSchema kBrowserSchema = {
+    "chrome_libsecret_os_crypt_password_v2",
+    SECRET_SCHEMA_DONT_MATCH_NAME,
+    {{"application", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+    0,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr};
+
 template <typename T, void (*Free)(T*)>
 struct GFree {
   void operator()(T* pointer) const { Free(pointer); }
@@ -217,6 +231,20 @@ std::shared_ptr<const SafeStorage> Open(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+std::optional<std::string> LookUpBrowserSecret(std::string_view application) {
+  Watchdog watchdog;
+  if (!HasSessionBus() || !HasUnlockedKeyring(watchdog.cancellable())) return std::nullopt;
+  GError* error = nullptr;
+  const std::string name(application);
+  gchar* secret = secret_password_lookup_sync(&kBrowserSchema, watchdog.cancellable(), &error,
+                                              "application", name.c_str(), nullptr);
+  GErrorPtr owned_error(error);
+  if (!secret) return std::nullopt;
+  std::string value = secret;
+  secret_password_free(secret);
+  return value;
+}
 
 std::shared_ptr<const SafeStorage> SafeStorage::ForUserData(const std::filesystem::path& folder) {
   static auto& mutex = *new std::mutex;

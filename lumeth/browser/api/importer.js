@@ -1,0 +1,3 @@
+'use strict';
+
+module.exports = process.binding('ostrel_browser_importer').importer;

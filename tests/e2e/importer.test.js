@@ -1,0 +1,365 @@
+'use strict';
+
+const assert = require('assert');
+const { execFileSync, spawnSync } = require('child_process');
+const crypto = require('crypto');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { appTest, defineTask, scratch, test } = require('./support/harness');
+
+const KEYRING_SECRET = 'test keyring secret';
+const COOKIE_COUNT = 250;
+// Between 1601-01-01 and 1970-01-01, in microseconds: how the Chromium family counts time.
+const EPOCH_DELTA = 11644473600000000n;
+// Later than 2038, when seconds outgrow 32 bits.
+const FAR_EXPIRY = 4102444800;
+
+// --- Fixture profiles, made with sqlite3 in the schemas that the browsers write ---
+
+function sqlite(file, sql) {
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  execFileSync('sqlite3', [file], { input: sql });
+}
+
+const quote = (text) => `'${String(text).replaceAll("'", "''")}'`;
+const blob = (bytes) => `X'${bytes.toString('hex')}'`;
+
+// A value as the Chromium family seals it on Linux: "v10" with its fixed key, "v11" with the
+// keyring's secret; from meta version 24 on, the SHA-256 of the host goes first.
+function seal(version, plain, hostHash) {
+  const secret = version === 'v10' ? 'peanuts' : KEYRING_SECRET;
+  const key = crypto.pbkdf2Sync(secret, 'saltysalt', 1, 16, 'sha1');
+  const cipher = crypto.createCipheriv('aes-128-cbc', key, Buffer.alloc(16, ' '));
+  const text = Buffer.concat([hostHash ? crypto.createHash('sha256').update(hostHash).digest() : Buffer.alloc(0), Buffer.from(plain)]);
+  return Buffer.concat([Buffer.from(version), cipher.update(text), cipher.final()]);
+}
+
+// 250 cookies, the first one of the domain ".a.test" and httponly, then one that is secure and
+// httponly, which the Chromium family leaves out.
+function cookieRows() {
+  const rows = [{ host: '.a.test', name: 'c0', value: 'v0', httponly: 1, secure: 0, expiry: FAR_EXPIRY }];
+  for (let i = 1; i < COOKIE_COUNT; i++) rows.push({ host: `h${i}.a.test`, name: `c${i}`, value: `v${i}`, httponly: 0, secure: i % 2, expiry: 0 });
+  rows.push({ host: 'both.a.test', name: 'both', value: 'vb', httponly: 1, secure: 1, expiry: 0 });
+  return rows;
+}
+
+const chromeTime = (seconds) => (seconds ? String(BigInt(seconds) * 1000000n + EPOCH_DELTA) : '0');
+
+// Today's profile keeps cookies in Network/, names their flags with "is_" and seals with the
+// keyring; the older one has them beside the rest and seals with the fixed key.
+function makeChromeProfile(folder, { today }) {
+  const version = today ? 'v11' : 'v10';
+  const [secure, httponly] = today ? ['is_secure', 'is_httponly'] : ['secure', 'httponly'];
+  const cookies = cookieRows()
+    .map((c) => `(${quote(c.host)}, ${quote(c.name)}, '', '/', ${chromeTime(c.expiry)}, ${c.secure}, ${c.httponly}, ${blob(seal(version, c.value, today && c.host))})`)
+    .join(',\n');
+  sqlite(
+    path.join(folder, today ? 'Network/Cookies' : 'Cookies'),
+    `CREATE TABLE meta (key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, value LONGVARCHAR);
+     INSERT INTO meta VALUES ('version', '${today ? 24 : 10}');
+     CREATE TABLE cookies (creation_utc INTEGER NOT NULL DEFAULT 0, host_key TEXT NOT NULL, name TEXT NOT NULL,
+       value TEXT NOT NULL, path TEXT NOT NULL, expires_utc INTEGER NOT NULL, ${secure} INTEGER NOT NULL,
+       ${httponly} INTEGER NOT NULL, encrypted_value BLOB DEFAULT '');
+     INSERT INTO cookies (host_key, name, value, path, expires_utc, ${secure}, ${httponly}, encrypted_value) VALUES ${cookies};`,
+  );
+  sqlite(
+    path.join(folder, 'History'),
+    `CREATE TABLE urls (id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR, visit_count INTEGER DEFAULT 0 NOT NULL,
+       typed_count INTEGER DEFAULT 0 NOT NULL, last_visit_time INTEGER NOT NULL, hidden INTEGER DEFAULT 0 NOT NULL);
+     INSERT INTO urls (url, title, visit_count, typed_count, last_visit_time, hidden) VALUES
+       ('http://seen.test/', 'Seen', 3, 1, ${chromeTime(1700000000)}, 0), ('http://hidden.test/', 'Hidden', 1, 0, 0, 1);`,
+  );
+  sqlite(
+    path.join(folder, 'Login Data'),
+    `CREATE TABLE logins (origin_url VARCHAR NOT NULL, action_url VARCHAR, username_element VARCHAR, username_value VARCHAR,
+       password_element VARCHAR, password_value BLOB, signon_realm VARCHAR NOT NULL, date_created INTEGER NOT NULL,
+       blacklisted_by_user INTEGER NOT NULL, scheme INTEGER NOT NULL, id INTEGER PRIMARY KEY);
+     INSERT INTO logins (origin_url, username_value, password_value, signon_realm, date_created, blacklisted_by_user, scheme) VALUES
+       ('https://${version}.test/login', 'ann', ${blob(seal(version, `pw-${version}`))}, 'https://${version}.test/', 0, 0, 0),
+       ('https://never-${version}.test/', '', X'', 'https://never-${version}.test/', 0, 1, 0);`,
+  );
+  const link = { type: 'url', name: 'link', url: 'http://link.test/', date_added: chromeTime(1700000000) };
+  const bookmarks = {
+    roots: {
+      bookmark_bar: { type: 'folder', name: 'B', children: [{ type: 'folder', name: 'F', date_added: '0', children: [link] }] },
+      other: { type: 'folder', name: 'Other', children: [] },
+    },
+  };
+  fs.writeFileSync(path.join(folder, 'Bookmarks'), JSON.stringify(bookmarks));
+}
+
+// Today's schema (17) keeps no base domain and counts expiry in milliseconds.
+function makeFirefoxProfile(home, { today }) {
+  const root = path.join(home, '.mozilla/firefox');
+  const folder = path.join(root, 'test.default');
+  fs.mkdirSync(folder, { recursive: true });
+  fs.writeFileSync(path.join(root, 'profiles.ini'), '[Profile0]\nName=default\nIsRelative=1\nPath=test.default\nDefault=1\n');
+  fs.writeFileSync(path.join(folder, 'compatibility.ini'), `[Compatibility]\nLastVersion=${today ? '115.0' : '60.0'}_20230101/20230101\n`);
+  const rows = cookieRows()
+    .map((c) => `(${today ? '' : "'a.test', "}${quote(c.name)}, ${quote(c.value)}, ${quote(c.host)}, '/', ${today ? c.expiry * 1000 : c.expiry}, ${c.secure}, ${c.httponly})`)
+    .join(',\n');
+  const columns = `${today ? '' : 'baseDomain, '}name, value, host, path, expiry, isSecure, isHttpOnly`;
+  sqlite(
+    path.join(folder, 'cookies.sqlite'),
+    `PRAGMA user_version = ${today ? 17 : 10};
+     CREATE TABLE moz_cookies (id INTEGER PRIMARY KEY, ${today ? 'originAttributes TEXT' : 'baseDomain TEXT'}, name TEXT, value TEXT,
+       host TEXT, path TEXT, expiry INTEGER, lastAccessed INTEGER, creationTime INTEGER, isSecure INTEGER, isHttpOnly INTEGER);
+     INSERT INTO moz_cookies (${columns}) VALUES ${rows};`,
+  );
+  sqlite(
+    path.join(folder, 'permissions.sqlite'),
+    `CREATE TABLE moz_perms (id INTEGER PRIMARY KEY, origin TEXT, type TEXT, permission INTEGER, expireType INTEGER, expireTime INTEGER, modificationTime INTEGER);
+     INSERT INTO moz_perms (origin, type, permission, expireType) VALUES
+       ('https://never-firefox.test', 'login-saving', 2, 0), ('https://allowed.test', 'login-saving', 1, 0),
+       ('https://for-a-while.test', 'login-saving', 2, 1);`,
+  );
+  return folder;
+}
+
+// Every file below the folders, by its name, with a hash of what it holds.
+function snapshot(...folders) {
+  const files = {};
+  const walk = (folder) => {
+    for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
+      const file = path.join(folder, entry.name);
+      if (entry.isDirectory()) walk(file);
+      else if (entry.isFile()) files[file] = crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+    }
+  };
+  folders.forEach(walk);
+  return files;
+}
+
+// --- Inside the runtime ---
+
+const EVENTS = ['add-cookies', 'add-bookmarks', 'add-history-page', 'add-homepage', 'add-favicons', 'add-autofill-form-data-entries'];
+
+// The data events of one import, up to its end event.
+function collect(importer, start) {
+  const events = [];
+  const listeners = EVENTS.map((name) => [name, (event, ...args) => events.push([name, ...args])]);
+  for (const [name, listener] of listeners) importer.on(name, listener);
+  return new Promise((resolve) => {
+    const end = (name) => () => {
+      for (const [event, listener] of listeners) importer.removeListener(event, listener);
+      importer.removeAllListeners('import-success').removeAllListeners('import-dismiss');
+      resolve({ events, end: name });
+    };
+    importer.once('import-success', end('import-success')).once('import-dismiss', end('import-dismiss'));
+    start();
+  });
+}
+
+async function detect(importer) {
+  const detected = new Promise((resolve) => importer.once('update-supported-browsers', (event, sources) => resolve(sources)));
+  importer.initialize();
+  return detected;
+}
+
+const ALL_ITEMS = { history: true, favorites: true, passwords: true, cookies: true, search: true, homepage: true, 'autofill-autofill_form_data': true };
+
+const importEverything = defineTask(async ({ importer, session }) => {
+  const sources = await detect(importer);
+  const imports = [];
+  for (const source of sources.filter(({ type }) => type !== 5))
+    imports.push({ source, ...(await collect(importer, () => importer.importData({ index: String(source.index), ...ALL_ITEMS }))) });
+  const { autofill } = session.fromPartition('');
+  const logins = await new Promise((resolve) => autofill.getAutofillableLogins(resolve));
+  const blacklisted = await new Promise((resolve) => autofill.getBlackedlistLogins(resolve));
+  return { sources, imports, logins, blacklisted };
+});
+
+function summarise(events) {
+  return events.map(([name, list, ...rest]) => [name, list.length, ...rest]);
+}
+
+function checkCookies(cookies, count) {
+  assert.equal(cookies.length, count);
+  const domain = cookies.find(({ name }) => name === 'c0');
+  assert.equal(domain.url, 'http://*.a.test');
+  assert.equal(domain.domain, '.a.test');
+  assert.equal(domain.value, 'v0');
+  assert.equal(domain.httponly, true);
+  assert.equal(domain.expiry_date, FAR_EXPIRY);
+  const plain = cookies.find(({ name }) => name === 'c7');
+  assert.deepStrictEqual(
+    { url: plain.url, value: plain.value, secure: plain.secure, httponly: plain.httponly, path: plain.path, expiry_date: plain.expiry_date },
+    { url: 'https://h7.a.test', value: 'v7', secure: true, httponly: false, path: '/', expiry_date: 0 },
+  );
+  return cookies.some(({ name }) => name === 'both');
+}
+
+test('Chromium-family and Firefox profiles of today, with the keyring, import whole and stay untouched', async () => {
+  const home = scratch();
+  const config = path.join(home, '.config');
+  makeChromeProfile(path.join(config, 'chromium/Default'), { today: true });
+  makeChromeProfile(path.join(config, 'google-chrome/Default'), { today: false });
+  makeFirefoxProfile(home, { today: true });
+  const sourceFolders = [path.join(config, 'chromium'), path.join(config, 'google-chrome'), path.join(home, '.mozilla')];
+  const before = snapshot(...sourceFolders);
+
+  const script =
+    'printf test | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; ' +
+    `printf %s '${KEYRING_SECRET}' | secret-tool store --label='Chromium Safe Storage' application chromium; "$@"`;
+  const { sources, imports, logins, blacklisted } = await importEverything.run({
+    home,
+    launcher: ['dbus-run-session', '--', 'sh', '-c', script, 'sh'],
+    env: { DBUS_SESSION_BUS_ADDRESS: '', XDG_CONFIG_HOME: config },
+  });
+
+  assert.deepStrictEqual(
+    sources.map(({ name, type, index }) => [name, type, index]),
+    [['Mozilla Firefox', 2, 0], ['Chrome Default', 1, 1], ['Chromium Default', 1, 2], ['Bookmarks HTML File', 5, 3]],
+  );
+  assert.deepStrictEqual(sources[3], {
+    ...{ name: 'Bookmarks HTML File', type: 5, index: 3, history: false, favorites: true, passwords: false },
+    ...{ search: false, homepage: false, 'autofill-form-data': false, cookies: false },
+  });
+  const [firefox, chrome, chromium] = imports;
+
+  // Each list comes once, whole: the Chromium family leaves out the secure httponly cookie.
+  for (const chromeFamily of [chrome, chromium]) {
+    assert.equal(chromeFamily.end, 'import-success');
+    assert.deepStrictEqual(summarise(chromeFamily.events), [
+      ['add-history-page', 1, 0],
+      ['add-bookmarks', 2, 'Imported from Chrome'],
+      ['add-cookies', COOKIE_COUNT],
+    ]);
+    assert.equal(checkCookies(chromeFamily.events[2][1], COOKIE_COUNT), false);
+    const [history] = chromeFamily.events[0][1];
+    assert.deepStrictEqual(history, { title: 'Seen', url: 'http://seen.test/', visit_count: 3, last_visit: 1700000000 });
+    const [folder, link] = chromeFamily.events[1][1];
+    assert.deepStrictEqual([folder.in_toolbar, folder.is_folder, folder.title, folder.path, folder.url], [true, true, 'F', ['B'], '']);
+    assert.deepStrictEqual([link.in_toolbar, link.is_folder, link.title, link.path, link.url], [false, false, 'link', ['B', 'F'], 'http://link.test/']);
+    assert.equal(link.creation_time, 1700000000);
+  }
+  assert.equal(firefox.end, 'import-success');
+  assert.deepStrictEqual(summarise(firefox.events), [['add-cookies', COOKIE_COUNT + 1]]);
+  assert.equal(checkCookies(firefox.events[0][1], COOKIE_COUNT + 1), true);
+
+  // "v10" and "v11" both open; the sites never to save arrive as such, Firefox's too.
+  assert.deepStrictEqual(
+    logins.map(({ signon_realm, username, password }) => [signon_realm, username, password]).sort(),
+    [['https://v10.test/', 'ann', 'pw-v10'], ['https://v11.test/', 'ann', 'pw-v11']],
+  );
+  assert.deepStrictEqual(blacklisted.map(({ signon_realm, blacklisted_by_user }) => [signon_realm, blacklisted_by_user]).sort(), [
+    ['https://never-firefox.test/', true],
+    ['https://never-v10.test/', true],
+    ['https://never-v11.test/', true],
+  ]);
+  assert.deepStrictEqual(snapshot(...sourceFolders), before);
+});
+
+test('an older Firefox profile imports its cookies with their base domain', async () => {
+  const home = scratch();
+  makeFirefoxProfile(home, { today: false });
+  const { imports } = await importEverything.run({ home });
+  assert.equal(imports.length, 1);
+  assert.equal(imports[0].end, 'import-success');
+  assert.equal(checkCookies(imports[0].events[0][1], COOKIE_COUNT + 1), true);
+});
+
+// --- Locks, bookmarks files and damage ---
+
+const importFirefox = defineTask(async ({ app, importer }) => {
+  // Each warning, by the number of its arguments after the event.
+  const warned = [];
+  app.on('show-warning-dialog', (event, ...args) => warned.push(args.length));
+  const [source] = await detect(importer);
+  const result = await collect(importer, () => importer.importData({ index: String(source.index), cookies: true }));
+  return { warned, end: result.end, events: summarise(result.events) };
+});
+
+function lockWith(folder, pid) {
+  fs.symlinkSync(`${os.hostname()}:+${pid}`, path.join(folder, 'lock'));
+}
+
+test('a Firefox that runs keeps its profile from being read; the link of one that has gone does not', async () => {
+  const home = scratch();
+  const folder = makeFirefoxProfile(home, { today: true });
+  lockWith(folder, process.pid);
+  assert.deepStrictEqual(await importFirefox.run({ home }), { warned: [0], end: 'import-dismiss', events: [] });
+
+  fs.unlinkSync(path.join(folder, 'lock'));
+  const gone = spawnSync('true').pid;
+  lockWith(folder, gone);
+  assert.deepStrictEqual(await importFirefox.run({ home }), { warned: [], end: 'import-success', events: [['add-cookies', COOKIE_COUNT + 1]] });
+});
+
+const importFile = defineTask(async ({ importer }, file) => {
+  const { events, end } = await collect(importer, () => importer.importHTML(file));
+  return { end, events };
+});
+
+test('importHTML gives the bookmarks of a file, and nothing of a hostile one', async () => {
+  const folder = scratch();
+  const file = path.join(folder, 'bookmarks.html');
+  fs.writeFileSync(
+    file,
+    '<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3 ADD_DATE="1700000000">F</H3>\n<DL><p>\n' +
+      '<DT><A HREF="http://link.test/" ADD_DATE="1700000000">link</A>\n</DL><p>\n</DL><p>\n',
+  );
+  const { end, events } = await importFile.run({ input: file });
+  assert.equal(end, 'import-success');
+  assert.equal(events.length, 1);
+  const [name, bookmarks, firstFolder] = events[0];
+  assert.equal(name, 'add-bookmarks');
+  assert.equal(firstFolder, 'Imported');
+  assert.deepStrictEqual(
+    bookmarks.map(({ is_folder, title, path, url, creation_time }) => [is_folder, title, path, url, creation_time]),
+    [[true, 'F', [], '', 1700000000], [false, 'link', ['F'], 'http://link.test/', 1700000000]],
+  );
+
+  // Not such a file, a folder, a deep nest, and a file that is not there.
+  const nest = path.join(folder, 'nest.html');
+  fs.writeFileSync(nest, '<!DOCTYPE NETSCAPE-Bookmark-file-1>\n' + '<DL><p><DT><H3>x</H3>\n'.repeat(100000));
+  const hostile = path.join(folder, 'hostile.html');
+  fs.writeFileSync(hostile, crypto.randomBytes(4096));
+  for (const input of [hostile, folder, path.join(folder, 'none.html')])
+    assert.deepStrictEqual(await importFile.run({ input }), { end: 'import-dismiss', events: [] }, input);
+  const deep = await importFile.run({ input: nest });
+  assert.equal(deep.end, 'import-success');
+});
+
+test('a damaged database gives nothing and does not count, while what was read before stays', async () => {
+  const home = scratch();
+  const config = path.join(home, '.config');
+  const profile = path.join(config, 'chromium/Default');
+  makeChromeProfile(profile, { today: false });
+  const cookies = path.join(profile, 'Cookies');
+  fs.truncateSync(cookies, Math.floor(fs.statSync(cookies).size / 3));
+  fs.writeFileSync(path.join(profile, 'History'), 'SQLite format 3\0' + 'x'.repeat(1000));
+
+  const onlyCookies = onlyImport(await importEverything.run({ home, env: { XDG_CONFIG_HOME: config } }));
+  assert.equal(onlyCookies.end, 'import-success');
+  assert.deepStrictEqual(summarise(onlyCookies.events), [['add-bookmarks', 2, 'Imported from Chrome']]);
+
+  // With the bookmarks gone as well, and no logins, no item is left that could finish.
+  fs.writeFileSync(path.join(profile, 'Bookmarks'), '{"roots": ');
+  fs.rmSync(path.join(profile, 'Login Data'));
+  const nothing = onlyImport(await importEverything.run({ home, env: { XDG_CONFIG_HOME: config } }));
+  assert.deepStrictEqual({ end: nothing.end, events: nothing.events }, { end: 'import-dismiss', events: [] });
+});
+
+function onlyImport({ imports }) {
+  assert.equal(imports.length, 1);
+  return imports[0];
+}
+
+appTest('importData reads only a text index within the list and the keys it knows', async ({ importer }) => {
+  const sources = await detect(importer);
+  assert.equal(sources.at(-1).type, 5);
+  let events = 0;
+  for (const name of ['import-success', 'import-dismiss', ...EVENTS]) importer.on(name, () => events++);
+  for (const options of [{ index: 0, favorites: true }, { index: '9', favorites: true }, { index: 'x' }, {}, { index: '0', favorites: 'yes' }, { index: '0', 'autofill-form-data': true }])
+    importer.importData(options);
+  assert.throws(() => importer.importData(), { message: 'Insufficient number of arguments.' });
+  assert.throws(() => importer.importData(5), { message: /^Error processing argument at index 0/ });
+  assert.throws(() => importer.importHTML(5), { message: /^Error processing argument at index 0/ });
+  const { Importer } = process._linkedBinding('ostrel_browser_importer');
+  const empty = new Importer();
+  for (const method of ['initialize', 'importData', 'importHTML']) assert.throws(() => empty[method]({}), { message: 'Object has been destroyed' });
+  await new Promise(setImmediate);
+  assert.equal(events, 0);
+});
