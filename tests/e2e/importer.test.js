@@ -363,3 +363,80 @@ appTest('importData reads only a text index within the list and the keys it know
   await new Promise(setImmediate);
   assert.equal(events, 0);
 });
+
+// --- The import process on its own, over the socket it is started with ---
+
+// A pickle: the length of the payload, then its words.
+function frame(...fields) {
+  const parts = fields.map((field) => {
+    if (typeof field === 'number') {
+      const word = Buffer.alloc(4);
+      word.writeInt32LE(field);
+      return word;
+    }
+    const bytes = Buffer.isBuffer(field) ? field : Buffer.from(field.text, field.wide ? 'utf16le' : 'utf8');
+    const length = Buffer.alloc(4);
+    length.writeInt32LE(field.wide ? bytes.length / 2 : bytes.length);
+    return Buffer.concat([length, bytes, Buffer.alloc((4 - (bytes.length % 4)) % 4)]);
+  });
+  const payload = Buffer.concat(parts);
+  const length = Buffer.alloc(4);
+  length.writeUInt32LE(payload.length);
+  return Buffer.concat([length, payload]);
+}
+
+function startImportFrame(type, path = '/nowhere') {
+  const source = frame({ text: 'x', wide: true }, type, { text: path }, { text: '' }, 2, { text: '' }).subarray(4);
+  return frame(0, 1, source, 2, 1, 0, 0);
+}
+
+function startImportProcess(args = []) {
+  const { spawn } = require('child_process');
+  const child = spawn(path.join(require('./support/harness').outFolder, 'halvek'), ['--type=utility', '--utility-sub-type=chrome.mojom.ProfileImport', '--enable-logging=stderr', ...args], {
+    stdio: ['ignore', 'pipe', 'pipe', 'pipe'],
+    env: { PATH: process.env.PATH, HOME: scratch() },
+  });
+  let received = Buffer.alloc(0);
+  let stderr = '';
+  child.stdio[3].on('data', (data) => (received = Buffer.concat([received, data])));
+  // A process that closes on what it has not read resets the connection.
+  child.stdio[3].on('error', () => {});
+  child.stderr.setEncoding('utf8').on('data', (text) => (stderr += text));
+  const ended = new Promise((resolve) => child.on('close', (code) => resolve({ code, received, stderr })));
+  return { socket: child.stdio[3], ended };
+}
+
+test('the import process answers a source that it has no importer for, and goes with its socket', async () => {
+  for (const type of [0, 3, 6]) {
+    const { socket, ended } = startImportProcess();
+    socket.write(startImportFrame(type));
+    const text = Buffer.from('Importer could not be created.');
+    await new Promise((resolve) => socket.on('data', () => resolve()));
+    socket.end();
+    const { code, received } = await ended;
+    assert.equal(code, 0);
+    // OnImportFinished (1): success false, then the error text, present.
+    assert.deepStrictEqual(received, frame(1, 0, 1, text));
+  }
+});
+
+test('the import process closes the connection on a message that does not decode', async () => {
+  for (const [bad, error] of [
+    [frame(7), 'ProfileImport RequestValidator: message of unknown ordinal 7'],
+    [frame(2, 128), 'ProfileImport RequestValidator: ProfileImport::ReportImportItemFinished deserializer'],
+    [startImportFrame(9), 'ProfileImport RequestValidator: ProfileImport::StartImport deserializer'],
+    [frame(0, 0), 'ProfileImport RequestValidator: null source_profile field in ProfileImport_StartImport_Params'],
+    [Buffer.from([3, 0, 0, 0, 1, 2, 3]), ''],
+  ]) {
+    const { socket, ended } = startImportProcess();
+    socket.write(bad);
+    const { code, received, stderr } = await ended;
+    assert.equal(code, 0);
+    assert.equal(received.length, 0);
+    assert.ok(stderr.includes(error), stderr);
+  }
+  const elevated = startImportProcess(['--utility-run-elevated']);
+  elevated.socket.write(startImportFrame(5));
+  const { code, received } = await elevated.ended;
+  assert.deepStrictEqual({ code, received: received.length }, { code: 1, received: 0 });
+});
