@@ -1,5 +1,6 @@
 #include "halvek/common/importer/profile_import.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/base/pickle.h"
