@@ -14,6 +14,8 @@ const COOKIE_COUNT = 250;
 const EPOCH_DELTA = 11644473600000000n;
 // Later than 2038, when seconds outgrow 32 bits.
 const FAR_EXPIRY = 4102444800;
+// The start of a PNG picture, as much as an icon needs to be one.
+const PNG = Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex');
 
 // --- Fixture profiles, made with sqlite3 in the schemas that the browsers write ---
 
@@ -78,6 +80,15 @@ function makeChromeProfile(folder, { today }) {
      INSERT INTO logins (origin_url, username_value, password_value, signon_realm, date_created, blacklisted_by_user, scheme) VALUES
        ('https://${version}.test/login', 'ann', ${blob(seal(version, `pw-${version}`))}, 'https://${version}.test/', 0, 0, 0),
        ('https://never-${version}.test/', '', X'', 'https://never-${version}.test/', 0, 1, 0);`,
+  );
+  sqlite(
+    path.join(folder, 'Favicons'),
+    `CREATE TABLE favicons (id INTEGER PRIMARY KEY, url LONGVARCHAR NOT NULL, icon_type INTEGER DEFAULT 1);
+     CREATE TABLE icon_mapping (id INTEGER PRIMARY KEY, page_url LONGVARCHAR NOT NULL, icon_id INTEGER);
+     INSERT INTO favicons (id, url) VALUES (1, 'http://link.test/favicon.ico'), (2, 'data:image/png;base64,${PNG.toString('base64')}'),
+       (3, 'data:text/plain,not a picture');
+     INSERT INTO icon_mapping (page_url, icon_id) VALUES ('http://link.test/', 1), ('http://a.test/', 1), ('http://b.test/', 2),
+       ('http://c.test/', 3), ('http://d.test/', 4);`,
   );
   const link = { type: 'url', name: 'link', url: 'http://link.test/', date_added: chromeTime(1700000000) };
   const bookmarks = {
@@ -224,9 +235,14 @@ test('Chromium-family and Firefox profiles of today, with the keyring, import wh
     assert.deepStrictEqual(summarise(chromeFamily.events), [
       ['add-history-page', 1, 0],
       ['add-bookmarks', 2, 'Imported from Chrome'],
+      ['add-favicons', 2],
       ['add-cookies', COOKIE_COUNT],
     ]);
-    assert.equal(checkCookies(chromeFamily.events[2][1], COOKIE_COUNT), false);
+    assert.equal(checkCookies(chromeFamily.events[3][1], COOKIE_COUNT), false);
+    assert.deepStrictEqual(chromeFamily.events[2][1], [
+      { favicon_url: 'http://link.test/favicon.ico', png_data: 'data:image/png;base64,', urls: ['http://a.test/', 'http://link.test/'] },
+      { favicon_url: '', png_data: `data:image/png;base64,${PNG.toString('base64')}`, urls: ['http://b.test/'] },
+    ]);
     const [history] = chromeFamily.events[0][1];
     assert.deepStrictEqual(history, { title: 'Seen', url: 'http://seen.test/', visit_count: 3, last_visit: 1700000000 });
     const [folder, link] = chromeFamily.events[1][1];
@@ -331,9 +347,12 @@ test('a damaged database gives nothing and does not count, while what was read b
   fs.truncateSync(cookies, Math.floor(fs.statSync(cookies).size / 3));
   fs.writeFileSync(path.join(profile, 'History'), 'SQLite format 3\0' + 'x'.repeat(1000));
 
-  const onlyCookies = onlyImport(await importEverything.run({ home, env: { XDG_CONFIG_HOME: config } }));
-  assert.equal(onlyCookies.end, 'import-success');
-  assert.deepStrictEqual(summarise(onlyCookies.events), [['add-bookmarks', 2, 'Imported from Chrome']]);
+  const damaged = onlyImport(await importEverything.run({ home, env: { XDG_CONFIG_HOME: config } }));
+  assert.equal(damaged.end, 'import-success');
+  assert.deepStrictEqual(summarise(damaged.events), [
+    ['add-bookmarks', 2, 'Imported from Chrome'],
+    ['add-favicons', 2],
+  ]);
 
   // With the bookmarks gone as well, and no logins, no item is left that could finish.
   fs.writeFileSync(path.join(profile, 'Bookmarks'), '{"roots": ');

@@ -49,6 +49,10 @@ bool ChromeImporter::ImportBookmarks() {
   const auto bookmarks = ReadChromeBookmarks(source_path_);
   if (!bookmarks) return false;
   if (!bookmarks->empty() && !cancelled()) bridge_->AddBookmarks(*bookmarks, kBookmarksFolderName);
+  if (!base::PathExists(source_path_ / "Favicons")) return true;
+  const auto favicons = ReadChromeFavicons(source_path_);
+  if (!favicons) return false;
+  if (!favicons->empty() && !cancelled()) bridge_->SetFavicons(*favicons);
   return true;
 }
 

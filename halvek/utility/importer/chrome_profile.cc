@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <limits>
+#include <map>
 
 #include "halvek/browser/password_manager/login_database.h"
 #include "halvek/utility/importer/chrome_cookies.h"
 #include "halvek/utility/importer/source_copy.h"
 #include "platform/base/files.h"
 #include "platform/base/sql/database.h"
+#include "platform/base/url_util.h"
 #include "platform/base/values.h"
 
 namespace halvek {
@@ -15,6 +17,10 @@ namespace {
 
 constexpr size_t kMaxBookmarksFileSize = 64 << 20;
 constexpr int kMaxFolderDepth = 100;
+constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+// Pages of one icon, and icons of one profile.
+constexpr size_t kMaxIconPages = 10000;
+constexpr size_t kMaxIcons = 100000;
 
 int ClampToInt(int64_t value) {
   return static_cast<int>(
@@ -95,6 +101,46 @@ std::optional<std::vector<ImportedBookmark>> ReadChromeBookmarks(
                entries);
   }
   return entries;
+}
+
+std::optional<std::vector<ImportedFavicon>> ReadChromeFavicons(
+    const std::filesystem::path& profile) {
+  std::optional<SourceCopy> copy = SourceCopy::Make(profile / "Favicons");
+  if (!copy) return std::nullopt;
+  auto database = sql::Database::Open(copy->path(), sql::Database::Mode::kReadOnly);
+  if (!database) return std::nullopt;
+  auto mappings = database->Prepare("SELECT icon_id, page_url FROM icon_mapping;");
+  auto icon = database->Prepare("SELECT url FROM favicons WHERE id = ?;");
+  if (!mappings || !icon) return std::nullopt;
+  std::map<int64_t, std::set<GURL>> pages_by_icon;
+  while (mappings->Step()) {
+    std::set<GURL>& pages = pages_by_icon[mappings->ColumnInt64(0)];
+    if (pages.size() < kMaxIconPages) pages.insert(GURL(mappings->ColumnText(1)));
+    if (pages_by_icon.size() > kMaxIcons) break;
+  }
+  if (!mappings->succeeded()) return std::nullopt;
+
+  std::vector<ImportedFavicon> favicons;
+  for (auto& [id, pages] : pages_by_icon) {
+    icon->Reset();
+    icon->BindInt64(0, id);
+    if (!icon->Step()) {
+      if (!icon->succeeded()) return std::nullopt;
+      continue;
+    }
+    const GURL url(icon->ColumnText(0));
+    if (!url.is_valid()) continue;
+    ImportedFavicon favicon{.urls = std::move(pages)};
+    if (url.SchemeIs("data")) {
+      const std::optional<base::DataURL> data = base::ParseDataURL(url);
+      if (!data || !data->data.starts_with(kPngSignature)) continue;
+      favicon.png_data = data->data;
+    } else {
+      favicon.favicon_url = url;
+    }
+    favicons.push_back(std::move(favicon));
+  }
+  return favicons;
 }
 
 std::optional<std::vector<PasswordForm>> ReadChromeLogins(const std::filesystem::path& profile,

@@ -20,6 +20,12 @@ std::optional<std::vector<ImportedHistoryRow>> ReadChromeHistory(
 std::optional<std::vector<ImportedBookmark>> ReadChromeBookmarks(
     const std::filesystem::path& profile);
 
+// The icons of the pages in "Favicons": each by its URL, or, for one that the profile keeps as a
+// "data:" URL, by its PNG picture. Icons of another kind of picture are left out. Nothing when
+// the file is missing or cannot be read.
+std::optional<std::vector<ImportedFavicon>> ReadChromeFavicons(
+    const std::filesystem::path& profile);
+
 class ChromeValueDecryptor;
 
 // The saved logins of "Login Data", then the sites never to save. Nothing when the file is
