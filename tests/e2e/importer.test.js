@@ -152,12 +152,11 @@ function collect(importer, start) {
   const listeners = EVENTS.map((name) => [name, (event, ...args) => events.push([name, ...args])]);
   for (const [name, listener] of listeners) importer.on(name, listener);
   return new Promise((resolve) => {
-    const end = (name) => () => {
-      for (const [event, listener] of listeners) importer.removeListener(event, listener);
-      importer.removeAllListeners('import-success').removeAllListeners('import-dismiss');
+    const ends = ['import-success', 'import-dismiss'].map((name) => [name, () => {
+      for (const [event, listener] of [...listeners, ...ends]) importer.removeListener(event, listener);
       resolve({ events, end: name });
-    };
-    importer.once('import-success', end('import-success')).once('import-dismiss', end('import-dismiss'));
+    }]);
+    for (const [name, listener] of ends) importer.on(name, listener);
     start();
   });
 }
@@ -458,4 +457,21 @@ test('the import process closes the connection on a message that does not decode
   elevated.socket.write(startImportFrame(5));
   const { code, received } = await elevated.ended;
   assert.deepStrictEqual({ code, received: received.length }, { code: 1, received: 0 });
+});
+
+appTest('only the latest detection answers, and a new import detaches the one before', async ({ importer }) => {
+  let answers = 0;
+  importer.on('update-supported-browsers', () => answers++);
+  importer.initialize();
+  await detect(importer);
+  // Replies come in order, so the first one would have come before this.
+  await detect(importer);
+  assert.equal(answers, 2);
+
+  let ends = 0;
+  importer.on('import-success', () => ends++).on('import-dismiss', () => ends++);
+  importer.importHTML('/nowhere/first.html');
+  await collect(importer, () => importer.importHTML(null));
+  await collect(importer, () => importer.importHTML('/nowhere/third.html'));
+  assert.equal(ends, 2);
 });
