@@ -286,8 +286,9 @@ const importFirefox = defineTask(async ({ app, importer }) => {
   return { warned, end: result.end, events: summarise(result.events) };
 });
 
-function lockWith(folder, pid) {
-  fs.symlinkSync(`${os.hostname()}:+${pid}`, path.join(folder, 'lock'));
+// Firefox names the machine by its name or by an address.
+function lockWith(folder, pid, host = os.hostname()) {
+  fs.symlinkSync(`${host}:+${pid}`, path.join(folder, 'lock'));
 }
 
 test('a Firefox that runs keeps its profile from being read; the link of one that has gone does not', async () => {
@@ -297,9 +298,20 @@ test('a Firefox that runs keeps its profile from being read; the link of one tha
   assert.deepStrictEqual(await importFirefox.run({ home }), { warned: [0], end: 'import-dismiss', events: [] });
 
   fs.unlinkSync(path.join(folder, 'lock'));
+  lockWith(folder, process.pid, '127.0.1.1');
+  assert.deepStrictEqual((await importFirefox.run({ home })).warned, [0]);
+
+  // A machine that cannot be asked holds its lock.
+  fs.unlinkSync(path.join(folder, 'lock'));
+  lockWith(folder, process.pid, 'elsewhere.test');
+  assert.deepStrictEqual((await importFirefox.run({ home })).warned, [0]);
+
   const gone = spawnSync('true').pid;
-  lockWith(folder, gone);
-  assert.deepStrictEqual(await importFirefox.run({ home }), { warned: [], end: 'import-success', events: [['add-cookies', COOKIE_COUNT + 1]] });
+  for (const host of [os.hostname(), '127.0.1.1']) {
+    fs.unlinkSync(path.join(folder, 'lock'));
+    lockWith(folder, gone, host);
+    assert.deepStrictEqual(await importFirefox.run({ home }), { warned: [], end: 'import-success', events: [['add-cookies', COOKIE_COUNT + 1]] });
+  }
 });
 
 const importFile = defineTask(async ({ importer }, file) => {
