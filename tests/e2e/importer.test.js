@@ -325,18 +325,28 @@ test('importHTML gives the bookmarks of a file, and nothing of a hostile one', a
   fs.writeFileSync(
     file,
     '<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3 ADD_DATE="1700000000">F</H3>\n<DL><p>\n' +
-      '<DT><A HREF="http://link.test/" ADD_DATE="1700000000">link</A>\n</DL><p>\n</DL><p>\n',
+      `<DT><A HREF="http://link.test/" ADD_DATE="1700000000" ICON="data:image/png;base64,${PNG.toString('base64')}">link</A>\n` +
+      '<DT><A HREF="http://other.test/" ICON_URI="http://other.test/i.ico" ICON="data:image/x-icon;base64,AAAB">other</A>\n' +
+      '</DL><p>\n</DL><p>\n',
   );
   const { end, events } = await importFile.run({ input: file });
   assert.equal(end, 'import-success');
-  assert.equal(events.length, 1);
+  assert.equal(events.length, 2);
   const [name, bookmarks, firstFolder] = events[0];
   assert.equal(name, 'add-bookmarks');
   assert.equal(firstFolder, 'Imported');
   assert.deepStrictEqual(
     bookmarks.map(({ is_folder, title, path, url, creation_time }) => [is_folder, title, path, url, creation_time]),
-    [[true, 'F', [], '', 1700000000], [false, 'link', ['F'], 'http://link.test/', 1700000000]],
+    [[true, 'F', [], '', 1700000000], [false, 'link', ['F'], 'http://link.test/', 1700000000], [false, 'other', ['F'], 'http://other.test/', 0]],
   );
+  // An icon that is no PNG picture is taken by its URL.
+  assert.deepStrictEqual(events[1], [
+    'add-favicons',
+    [
+      { favicon_url: '', png_data: `data:image/png;base64,${PNG.toString('base64')}`, urls: ['http://link.test/'] },
+      { favicon_url: 'http://other.test/i.ico', png_data: 'data:image/png;base64,', urls: ['http://other.test/'] },
+    ],
+  ]);
 
   // Not such a file, a folder, a deep nest, and a file that is not there.
   const nest = path.join(folder, 'nest.html');

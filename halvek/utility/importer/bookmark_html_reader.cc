@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cstdint>
+#include <map>
 #include <span>
+
+#include "platform/base/url_util.h"
 
 namespace halvek {
 namespace {
@@ -10,6 +13,7 @@ namespace {
 constexpr std::string_view kDoctype = "<!DOCTYPE NETSCAPE-Bookmark-file-1>";
 constexpr size_t kMaxDepth = 100;
 constexpr size_t kMaxEntries = 1'000'000;
+constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -134,7 +138,28 @@ struct Folder {
 
 }  // namespace
 
-std::optional<std::vector<ImportedBookmark>> ParseBookmarksHtml(std::string_view html) {
+std::optional<std::vector<ImportedBookmark>> ParseBookmarksHtml(
+    std::string_view html, std::vector<ImportedFavicon>* favicons) {
+  // By the picture, or by the icon's URL.
+  std::map<std::string, ImportedFavicon> icons;
+  const auto add_icon = [&](std::string_view tag, const GURL& page) {
+    if (!favicons || icons.size() >= kMaxEntries) return;
+    if (const auto data = Attribute(tag, "ICON"); data && data->starts_with("data:")) {
+      const std::optional<base::DataURL> picture = base::ParseDataURL(GURL(*data));
+      if (picture && picture->data.starts_with(kPngSignature)) {
+        ImportedFavicon& icon = icons["picture " + picture->data];
+        icon.png_data = picture->data;
+        icon.urls.insert(page);
+        return;
+      }
+    }
+    const GURL url(Attribute(tag, "ICON_URI").value_or(""));
+    if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS()) return;
+    ImportedFavicon& icon = icons["url " + url.spec()];
+    icon.favicon_url = url;
+    icon.urls.insert(page);
+  };
+
   if (html.starts_with("\xEF\xBB\xBF")) html.remove_prefix(3);
   while (!html.empty() && (html.front() == ' ' || html.front() == '\n' || html.front() == '\r'))
     html.remove_prefix(1);
@@ -195,6 +220,7 @@ std::optional<std::vector<ImportedBookmark>> ParseBookmarksHtml(std::string_view
       std::string title = TextUntil(html, at, "</A>");
       const GURL url(href.value_or(""));
       if (!url.is_valid()) continue;
+      add_icon(tag, url);
       auto [path, in_toolbar] = path_and_toolbar();
       entries.push_back({.in_toolbar = in_toolbar,
                          .url = url,
@@ -202,6 +228,9 @@ std::optional<std::vector<ImportedBookmark>> ParseBookmarksHtml(std::string_view
                          .title = std::move(title),
                          .creation_time = ParseSeconds(Attribute(tag, "ADD_DATE"))});
     }
+  }
+  if (favicons) {
+    for (auto& [key, icon] : icons) favicons->push_back(std::move(icon));
   }
   return entries;
 }

@@ -19,9 +19,12 @@ void BookmarksFileImporter::StartImport(
   if ((items & kFavorites) && !cancelled()) {
     bridge->NotifyItemStarted(kFavorites);
     const base::ReadFileResult read = base::ReadFile(source_profile.source_path, kMaxFileSize);
-    const auto bookmarks = read.contents ? ParseBookmarksHtml(*read.contents) : std::nullopt;
+    std::vector<ImportedFavicon> favicons;
+    const auto bookmarks =
+        read.contents ? ParseBookmarksHtml(*read.contents, &favicons) : std::nullopt;
     if (bookmarks && !cancelled()) {
       if (!bookmarks->empty()) bridge->AddBookmarks(*bookmarks, kFirstFolderName);
+      if (!favicons.empty()) bridge->SetFavicons(favicons);
       bridge->NotifyItemEnded(kFavorites);
     }
   }

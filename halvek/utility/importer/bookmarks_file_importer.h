@@ -4,8 +4,8 @@
 
 namespace halvek {
 
-// Imports the bookmarks of a file that a browser exported. A file that is missing, too large or
-// of another kind imports nothing, and its item does not end.
+// Imports the bookmarks of a file that a browser exported, with the icons of its links. A file that
+// is missing, too large or of another kind imports nothing, and its item does not end.
 class BookmarksFileImporter final : public Importer {
  public:
   void StartImport(const SourceProfile& source_profile, uint16_t items,
