@@ -10,4 +10,8 @@ namespace os {
 // holds nothing.
 bool IsLockLinkHeld(const std::filesystem::path& link);
 
+// Whether another process holds a write lock on the file, as a running program may keep one on a
+// file beside its data. The kernel drops such a lock with its process, so a stale one is none.
+bool IsFileLockHeld(const std::filesystem::path& file);
+
 }  // namespace os

@@ -1,12 +1,13 @@
 'use strict';
 
 const assert = require('assert');
-const { execFileSync, spawnSync } = require('child_process');
+const { execFileSync, spawn, spawnSync } = require('child_process');
+const { once } = require('events');
 const crypto = require('crypto');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { appTest, defineTask, scratch, test } = require('./support/harness');
+const { appTest, buildFolder, defineTask, scratch, test } = require('./support/harness');
 
 const KEYRING_SECRET = 'test keyring secret';
 const COOKIE_COUNT = 250;
@@ -288,27 +289,34 @@ const importFirefox = defineTask(async ({ app, importer }) => {
 
 // Firefox names the machine by its name or by an address.
 function lockWith(folder, pid, host = os.hostname()) {
+  fs.rmSync(path.join(folder, 'lock'), { force: true });
   fs.symlinkSync(`${host}:+${pid}`, path.join(folder, 'lock'));
 }
 
-test('a Firefox that runs keeps its profile from being read; the link of one that has gone does not', async () => {
+test('a Firefox that runs keeps its profile from being read; the locks of one that has gone do not', async () => {
   const home = scratch();
   const folder = makeFirefoxProfile(home, { today: true });
   lockWith(folder, process.pid);
   assert.deepStrictEqual(await importFirefox.run({ home }), { warned: [0], end: 'import-dismiss', events: [] });
+  // By an address of this machine, or by a machine that cannot be asked.
+  for (const host of ['127.0.1.1', 'elsewhere.test']) {
+    lockWith(folder, process.pid, host);
+    assert.deepStrictEqual((await importFirefox.run({ home })).warned, [0], host);
+  }
 
-  fs.unlinkSync(path.join(folder, 'lock'));
-  lockWith(folder, process.pid, '127.0.1.1');
+  // One that holds only the lock on the file beside its data.
+  fs.rmSync(path.join(folder, 'lock'));
+  const holder = spawn('setpriv', ['--pdeathsig', 'KILL', path.join(buildFolder, 'tests/hold_lock'), path.join(folder, '.parentlock')], {
+    stdio: ['pipe', 'pipe', 'ignore'],
+  });
+  assert.equal(String((await once(holder.stdout, 'data'))[0]).trim(), 'locked');
   assert.deepStrictEqual((await importFirefox.run({ home })).warned, [0]);
+  holder.stdin.end();
+  await once(holder, 'close');
 
-  // A machine that cannot be asked holds its lock.
-  fs.unlinkSync(path.join(folder, 'lock'));
-  lockWith(folder, process.pid, 'elsewhere.test');
-  assert.deepStrictEqual((await importFirefox.run({ home })).warned, [0]);
-
+  // The file stays behind, and so does the link, naming a process that has gone.
   const gone = spawnSync('true').pid;
   for (const host of [os.hostname(), '127.0.1.1']) {
-    fs.unlinkSync(path.join(folder, 'lock'));
     lockWith(folder, gone, host);
     assert.deepStrictEqual(await importFirefox.run({ home }), { warned: [], end: 'import-success', events: [['add-cookies', COOKIE_COUNT + 1]] });
   }

@@ -6,6 +6,14 @@
 #include "platform/os/profile_lock.h"
 
 namespace halvek {
+namespace {
+
+// A running Firefox keeps both.
+bool IsFirefoxProfileLocked(const std::filesystem::path& profile) {
+  return os::IsLockLinkHeld(profile / "lock") || os::IsFileLockHeld(profile / ".parentlock");
+}
+
+}  // namespace
 
 HalvekExternalProcessImporterHost::~HalvekExternalProcessImporterHost() = default;
 
@@ -16,7 +24,7 @@ void HalvekExternalProcessImporterHost::StartImportSettings(
   source_profile_ = source_profile;
   items_ = items;
   if (source_profile.importer_type == ImporterType::kFirefox &&
-      os::IsLockLinkHeld(source_profile.source_path / "lock")) {
+      IsFirefoxProfileLocked(source_profile.source_path)) {
     is_source_readable_ = false;
     writer_->ShowImportLockDialog(
         lifetime_.Guard([this](bool is_continue) { OnImportLockDialogEnd(is_continue); }));

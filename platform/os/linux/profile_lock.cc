@@ -1,15 +1,18 @@
 #include "platform/os/profile_lock.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <string>
 
+#include "platform/base/files.h"
 #include "platform/base/strings.h"
 
 namespace os {
@@ -54,6 +57,16 @@ bool IsLockLinkHeld(const std::filesystem::path& link) {
   const auto pid = base::ParseInteger<pid_t>(text.substr(separator + 2));
   if (!pid || *pid <= 0 || !IsThisHost(std::string(text.substr(0, separator)))) return true;
   return kill(*pid, 0) == 0 || errno == EPERM;
+}
+
+bool IsFileLockHeld(const std::filesystem::path& file) {
+  const base::ScopedFd fd(open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  struct stat status;
+  if (!fd || fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return fcntl(fd.get(), F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
 }  // namespace os
