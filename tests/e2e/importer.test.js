@@ -119,6 +119,29 @@ function makeFirefoxProfile(home, { today }) {
        host TEXT, path TEXT, expiry INTEGER, lastAccessed INTEGER, creationTime INTEGER, isSecure INTEGER, isHttpOnly INTEGER);
      INSERT INTO moz_cookies (${columns}) VALUES ${rows};`,
   );
+  makeFirefoxPlaces(folder, { today });
+  // Today's seal their logins with AES in "logins.json", the oldest with 3DES in "signons.sqlite".
+  execFileSync('certutil', ['-N', '-d', `${today ? 'sql' : 'dbm'}:${folder}`, '--empty-password']);
+  const seal = (...texts) =>
+    execFileSync(path.join(buildFolder, 'tests/firefox_seal'), [...(today ? ['--aes'] : []), folder, ...texts], { encoding: 'utf8' }).trim().split('\n');
+  const [user, password] = seal('fiona', 'pw-firefox');
+  if (today) {
+    const login = { id: 1, hostname: 'https://firefox.test', httpRealm: null, formSubmitURL: 'https://firefox.test/login', usernameField: 'user', passwordField: 'pass' };
+    fs.writeFileSync(path.join(folder, 'logins.json'), JSON.stringify({ nextId: 2, logins: [{ ...login, encryptedUsername: user, encryptedPassword: password, encType: 1, timesUsed: 1 }], version: 3 }));
+  } else {
+    sqlite(
+      path.join(folder, 'signons.sqlite'),
+      `CREATE TABLE moz_logins (id INTEGER PRIMARY KEY, hostname TEXT NOT NULL, httpRealm TEXT, formSubmitURL TEXT, usernameField TEXT NOT NULL,
+         passwordField TEXT NOT NULL, encryptedUsername TEXT NOT NULL, encryptedPassword TEXT NOT NULL, guid TEXT, encType INTEGER);
+       INSERT INTO moz_logins (hostname, formSubmitURL, usernameField, passwordField, encryptedUsername, encryptedPassword, encType)
+         VALUES ('https://firefox.test', 'https://firefox.test/login', 'user', 'pass', ${quote(user)}, ${quote(password)}, 1);`,
+    );
+  }
+  sqlite(
+    path.join(folder, 'formhistory.sqlite'),
+    `CREATE TABLE moz_formhistory (id INTEGER PRIMARY KEY, fieldname TEXT NOT NULL, value TEXT NOT NULL, timesUsed INTEGER, firstUsed INTEGER, lastUsed INTEGER, guid TEXT);
+     INSERT INTO moz_formhistory (fieldname, value, timesUsed, firstUsed, lastUsed) VALUES ('email', 'ann@a.test', 4, 1000000, 2000000), ('email', '', 1, 0, 0);`,
+  );
   sqlite(
     path.join(folder, 'permissions.sqlite'),
     `CREATE TABLE moz_perms (id INTEGER PRIMARY KEY, origin TEXT, type TEXT, permission INTEGER, expireType INTEGER, expireTime INTEGER, modificationTime INTEGER);
@@ -127,6 +150,28 @@ function makeFirefoxProfile(home, { today }) {
        ('https://for-a-while.test', 'login-saving', 2, 1);`,
   );
   return folder;
+}
+
+// The toolbar "B" holds the folder "F" with a link, as in the Chromium-family profile; the visited
+// page is the link. Today's schema has the bookmarks' roots by their GUIDs, the older one a table.
+function makeFirefoxPlaces(folder, { today }) {
+  const roots = today
+    ? "UPDATE moz_bookmarks SET guid = CASE id WHEN 1 THEN 'root________' WHEN 2 THEN 'menu________' WHEN 3 THEN 'toolbar_____' WHEN 4 THEN 'tags________' WHEN 5 THEN 'unfiled_____' ELSE 'item' || id END;"
+    : "CREATE TABLE moz_bookmarks_roots (root_name VARCHAR(16) UNIQUE, folder_id INTEGER); INSERT INTO moz_bookmarks_roots VALUES ('places', 1), ('menu', 2), ('toolbar', 3), ('tags', 4), ('unfiled', 5);";
+  sqlite(
+    path.join(folder, 'places.sqlite'),
+    `CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR, rev_host LONGVARCHAR, visit_count INTEGER DEFAULT 0,
+       hidden INTEGER DEFAULT 0 NOT NULL, typed INTEGER DEFAULT 0 NOT NULL, favicon_id INTEGER, frecency INTEGER DEFAULT -1, last_visit_date INTEGER);
+     CREATE TABLE moz_historyvisits (id INTEGER PRIMARY KEY, from_visit INTEGER, place_id INTEGER, visit_date INTEGER, visit_type INTEGER, session INTEGER);
+     CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER DEFAULT NULL, parent INTEGER, position INTEGER, title LONGVARCHAR,
+       keyword_id INTEGER, folder_type TEXT, dateAdded INTEGER, lastModified INTEGER${today ? ', guid TEXT' : ''});
+     INSERT INTO moz_places (id, url, title, visit_count, last_visit_date) VALUES (10, 'http://link.test/', 'Link', 2, 1700000000000000);
+     INSERT INTO moz_historyvisits (place_id, visit_date) VALUES (10, 1700000000000000);
+     INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, dateAdded) VALUES (1, 2, NULL, 0, 0, '', 0), (2, 2, NULL, 1, 0, 'menu', 0),
+       (3, 2, NULL, 1, 1, 'B', 0), (4, 2, NULL, 1, 2, 'tags', 0), (5, 2, NULL, 1, 3, 'unfiled', 0), (6, 2, NULL, 3, 0, 'F', 1700000000000000),
+       (7, 1, 10, 6, 0, 'link', 1700000000000000);
+     ${roots}`,
+  );
 }
 
 // Every file below the folders, by its name, with a hash of what it holds.
@@ -250,14 +295,12 @@ test('Chromium-family and Firefox profiles of today, with the keyring, import wh
     assert.deepStrictEqual([link.in_toolbar, link.is_folder, link.title, link.path, link.url], [false, false, 'link', ['B', 'F'], 'http://link.test/']);
     assert.equal(link.creation_time, 1700000000);
   }
-  assert.equal(firefox.end, 'import-success');
-  assert.deepStrictEqual(summarise(firefox.events), [['add-cookies', COOKIE_COUNT + 1]]);
-  assert.equal(checkCookies(firefox.events[0][1], COOKIE_COUNT + 1), true);
+  checkFirefox(firefox);
 
   // "v10" and "v11" both open; the sites never to save arrive as such, Firefox's too.
   assert.deepStrictEqual(
     logins.map(({ signon_realm, username, password }) => [signon_realm, username, password]).sort(),
-    [['https://v10.test/', 'ann', 'pw-v10'], ['https://v11.test/', 'ann', 'pw-v11']],
+    [['https://firefox.test/', 'fiona', 'pw-firefox'], ['https://v10.test/', 'ann', 'pw-v10'], ['https://v11.test/', 'ann', 'pw-v11']],
   );
   assert.deepStrictEqual(blacklisted.map(({ signon_realm, blacklisted_by_user }) => [signon_realm, blacklisted_by_user]).sort(), [
     ['https://never-firefox.test/', true],
@@ -267,13 +310,32 @@ test('Chromium-family and Firefox profiles of today, with the keyring, import wh
   assert.deepStrictEqual(snapshot(...sourceFolders), before);
 });
 
-test('an older Firefox profile imports its cookies with their base domain', async () => {
+// Items in the order that Firefox's are read; cookies come last, and keep every flag.
+function checkFirefox({ end, events }) {
+  assert.equal(end, 'import-success');
+  assert.deepStrictEqual(summarise(events), [
+    ['add-history-page', 1, 3],
+    ['add-bookmarks', 2, 'Imported from Firefox'],
+    ['add-autofill-form-data-entries', 1],
+    ['add-cookies', COOKIE_COUNT + 1],
+  ]);
+  assert.deepStrictEqual(events[0][1], [{ title: 'Link', url: 'http://link.test/', visit_count: 2, last_visit: 1700000000 }]);
+  const [folder, link] = events[1][1];
+  assert.deepStrictEqual([folder.in_toolbar, folder.is_folder, folder.title, folder.path], [true, true, 'F', ['B']]);
+  assert.deepStrictEqual([link.in_toolbar, link.title, link.path, link.url], [false, 'link', ['B', 'F'], 'http://link.test/']);
+  assert.deepStrictEqual(events[2][1], [{ name: 'email', value: 'ann@a.test' }]);
+  assert.equal(checkCookies(events[3][1], COOKIE_COUNT + 1), true);
+}
+
+test('an older Firefox profile imports its cookies with their base domain, and its oldest logins', async () => {
   const home = scratch();
   makeFirefoxProfile(home, { today: false });
-  const { imports } = await importEverything.run({ home });
+  const before = snapshot(path.join(home, '.mozilla'));
+  const { imports, logins } = await importEverything.run({ home });
   assert.equal(imports.length, 1);
-  assert.equal(imports[0].end, 'import-success');
-  assert.equal(checkCookies(imports[0].events[0][1], COOKIE_COUNT + 1), true);
+  checkFirefox(imports[0]);
+  assert.deepStrictEqual(logins.map(({ signon_realm, username, password }) => [signon_realm, username, password]), [['https://firefox.test/', 'fiona', 'pw-firefox']]);
+  assert.deepStrictEqual(snapshot(path.join(home, '.mozilla')), before);
 });
 
 // --- Locks, bookmarks files and damage ---
@@ -504,4 +566,20 @@ appTest('only the latest detection answers, and a new import detaches the one be
   await collect(importer, () => importer.importHTML(null));
   await collect(importer, () => importer.importHTML('/nowhere/third.html'));
   assert.equal(ends, 2);
+});
+
+test('a Firefox profile with damaged places and logins gives the rest', async () => {
+  const home = scratch();
+  const folder = makeFirefoxProfile(home, { today: true });
+  fs.truncateSync(path.join(folder, 'places.sqlite'), 1024);
+  fs.writeFileSync(path.join(folder, 'logins.json'), '{"logins": [');
+  const { imports, logins, blacklisted } = await importEverything.run({ home });
+  assert.equal(imports[0].end, 'import-success');
+  assert.deepStrictEqual(summarise(imports[0].events), [
+    ['add-autofill-form-data-entries', 1],
+    ['add-cookies', COOKIE_COUNT + 1],
+  ]);
+  // The sites never to save are read still, though their item does not count as imported.
+  assert.deepStrictEqual(logins, []);
+  assert.deepStrictEqual(blacklisted.map(({ signon_realm }) => signon_realm), ['https://never-firefox.test/']);
 });
