@@ -36,9 +36,9 @@ const SecretSchema kSchema = {"org.halvek.SafeStorage",
                               nullptr,
                               nullptr};
 
-// How those browsers file their secret; any item with the attribute will do.
+// Those browsers file their secret under schemas of their own: any item with the attribute will do.
 const SecretSchema kBrowserSchema = {
-    "chrome_libsecret_os_crypt_password_v2",
+    "org.halvek.BrowserSecret",
     SECRET_SCHEMA_DONT_MATCH_NAME,
     {{"application", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
     0,
