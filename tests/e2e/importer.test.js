@@ -583,3 +583,18 @@ test('a Firefox profile with damaged places and logins gives the rest', async ()
   assert.deepStrictEqual(logins, []);
   assert.deepStrictEqual(blacklisted.map(({ signon_realm }) => signon_realm), ['https://never-firefox.test/']);
 });
+
+test('a bookmarks tree deeper than is read comes as deep as it is read', async () => {
+  const home = scratch();
+  const profile = path.join(home, '.config/chromium/Default');
+  fs.mkdirSync(profile, { recursive: true });
+  let folder = { type: 'url', name: 'bottom', url: 'http://bottom.test/' };
+  for (let i = 0; i < 150; i++) folder = { type: 'folder', name: `F${i}`, children: [folder] };
+  fs.writeFileSync(path.join(profile, 'Bookmarks'), JSON.stringify({ roots: { bookmark_bar: { name: 'B', children: [folder] } } }));
+  const { imports } = await importEverything.run({ home });
+  assert.equal(imports[0].end, 'import-success');
+  const [[name, bookmarks]] = imports[0].events;
+  assert.equal(name, 'add-bookmarks');
+  assert.ok(bookmarks.length > 100, bookmarks.length);
+  assert.ok(Math.max(...bookmarks.map(({ path }) => path.length)) > 100);
+});

@@ -199,6 +199,16 @@ TEST(ProfileImportTest, RejectsMissingFieldsAndRangesWithTheirTexts) {
     EXPECT_EQ(decoded.validator, "ProfileImportObserver RequestValidator");
   }
 
+  // Bookmarks as deep as the readers go come through; a path beyond any is refused.
+  for (const auto& [depth, decodes] : {std::pair(101, true), std::pair(1001, false)}) {
+    ImportedBookmark deep{.path = std::vector<std::string>(depth, "F")};
+    EXPECT_EQ(!!DecodeProfileImportObserverMessage(
+                    PayloadOf(Encode(OnBookmarksImportGroup{{std::move(deep)}})))
+                    .message,
+              decodes)
+        << depth;
+  }
+
   // Groups hold at most a hundred.
   std::vector<ImportedCookie> cookies(kMaxGroupSize + 1, Cookie(0));
   EXPECT_FALSE(

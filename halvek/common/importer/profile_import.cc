@@ -10,9 +10,10 @@ namespace {
 
 constexpr char kImportValidator[] = "ProfileImport RequestValidator";
 constexpr char kObserverValidator[] = "ProfileImportObserver RequestValidator";
-// Lists that do not come in groups, and the folders above a bookmark.
+// Lists that do not come in groups, and the folders above a bookmark, well beyond the hundred or
+// so that the readers go down.
 constexpr size_t kMaxListSize = 10000;
-constexpr size_t kMaxPathDepth = 100;
+constexpr size_t kMaxPathDepth = 1000;
 constexpr int32_t kFirstSourceType = -1;
 constexpr int32_t kLastSourceType = 6;
 // The only endpoint that a start message can name: the other end of this connection.
