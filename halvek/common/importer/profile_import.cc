@@ -14,6 +14,8 @@ constexpr char kObserverValidator[] = "ProfileImportObserver RequestValidator";
 // so that the readers go down.
 constexpr size_t kMaxListSize = 10000;
 constexpr size_t kMaxPathDepth = 1000;
+// The pages of one icon: a site's may serve every bookmark there is.
+constexpr size_t kMaxIconPages = 1'000'000;
 constexpr int32_t kFirstSourceType = -1;
 constexpr int32_t kLastSourceType = 6;
 // The only endpoint that a start message can name: the other end of this connection.
@@ -286,7 +288,7 @@ bool Parse(base::PickleIterator& fields, ImportedBookmark& bookmark) {
 bool Parse(base::PickleIterator& fields, ImportedFavicon& favicon) {
   uint32_t count = 0;
   if (!Get(ReadUrl(fields), favicon.favicon_url) || !Get(fields.ReadBytes(), favicon.png_data) ||
-      !Get(fields.ReadUInt32(), count) || count > kMaxListSize) {
+      !Get(fields.ReadUInt32(), count) || count > kMaxIconPages) {
     return false;
   }
   for (uint32_t i = 0; i < count; ++i) {
