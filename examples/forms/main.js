@@ -1,12 +1,13 @@
 'use strict';
 
 // A shop on loopback, whose logins and addresses the application remembers: it draws its own bar
-// to ask before it saves a password, and its own popup for the stored addresses.
+// to ask before it saves a password, and its own popup for the stored addresses. "Import from…"
+// brings the logins and cookies of another browser on this machine.
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const { pathToFileURL } = require('url');
-const { app, BrowserWindow, ipc, session } = require('lumeth');
+const { app, BrowserWindow, importer, ipc, Menu, session } = require('lumeth');
 
 const privileged = (file) => `chrome://halvek${pathToFileURL(path.join(__dirname, file)).pathname}`;
 const BAR_HEIGHT = 40;
@@ -29,6 +30,67 @@ function overlay(owner, file, size) {
   const window = new BrowserWindow({ ...size, frame: false, show: false, parent: owner, skipTaskbar: true });
   window.loadURL(privileged(file));
   return window;
+}
+
+// A menu whose items run what they were given.
+class ActionMenu extends Menu {
+  get delegate() {
+    return {
+      isCommandIdEnabled: () => true,
+      isCommandIdVisible: () => true,
+      executeCommand: (flags, id) => this.actions.get(id)?.(),
+    };
+  }
+
+  add(label, action) {
+    this.actions ??= new Map();
+    const id = this.actions.size + 1;
+    this.actions.set(id, action);
+    this.insertItem(this.getItemCount(), id, label);
+  }
+}
+
+// "http://*.a.test" is how the importer names a cookie of a domain; a cookie is set on a URL.
+function cookieDetails({ url, name, value, domain, path, expiry_date: expiry, secure, httponly }) {
+  const host = new URL(url.replace('://*', '://').replace('://.', '://')).host;
+  const details = { url: `${secure ? 'https' : 'http'}://${host}${path}`, name, value, path, secure, httpOnly: httponly };
+  if (domain.startsWith('.') && url.includes('://*')) details.domain = domain;
+  if (expiry) details.expirationDate = expiry;
+  return details;
+}
+
+// An "Import from…" menu of the browsers found on this machine, which takes their logins and cookies.
+function importMenu(window, tell) {
+  // Held, so that the menus live as long as the window shows them.
+  let menus = [];
+  const build = (sources) => {
+    const from = new ActionMenu();
+    for (const source of sources.filter(({ passwords, cookies }) => passwords || cookies)) {
+      from.add(source.name, () => importer.importData({ index: String(source.index), passwords: true, cookies: true }));
+    }
+    if (from.getItemCount() === 0) from.add('No other browser found', () => {});
+    const file = new ActionMenu();
+    file.insertSubMenu(0, 100, '&Import from…', from);
+    const bar = new Menu();
+    bar.insertSubMenu(0, 101, '&File', file);
+    window.setMenu(bar);
+    menus = [bar, file, from];
+  };
+  let cookies = 0;
+  importer.on('update-supported-browsers', (event, sources) => build(sources));
+  importer.on('add-cookies', (event, list) => {
+    cookies += list.length;
+    const { cookies: jar } = session.fromPartition('');
+    for (const cookie of list) jar.set(cookieDetails(cookie), () => {});
+  });
+  importer.on('import-success', () => {
+    tell(`Imported the logins${cookies ? ` and ${cookies} cookies` : ''}.`);
+    cookies = 0;
+  });
+  importer.on('import-dismiss', () => tell('Nothing could be imported.'));
+  app.on('show-warning-dialog', () => tell('Close Firefox first, then import again.'));
+  build([]);
+  importer.initialize();
 }
 
 app.on('ready', async () => {
@@ -54,6 +116,12 @@ app.on('ready', async () => {
     bar.showInactive();
   };
   contents.on('save-password', ask('save'));
+  importMenu(window, (text) => {
+    prompt = null;
+    bar.webContents.send('notice', text);
+    place(bar, 0, 0, window.getContentBounds().width, BAR_HEIGHT);
+    bar.showInactive();
+  });
   contents.on('update-password', ask('update'));
   ipc.on('answer', (event, answer) => {
     if (answer === 'yes') prompt === 'update' ? contents.updatePassword() : contents.savePassword();
