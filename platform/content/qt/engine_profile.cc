@@ -13,6 +13,7 @@
 #include "platform/content/qt/engine_settings.h"
 #include "platform/content/qt/network/proxy_settings_file.h"
 #include "platform/content/qt/page/engine_page.h"
+#include "platform/content/qt/storage/engine_storage_partition.h"
 #include "platform/net/url_request_context.h"
 
 namespace content {
@@ -31,6 +32,8 @@ std::unique_ptr<QWebEngineProfile> CreateQtProfile(const BrowserContext& context
   auto profile = std::make_unique<QWebEngineProfile>("Default");
   profile->setPersistentStoragePath(QString::fromStdString(path));
   profile->setCachePath(QString::fromStdString(path));
+  // The engine would write cookie values in clear; the storage partition keeps them instead.
+  profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
   return profile;
 }
 
@@ -53,7 +56,19 @@ EngineProfile::EngineProfile(BrowserContext& context)
   AllProfiles().insert(this);
   if (!context.UsesHttpCache()) {
     qt_profile_->setHttpCacheType(QWebEngineProfile::NoCache);
-    Settle();
+    // Qt clears the disk cache of a profile that it is told to keep none, and when that is done
+    // it starts the profile's network over, which strands the requests under way: a page's first
+    // load would never end. The engine's own clearing comes after Qt's, so its answer means the
+    // end of that.
+    SettleWith([](DevToolsSession& session, base::Task done) {
+      session.Send("Network.clearBrowserCache", {}, [done](const auto&) { done(); });
+    });
+  }
+  if (!context.IsOffTheRecord()) {
+    auto& partition = SetUserData(std::make_unique<EngineStoragePartition>(*this));
+    SettleWith([&partition](DevToolsSession& session, base::Task done) {
+      partition.RestoreCookies(session, std::move(done));
+    });
   }
 }
 
@@ -72,12 +87,17 @@ void EngineProfile::Send(std::string_view method, base::Value params,
   });
 }
 
-// Qt clears the disk cache of a profile that it is told to keep none, and when that is done it
-// starts the profile's network over, which strands the requests under way: a page's first load
-// would never end. The engine's own clearing comes after Qt's, so its answer means the end of that.
-void EngineProfile::Settle() {
-  unsettled_.emplace();
-  session().Send("Network.clearBrowserCache", {}, lifetime_.Guard([this](const auto&) {
+void EngineProfile::SettleWith(SettlingStep step) {
+  if (!unsettled_) unsettled_.emplace();
+  settling_steps_.push_back(std::move(step));
+  if (settling_steps_.size() == 1) RunSettlingStep();
+}
+
+void EngineProfile::RunSettlingStep() {
+  const SettlingStep step = settling_steps_.front();
+  step(session(), lifetime_.Guard([this] {
+    settling_steps_.pop_front();
+    if (!settling_steps_.empty()) return RunSettlingStep();
     const std::vector<base::Task> waiting = std::move(*unsettled_);
     unsettled_.reset();
     for (const base::Task& task : waiting) task();

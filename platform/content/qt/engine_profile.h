@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWebEngineProfile>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,6 +43,10 @@ class EngineProfile : public base::SupportsUserData {
 
   // Runs `task` once the profile's network is there to stay, at once or later.
   void WhenSettled(base::Task task);
+  // Holds pages and commands back until `step` has run `done`. Steps run one after another, on the
+  // hidden page's session.
+  using SettlingStep = std::function<void(DevToolsSession& session, base::Task done)>;
+  void SettleWith(SettlingStep step);
 
   // Empty, or what is no list of languages, stands for the system's.
   void SetAcceptLanguages(const std::string& languages);
@@ -60,7 +65,7 @@ class EngineProfile : public base::SupportsUserData {
 
  private:
   DevToolsSession& session();
-  void Settle();
+  void RunSettlingStep();
   EnginePage& AddPage(std::unique_ptr<EnginePage> page);
 
   BrowserContext& context_;
@@ -71,6 +76,7 @@ class EngineProfile : public base::SupportsUserData {
   std::map<EnginePage*, std::unique_ptr<EnginePage>> pages_;
   // Those that wait for the network to settle.
   std::optional<std::vector<base::Task>> unsettled_;
+  std::deque<SettlingStep> settling_steps_;
   bool is_session_wanted_ = false;
   bool has_had_pages_ = false;
   base::Lifetime lifetime_;

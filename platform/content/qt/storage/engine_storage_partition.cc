@@ -55,7 +55,15 @@ StoragePartition& StoragePartition::Get(BrowserContext& context) {
 }
 
 EngineStoragePartition::EngineStoragePartition(EngineProfile& profile)
-    : profile_(profile), queue_([&profile] { profile.CloseSession(); }) {}
+    : profile_(profile), queue_([&profile] { profile.CloseSession(); }) {
+  if (!profile.context().IsOffTheRecord())
+    cookie_mirror_ = std::make_unique<CookieMirror>(profile, queue_);
+}
+
+void EngineStoragePartition::RestoreCookies(DevToolsSession& session, base::Task done) {
+  if (!cookie_mirror_) return done();
+  cookie_mirror_->Restore(session, std::move(done));
+}
 
 void EngineStoragePartition::ClearData(const std::set<StorageType>& types, const GURL& origin,
                                        std::function<void()> done) {
@@ -71,12 +79,12 @@ void EngineStoragePartition::ClearData(const std::set<StorageType>& types, const
 }
 
 void EngineStoragePartition::Flush(std::function<void()> done) {
-  // There is no command for this, but the engine writes out its cookies after any deletion.
-  ClearData({StorageType::kCookies}, GURL("http://nowhere.invalid/"), std::move(done));
+  if (!cookie_mirror_) return base::UiThread().PostTask(std::move(done));
+  cookie_mirror_->Save(std::move(done));
 }
 
 // A cookie that a page has just set reaches the engine's store ahead of any later command, but
-// waits there to be written, and would be lost if the process ended first.
+// waits to be written, and would be lost if the process ended first.
 void StoragePartition::FlushAll(std::function<void()> done) {
   constexpr std::chrono::seconds kMaxFlushTime(1);
   struct Flush {
@@ -88,7 +96,9 @@ void StoragePartition::FlushAll(std::function<void()> done) {
   };
   const auto flush = std::make_shared<Flush>(std::move(done));
   for (EngineProfile* profile : EngineProfile::All()) {
-    if (!profile->has_had_pages() || profile->context().IsOffTheRecord()) continue;
+    if (profile->context().IsOffTheRecord()) continue;
+    auto* partition = profile->GetUserData<EngineStoragePartition>();
+    if (!profile->has_had_pages() && !(partition && partition->has_unsaved_cookies())) continue;
     ++flush->left;
     Get(profile->context()).Flush([flush] {
       if (--flush->left == 0) flush->Finish();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/content/qt/devtools/devtools_session.h"
+#include "platform/content/qt/storage/cookie_mirror.h"
 #include "platform/content/qt/storage/engine_cookie_store.h"
 #include "platform/content/qt/storage/operation_queue.h"
 #include "platform/content/storage_partition.h"
@@ -13,6 +14,12 @@ class EngineStoragePartition : public StoragePartition {
   static constexpr std::string_view kUserDataKey = "EngineStoragePartition";
 
   explicit EngineStoragePartition(EngineProfile& profile);
+
+  // Puts back the lasting cookies of a profile on disk, before its first page.
+  void RestoreCookies(DevToolsSession& session, base::Task done);
+  bool has_unsaved_cookies() const {
+    return cookie_mirror_ && cookie_mirror_->has_unsaved_changes();
+  }
 
   // StoragePartition:
   net::CookieStore& GetCookieStore() override { return cookie_store_; }
@@ -29,6 +36,8 @@ class EngineStoragePartition : public StoragePartition {
   EngineProfile& profile_;
   OperationQueue queue_;
   EngineCookieStore cookie_store_{profile_, queue_};
+  // None for a profile in memory.
+  std::unique_ptr<CookieMirror> cookie_mirror_;
 };
 
 }  // namespace content
