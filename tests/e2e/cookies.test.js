@@ -1,8 +1,12 @@
 'use strict';
 
 const assert = require('assert');
+const { once } = require('events');
+const fs = require('fs');
+const path = require('path');
 const { promisify } = require('util');
 const { appTest, defineTask, scratch, test } = require('./support/harness');
+const { command, load, serve } = require('./support/pages');
 
 function cookiesOf(session, partition) {
   const { cookies } = session.fromPartition(partition);
@@ -89,4 +93,105 @@ test('only a cookie with an expiry in a session on disk survives a restart', asy
   const home = scratch();
   await setsCookies.run({ home });
   assert.deepEqual(await listsCookies.run({ home }), ['lasting', '', '', '']);
+});
+
+// Every way that a page or the application sets a cookie, each value unlike any other text.
+const SECRET = 'c00k1e';
+const HEADERS = [
+  `header=${SECRET}1; Max-Age=3600`,
+  `http=${SECRET}2; Max-Age=3600; HttpOnly`,
+  `strict=${SECRET}3; Max-Age=3600; SameSite=Strict; Priority=High`,
+  `wide=${SECRET}4; Max-Age=3600; Domain=a.localhost; Path=/x`,
+  `passing=${SECRET}5`,
+];
+// The page says the values in pieces, for the cache keeps it.
+const PAGE = `<script>const secret = '${SECRET.slice(0, 3)}' + '${SECRET.slice(3)}';
+  document.cookie = 'script=' + secret + '6; max-age=3600';
+  document.cookie = 'fleeting=' + secret + '7';</script>`;
+const LASTING = 'api header http script strict wide';
+
+function cookieRoutes() {
+  const seen = [];
+  const routes = {
+    '/set': (request, response) => {
+      response.writeHead(200, { 'Set-Cookie': HEADERS, 'Content-Type': 'text/html' });
+      response.end(PAGE);
+    },
+    '/x/seen': (request, response) => response.end(`${seen.push(request.headers.cookie ?? '')}`),
+  };
+  return { routes, seen };
+}
+
+const setsEveryKind = defineTask(async (lumeth, ending) => {
+  const url = (await serve(cookieRoutes().routes)).replace('127.0.0.1', 'a.localhost');
+  const page = lumeth.webContents.create({ partition: '' });
+  await load(page, `${url}/set`);
+  const { set, names } = cookiesOf(lumeth.session, '');
+  const expirationDate = Date.now() / 1000 + 3600;
+  await set({ url, name: 'api', value: `${SECRET}8`, httpOnly: true, expirationDate });
+  await set({ url, name: 'gone', value: `${SECRET}9` });
+  const all = await names();
+  if (ending === 'kill') {
+    lumeth.session.fromPartition('').flushStorageData();
+    await names();
+    console.log('flushed');
+    return new Promise(() => {});
+  }
+  return all;
+});
+
+// Answers the Cookie header of the first request and what the engine holds.
+const seesCookies = defineTask(async (lumeth) => {
+  const { routes, seen } = cookieRoutes();
+  const url = (await serve(routes)).replace('127.0.0.1', 'a.localhost');
+  const page = lumeth.webContents.create({ partition: '' });
+  await load(page, `${url}/x/seen`);
+  const { cookies } = await command(page, 'Network.getAllCookies');
+  const held = cookies.map(({ name, domain, path, httpOnly, sameSite, priority, session }) => ({
+    ...{ name, domain, path, httpOnly, sameSite, priority, session },
+  }));
+  return { header: seen[0], held: held.sort((a, b) => a.name.localeCompare(b.name)) };
+});
+
+const filesUnder = (folder) =>
+  fs.readdirSync(folder, { recursive: true, withFileTypes: true }).filter((entry) => entry.isFile());
+
+function assertNoValueInClear(home) {
+  for (const entry of filesUnder(home)) {
+    const file = path.join(entry.path, entry.name);
+    assert.ok(!fs.readFileSync(file).includes(SECRET), `${file} holds a cookie value`);
+  }
+}
+
+const sorted = (header) => header.split('; ').sort().join('; ');
+const expectedHeld = [
+  { name: 'api', domain: 'a.localhost', path: '/', httpOnly: true, priority: 'Medium' },
+  { name: 'header', domain: 'a.localhost', path: '/', httpOnly: false, priority: 'Medium' },
+  { name: 'http', domain: 'a.localhost', path: '/', httpOnly: true, priority: 'Medium' },
+  { name: 'script', domain: 'a.localhost', path: '/', httpOnly: false, priority: 'Medium' },
+  ...[{ name: 'strict', domain: 'a.localhost', path: '/', httpOnly: false, sameSite: 'Strict' }],
+  { name: 'wide', domain: '.a.localhost', path: '/x', httpOnly: false, priority: 'Medium' },
+].map((cookie) => ({ priority: 'High', ...cookie, session: false }));
+
+test('lasting cookies are sealed on disk and come back whole; session cookies do not', async () => {
+  const home = scratch();
+  const all = await setsEveryKind.run({ home });
+  assert.equal(all, `${LASTING} fleeting gone passing`.split(' ').sort().join(' '));
+  assertNoValueInClear(home);
+  const { header, held } = await seesCookies.run({ home });
+  const values = { api: 8, header: 1, http: 2, script: 6, strict: 3, wide: 4 };
+  const expected = LASTING.split(' ').map((name) => `${name}=${SECRET}${values[name]}`);
+  assert.equal(sorted(header), expected.sort().join('; '));
+  assert.deepStrictEqual(held, expectedHeld);
+  assertNoValueInClear(home);
+});
+
+test('cookies flushed before a kill survive it', async () => {
+  const home = scratch();
+  const child = await setsEveryKind.start({ home, input: 'kill' });
+  while (!child.output.stdout.includes('flushed')) await once(child.stdout, 'data');
+  child.kill('SIGKILL');
+  await child.finished;
+  const { held } = await seesCookies.run({ home });
+  assert.deepStrictEqual(held, expectedHeld);
 });

@@ -60,14 +60,16 @@ EngineProfile::EngineProfile(BrowserContext& context)
     // it starts the profile's network over, which strands the requests under way: a page's first
     // load would never end. The engine's own clearing comes after Qt's, so its answer means the
     // end of that.
-    SettleWith([](DevToolsSession& session, base::Task done) {
-      session.Send("Network.clearBrowserCache", {}, [done](const auto&) { done(); });
+    SettleWith([this](base::Task done) {
+      session().Send("Network.clearBrowserCache", {}, [done](const auto&) { done(); });
     });
   }
   if (!context.IsOffTheRecord()) {
     auto& partition = SetUserData(std::make_unique<EngineStoragePartition>(*this));
-    SettleWith([&partition](DevToolsSession& session, base::Task done) {
-      partition.RestoreCookies(session, std::move(done));
+    // The hidden page is made only when there is something to restore: one that went before
+    // the engine announced it would take the place of the next page's target.
+    SettleWith([this, &partition](base::Task done) {
+      partition.RestoreCookies([this]() -> DevToolsSession& { return session(); }, std::move(done));
     });
   }
 }
@@ -95,7 +97,7 @@ void EngineProfile::SettleWith(SettlingStep step) {
 
 void EngineProfile::RunSettlingStep() {
   const SettlingStep step = settling_steps_.front();
-  step(session(), lifetime_.Guard([this] {
+  step(lifetime_.Guard([this] {
     settling_steps_.pop_front();
     if (!settling_steps_.empty()) return RunSettlingStep();
     const std::vector<base::Task> waiting = std::move(*unsettled_);

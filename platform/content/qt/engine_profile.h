@@ -43,10 +43,6 @@ class EngineProfile : public base::SupportsUserData {
 
   // Runs `task` once the profile's network is there to stay, at once or later.
   void WhenSettled(base::Task task);
-  // Holds pages and commands back until `step` has run `done`. Steps run one after another, on the
-  // hidden page's session.
-  using SettlingStep = std::function<void(DevToolsSession& session, base::Task done)>;
-  void SettleWith(SettlingStep step);
 
   // Empty, or what is no list of languages, stands for the system's.
   void SetAcceptLanguages(const std::string& languages);
@@ -65,6 +61,9 @@ class EngineProfile : public base::SupportsUserData {
 
  private:
   DevToolsSession& session();
+  // Holds pages and commands back until `step` has run `done`. Steps run one after another.
+  using SettlingStep = std::function<void(base::Task done)>;
+  void SettleWith(SettlingStep step);
   void RunSettlingStep();
   EnginePage& AddPage(std::unique_ptr<EnginePage> page);
 

@@ -158,7 +158,7 @@ CookieMirror::~CookieMirror() {
   base::FileThread().PostTask([file = std::move(file_)] {});
 }
 
-void CookieMirror::Restore(DevToolsSession& session, base::Task done) {
+void CookieMirror::Restore(std::function<DevToolsSession&()> session, base::Task done) {
   base::PostTaskAndReply(
       base::FileThread(),
       [file = file_] {
@@ -170,8 +170,9 @@ void CookieMirror::Restore(DevToolsSession& session, base::Task done) {
         }
         return std::make_shared<const base::ListValue>(std::move(cookies));
       },
-      lifetime_.Guard([&session, done](std::shared_ptr<const base::ListValue> cookies) {
-        SetCookies(session, std::move(cookies), 0, done);
+      lifetime_.Guard([session, done](std::shared_ptr<const base::ListValue> cookies) {
+        if (cookies->empty()) return done();
+        SetCookies(session(), std::move(cookies), 0, done);
       }));
 }
 

@@ -22,8 +22,8 @@ class CookieMirror {
   CookieMirror(EngineProfile& profile, OperationQueue& queue);
   ~CookieMirror();
 
-  // Restores the file's cookies on `session` before anything else may use the network.
-  void Restore(DevToolsSession& session, base::Task done);
+  // Restores the file's cookies through `session` before anything else may use the network.
+  void Restore(std::function<DevToolsSession&()> session, base::Task done);
   // Writes what the engine now holds, then runs `done`.
   void Save(base::Task done);
 

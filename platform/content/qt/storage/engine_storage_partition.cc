@@ -60,9 +60,10 @@ EngineStoragePartition::EngineStoragePartition(EngineProfile& profile)
     cookie_mirror_ = std::make_unique<CookieMirror>(profile, queue_);
 }
 
-void EngineStoragePartition::RestoreCookies(DevToolsSession& session, base::Task done) {
+void EngineStoragePartition::RestoreCookies(std::function<DevToolsSession&()> session,
+                                            base::Task done) {
   if (!cookie_mirror_) return done();
-  cookie_mirror_->Restore(session, std::move(done));
+  cookie_mirror_->Restore(std::move(session), std::move(done));
 }
 
 void EngineStoragePartition::ClearData(const std::set<StorageType>& types, const GURL& origin,

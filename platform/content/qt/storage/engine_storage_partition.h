@@ -16,7 +16,7 @@ class EngineStoragePartition : public StoragePartition {
   explicit EngineStoragePartition(EngineProfile& profile);
 
   // Puts back the lasting cookies of a profile on disk, before its first page.
-  void RestoreCookies(DevToolsSession& session, base::Task done);
+  void RestoreCookies(std::function<DevToolsSession&()> session, base::Task done);
   bool has_unsaved_cookies() const {
     return cookie_mirror_ && cookie_mirror_->has_unsaved_changes();
   }
