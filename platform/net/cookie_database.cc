@@ -229,7 +229,9 @@ void TakeOver(const std::filesystem::path& path, std::unique_ptr<sql::Database> 
 std::unique_ptr<CookieDatabase> CookieDatabase::Open(const std::filesystem::path& path, Seal seal,
                                                      Unseal unseal) {
   std::error_code error;
-  if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+  const auto status = std::filesystem::symlink_status(path, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return nullptr;
+  if (std::filesystem::exists(status)) {
     auto existing = OpenExisting(path);
     if (!existing) {
       LOG(ERROR) << path << " holds no cookies that can be read; it is set aside";
