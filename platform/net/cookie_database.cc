@@ -90,10 +90,12 @@ Enum EnumFrom(int64_t number, Enum low, Enum high, Enum fallback) {
   return static_cast<Enum>(number);
 }
 
-bool HasColumns(sql::Database& database) {
+// Those that have no stand-in, or all of them.
+bool HasColumns(sql::Database& database, bool all) {
   const std::vector<std::string> names = database.ColumnNames("cookies");
   return std::ranges::all_of(kColumns, [&](const auto& column) {
-    return !column.second.empty() || std::ranges::find(names, column.first) != names.end();
+    return (!all && !column.second.empty()) ||
+           std::ranges::find(names, column.first) != names.end();
   });
 }
 
@@ -193,12 +195,26 @@ std::unique_ptr<sql::Database> OpenExisting(const std::filesystem::path& path) {
   if (std::filesystem::file_size(path, error) > CookieDatabase::kMaxFileSize || error)
     return nullptr;
   auto database = sql::Database::Open(path);
-  if (!database || !database->DoesTableExist("cookies") || !HasColumns(*database)) return nullptr;
+  if (!database || !database->DoesTableExist("cookies") || !HasColumns(*database, false)) {
+    return nullptr;
+  }
   return database;
 }
 
-// Writes the cookies of an engine's file, sealed, into a new file in its place. Whatever fails,
-// the old file is gone afterwards, so that no value stays in clear.
+// A damaged file may still be read in part, but would fail the next write.
+bool IsIntact(sql::Database& database) {
+  auto statement = database.Prepare("PRAGMA quick_check");
+  return statement && statement->Step() && statement->ColumnText(0) == "ok";
+}
+
+bool HasValuesInClear(sql::Database& database) {
+  auto statement = database.Prepare("SELECT 1 FROM cookies WHERE value != '' LIMIT 1");
+  return statement && statement->Step();
+}
+
+// Writes the cookies of an engine's file, of an older layout or of a damaged one, sealed, into a
+// new file in its place. Whatever fails, the old file is gone afterwards, so that no value stays in
+// clear.
 void TakeOver(const std::filesystem::path& path, std::unique_ptr<sql::Database> plain,
               const CookieDatabase::Seal& seal, const CookieDatabase::Unseal& unseal) {
   const double now = Now();
@@ -236,12 +252,10 @@ std::unique_ptr<CookieDatabase> CookieDatabase::Open(const std::filesystem::path
     if (!existing) {
       LOG(ERROR) << path << " holds no cookies that can be read; it is set aside";
       SetAside(path);
-    } else if (auto plain = existing->Prepare("SELECT 1 FROM cookies WHERE value != '' LIMIT 1");
-               plain && plain->Step()) {
-      plain.reset();
+    } else if (HasValuesInClear(*existing) || !HasColumns(*existing, true) ||
+               !IsIntact(*existing)) {
       TakeOver(path, std::move(existing), seal, unseal);
     } else {
-      plain.reset();
       return std::unique_ptr<CookieDatabase>(
           new CookieDatabase(std::move(existing), std::move(seal), std::move(unseal)));
     }

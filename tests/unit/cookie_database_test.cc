@@ -148,10 +148,16 @@ TEST_F(CookieDatabaseTest, ReadsWhatItCanOfDamagedOrOlderFiles) {
       " 13444473600000000, 0, 0, 7), (2, 'a.test', 'foreign', '', CAST('v10xyz' AS BLOB), '/',"
       " 13444473600000000, 0, 0, 1), (3, '', 'nohost', '', CAST('sealed:1' AS BLOB), '/',"
       " 13444473600000000, 0, 0, 1);"));
-  std::vector<StoredCookie> read = Open()->ReadAll(kNow);
-  ASSERT_EQ(read.size(), 1u);
-  EXPECT_EQ(read[0].cookie.value, "v1");
-  EXPECT_EQ(read[0].same_site, CookieSameSite::kUnspecified);
+  {
+    auto database = Open();
+    std::vector<StoredCookie> read = database->ReadAll(kNow);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].cookie.value, "v1");
+    EXPECT_EQ(read[0].same_site, CookieSameSite::kUnspecified);
+    read.push_back(Lasting("added", "2"));
+    EXPECT_TRUE(database->ReplaceAll(read, kNow));
+    EXPECT_EQ(database->ReadAll(kNow).size(), 2u);
+  }
 
   for (const std::string_view junk : {"not a database at all", ""}) {
     std::filesystem::remove(folder_ / "Cookies.damaged");
