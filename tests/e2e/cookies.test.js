@@ -1,6 +1,7 @@
 'use strict';
 
 const assert = require('assert');
+const { execFileSync } = require('child_process');
 const { once } = require('events');
 const fs = require('fs');
 const path = require('path');
@@ -194,4 +195,36 @@ test('cookies flushed before a kill survive it', async () => {
   await child.finished;
   const { held } = await seesCookies.run({ home });
   assert.deepStrictEqual(held, expectedHeld);
+});
+
+// As the engine itself wrote them, values in clear and session cookies too, in microseconds
+// since 1601.
+const ENGINE_FILE = `
+CREATE TABLE meta(key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, value LONGVARCHAR);
+INSERT INTO meta VALUES('version', '17');
+CREATE TABLE cookies(creation_utc INTEGER NOT NULL,host_key TEXT NOT NULL,
+  top_frame_site_key TEXT NOT NULL,name TEXT NOT NULL,value TEXT NOT NULL,
+  encrypted_value BLOB NOT NULL,path TEXT NOT NULL,expires_utc INTEGER NOT NULL,
+  is_secure INTEGER NOT NULL,is_httponly INTEGER NOT NULL,last_access_utc INTEGER NOT NULL,
+  has_expires INTEGER NOT NULL,is_persistent INTEGER NOT NULL,priority INTEGER NOT NULL,
+  samesite INTEGER NOT NULL,source_scheme INTEGER NOT NULL,source_port INTEGER NOT NULL,
+  is_same_party INTEGER NOT NULL);
+INSERT INTO cookies VALUES
+  (1, 'a.localhost', '', 'old', '${SECRET}10', '', '/', ${Math.round((Date.now() / 1000 + 11644477200) * 1e6)},
+   0, 1, 1, 1, 1, 1, 2, 1, 80, 0),
+  (2, 'a.localhost', '', 'oldsession', '${SECRET}11', '', '/', 0, 0, 0, 2, 0, 0, 1, -1, 1, 80, 0);
+`;
+
+test("the engine's own file is taken over once, its values sealed", async () => {
+  const home = scratch();
+  const userData = path.join(home, '.config', 'halvek');
+  fs.mkdirSync(userData, { recursive: true });
+  execFileSync('sqlite3', [path.join(userData, 'Cookies'), ENGINE_FILE]);
+  const { header, held } = await seesCookies.run({ home });
+  assert.equal(header, `old=${SECRET}10`);
+  assert.deepStrictEqual(held, [
+    { name: 'old', domain: 'a.localhost', path: '/', httpOnly: true, sameSite: 'Strict' },
+  ].map((cookie) => ({ ...cookie, priority: 'Medium', session: false })));
+  assertNoValueInClear(home);
+  assert.equal((await seesCookies.run({ home })).header, `old=${SECRET}10`);
 });
