@@ -148,12 +148,13 @@ CookieMirror::CookieMirror(EngineProfile& profile, OperationQueue& queue)
   file_->key_folder = base::PathService::Get(base::PathKey::kUserData).value_or(folder);
   QWebEngineCookieStore* store = profile.qt_profile().cookieStore();
   const auto changed = lifetime_.Guard([this](const auto&) { Changed(); });
-  QObject::connect(store, &QWebEngineCookieStore::cookieAdded, changed);
-  QObject::connect(store, &QWebEngineCookieStore::cookieRemoved, changed);
+  // The engine tells of every change, whoever made it, but not of everything that a cookie has.
+  connections_ = {QObject::connect(store, &QWebEngineCookieStore::cookieAdded, changed),
+                  QObject::connect(store, &QWebEngineCookieStore::cookieRemoved, changed)};
 }
 
 CookieMirror::~CookieMirror() {
-  profile_.qt_profile().cookieStore()->disconnect();
+  for (const QMetaObject::Connection& connection : connections_) QObject::disconnect(connection);
   // The database is closed where it is used.
   base::FileThread().PostTask([file = std::move(file_)] {});
 }
@@ -180,23 +181,26 @@ void CookieMirror::Save(base::Task done) {
   save_timer_.Stop();
   queue_.Add([=, this](const Turn& turn) {
     has_unsaved_changes_ = false;
-    profile_.Send("Network.getAllCookies", base::Value::object(), [=, this](const Reply& reply) {
-      if (reply.result.is_null()) {
-        has_unsaved_changes_ = true;
-        return base::UiThread().PostTask(done);
-      }
-      std::vector<net::StoredCookie> cookies;
-      for (const base::Value& cookie : base::At(reply.result, "cookies")) {
-        if (auto stored = FromProtocol(cookie)) cookies.push_back(std::move(*stored));
-      }
-      base::PostTaskAndReply(
-          base::FileThread(),
-          [file = file_, cookies = std::move(cookies)] {
-            return file->database && file->database->ReplaceAll(cookies, Now());
-          },
-          [turn, done](bool) { done(); });
-    });
+    profile_.Send("Network.getAllCookies", base::Value::object(),
+                  lifetime_.Guard([=, this](const Reply& reply) { Write(reply, turn, done); }));
   });
+}
+
+void CookieMirror::Write(const Reply& reply, const Turn& turn, base::Task done) {
+  if (reply.result.is_null()) {
+    has_unsaved_changes_ = true;
+    return base::UiThread().PostTask(std::move(done));
+  }
+  std::vector<net::StoredCookie> cookies;
+  for (const base::Value& cookie : base::At(reply.result, "cookies")) {
+    if (auto stored = FromProtocol(cookie)) cookies.push_back(std::move(*stored));
+  }
+  base::PostTaskAndReply(
+      base::FileThread(),
+      [file = file_, cookies = std::move(cookies)] {
+        return file->database && file->database->ReplaceAll(cookies, Now());
+      },
+      [turn, done](bool) { done(); });
 }
 
 void CookieMirror::Changed() {

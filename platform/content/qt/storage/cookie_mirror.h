@@ -1,16 +1,18 @@
 #pragma once
 
+#include <QMetaObject>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/base/lifetime.h"
 #include "platform/base/task_runner.h"
 #include "platform/base/timer.h"
+#include "platform/content/qt/devtools/devtools_session.h"
 #include "platform/content/qt/storage/operation_queue.h"
 
 namespace content {
 
-class DevToolsSession;
 class EngineProfile;
 
 // Keeps the lasting cookies of a profile on disk, sealed with the user data's key. The engine
@@ -32,12 +34,16 @@ class CookieMirror {
  private:
   struct File;
 
+  // Of what the engine answered.
+  void Write(const DevToolsSession::Reply& reply, const OperationQueue::Turn& turn,
+             base::Task done);
   void Changed();
 
   EngineProfile& profile_;
   OperationQueue& queue_;
   // Used on the file thread only.
   std::shared_ptr<File> file_;
+  std::vector<QMetaObject::Connection> connections_;
   base::OneShotTimer save_timer_;
   bool has_unsaved_changes_ = false;
   base::Lifetime lifetime_;
