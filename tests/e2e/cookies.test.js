@@ -127,15 +127,17 @@ const setsEveryKind = defineTask(async (lumeth, ending) => {
   const url = (await serve(cookieRoutes().routes)).replace('127.0.0.1', 'a.localhost');
   const page = lumeth.webContents.create({ partition: '' });
   await load(page, `${url}/set`);
-  const { set, names } = cookiesOf(lumeth.session, '');
+  const { set, remove, names } = cookiesOf(lumeth.session, '');
   const expirationDate = Date.now() / 1000 + 3600;
+  await set({ url, name: 'removed', value: `${SECRET}0`, expirationDate });
   await set({ url, name: 'api', value: `${SECRET}8`, httpOnly: true, expirationDate });
   await set({ url, name: 'gone', value: `${SECRET}9` });
+  await remove(url, 'removed');
   const all = await names();
-  if (ending === 'kill') {
-    lumeth.session.fromPartition('').flushStorageData();
+  if (ending === 'flush') lumeth.session.fromPartition('').flushStorageData();
+  if (ending) {
     await names();
-    console.log('flushed');
+    console.log('set');
     return new Promise(() => {});
   }
   return all;
@@ -187,14 +189,25 @@ test('lasting cookies are sealed on disk and come back whole; session cookies do
   assertNoValueInClear(home);
 });
 
-test('cookies flushed before a kill survive it', async () => {
-  const home = scratch();
-  const child = await setsEveryKind.start({ home, input: 'kill' });
-  while (!child.output.stdout.includes('flushed')) await once(child.stdout, 'data');
-  child.kill('SIGKILL');
-  await child.finished;
-  const { held } = await seesCookies.run({ home });
-  assert.deepStrictEqual(held, expectedHeld);
+async function untilFileHolds(file, text) {
+  const watcher = fs.watch(path.dirname(file));
+  const holds = () => fs.existsSync(file) && fs.readFileSync(file).includes(text);
+  await new Promise((done) => {
+    watcher.on('change', () => holds() && done());
+    if (holds()) done();
+  }).finally(() => watcher.close());
+}
+
+test('cookies survive a kill after a flush, or a few seconds after they change', async () => {
+  for (const ending of ['flush', 'wait']) {
+    const home = scratch();
+    const child = await setsEveryKind.start({ home, input: ending });
+    while (!child.output.stdout.includes('set')) await once(child.stdout, 'data');
+    if (ending === 'wait') await untilFileHolds(path.join(home, '.config/halvek/Cookies'), 'api');
+    child.kill('SIGKILL');
+    await child.finished;
+    assert.deepStrictEqual((await seesCookies.run({ home })).held, expectedHeld, ending);
+  }
 });
 
 // As the engine itself wrote them, values in clear and session cookies too, in microseconds
