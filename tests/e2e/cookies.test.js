@@ -241,3 +241,19 @@ test("the engine's own file is taken over once, its values sealed", async () => 
   assertNoValueInClear(home);
   assert.equal((await seesCookies.run({ home })).header, `old=${SECRET}10`);
 });
+
+// A real keyring on a bus of its own, kept in `home` from one run to the next.
+const underKeyring = (home) => ({
+  home,
+  launcher: ['dbus-run-session', '--', 'sh', '-c',
+    'printf test | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; exec "$@"', 'sh'],
+  env: { DBUS_SESSION_BUS_ADDRESS: '' },
+});
+
+test("under a keyring the cookies are sealed with the keyring's key", async () => {
+  const home = scratch();
+  await setsEveryKind.run(underKeyring(home));
+  assert.deepStrictEqual((await seesCookies.run(underKeyring(home))).held, expectedHeld);
+  assert.ok(!fs.existsSync(path.join(home, '.config/halvek/Safe Storage Key')));
+  assertNoValueInClear(home);
+});
