@@ -211,7 +211,8 @@ test('cookies survive a kill after a flush, or a few seconds after they change',
 });
 
 // As the engine itself wrote them, values in clear and session cookies too, in microseconds
-// since 1601.
+// since 1601. The engine would not take the last one back, for its name says it has no domain.
+const expiry = Math.round((Date.now() / 1000 + 11644477200) * 1e6);
 const ENGINE_FILE = `
 CREATE TABLE meta(key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, value LONGVARCHAR);
 INSERT INTO meta VALUES('version', '17');
@@ -223,9 +224,11 @@ CREATE TABLE cookies(creation_utc INTEGER NOT NULL,host_key TEXT NOT NULL,
   samesite INTEGER NOT NULL,source_scheme INTEGER NOT NULL,source_port INTEGER NOT NULL,
   is_same_party INTEGER NOT NULL);
 INSERT INTO cookies VALUES
-  (1, 'a.localhost', '', 'old', '${SECRET}10', '', '/', ${Math.round((Date.now() / 1000 + 11644477200) * 1e6)},
+  (1, 'a.localhost', '', 'old', '${SECRET}10', '', '/', ${expiry},
    0, 1, 1, 1, 1, 1, 2, 1, 80, 0),
-  (2, 'a.localhost', '', 'oldsession', '${SECRET}11', '', '/', 0, 0, 0, 2, 0, 0, 1, -1, 1, 80, 0);
+  (2, 'a.localhost', '', 'oldsession', '${SECRET}11', '', '/', 0, 0, 0, 2, 0, 0, 1, -1, 1, 80, 0),
+  (3, '.a.localhost', '', '__Host-refused', '${SECRET}12', '', '/', ${expiry}, 0, 0, 3, 1, 1, 1, -1,
+   1, 80, 0);
 `;
 
 test("the engine's own file is taken over once, its values sealed", async () => {
