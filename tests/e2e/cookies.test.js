@@ -189,9 +189,11 @@ test('lasting cookies are sealed on disk and come back whole; session cookies do
   assertNoValueInClear(home);
 });
 
-async function untilFileHolds(file, text) {
+// Until a database holds `text` and has no journal, with which it would be rolled back.
+async function untilDatabaseHolds(file, text) {
   const watcher = fs.watch(path.dirname(file));
-  const holds = () => fs.existsSync(file) && fs.readFileSync(file).includes(text);
+  const holds = () =>
+    !fs.existsSync(`${file}-journal`) && fs.existsSync(file) && fs.readFileSync(file).includes(text);
   await new Promise((done) => {
     watcher.on('change', () => holds() && done());
     if (holds()) done();
@@ -203,7 +205,7 @@ test('cookies survive a kill after a flush, or a few seconds after they change',
     const home = scratch();
     const child = await setsEveryKind.start({ home, input: ending });
     while (!child.output.stdout.includes('set')) await once(child.stdout, 'data');
-    if (ending === 'wait') await untilFileHolds(path.join(home, '.config/halvek/Cookies'), 'api');
+    if (ending === 'wait') await untilDatabaseHolds(path.join(home, '.config/halvek/Cookies'), 'api');
     child.kill('SIGKILL');
     await child.finished;
     assert.deepStrictEqual((await seesCookies.run({ home })).held, expectedHeld, ending);
