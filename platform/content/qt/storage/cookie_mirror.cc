@@ -188,7 +188,7 @@ void CookieMirror::Save(base::Task done) {
 
 void CookieMirror::Write(const Reply& reply, const Turn& turn, base::Task done) {
   if (reply.result.is_null()) {
-    has_unsaved_changes_ = true;
+    Changed();  // Tries again later.
     return base::UiThread().PostTask(std::move(done));
   }
   std::vector<net::StoredCookie> cookies;
