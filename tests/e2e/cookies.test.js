@@ -9,6 +9,9 @@ const { promisify } = require('util');
 const { appTest, defineTask, scratch, test } = require('./support/harness');
 const { command, load, serve } = require('./support/pages');
 
+const filesUnder = (folder) =>
+  fs.readdirSync(folder, { recursive: true, withFileTypes: true }).filter((entry) => entry.isFile());
+
 function cookiesOf(session, partition) {
   const { cookies } = session.fromPartition(partition);
   const [get, set, remove] = ['get', 'set', 'remove'].map((m) => promisify(cookies[m]).bind(cookies));
@@ -94,6 +97,10 @@ test('only a cookie with an expiry in a session on disk survives a restart', asy
   const home = scratch();
   await setsCookies.run({ home });
   assert.deepEqual(await listsCookies.run({ home }), ['lasting', '', '', '']);
+  // A session in memory has no file, though its name is that of one on disk.
+  const files = filesUnder(home).filter(({ name }) => name === 'Cookies');
+  const where = files.map((entry) => path.relative(path.join(home, '.config/halvek'), entry.path));
+  assert.deepEqual(where.sort(), ['', 'Partitions/a', 'Partitions/b']);
 });
 
 // Every way that a page or the application sets a cookie, each value unlike any other text.
@@ -156,8 +163,6 @@ const seesCookies = defineTask(async (lumeth) => {
   return { header: seen[0], held: held.sort((a, b) => a.name.localeCompare(b.name)) };
 });
 
-const filesUnder = (folder) =>
-  fs.readdirSync(folder, { recursive: true, withFileTypes: true }).filter((entry) => entry.isFile());
 
 function assertNoValueInClear(home) {
   for (const entry of filesUnder(home)) {
