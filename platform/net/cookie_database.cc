@@ -177,14 +177,16 @@ bool InsertRows(sql::Database& database, std::span<const StoredCookie> cookies,
   return true;
 }
 
-void SetAside(const std::filesystem::path& path) {
+// Keeps a file aside as JsonPrefStore does, beside those kept before.
+bool SetAside(const std::filesystem::path& path) {
+  std::filesystem::path aside = path.string() + ".bad";
+  for (int number = 2; std::filesystem::exists(std::filesystem::symlink_status(aside)); ++number)
+    aside = path.string() + "." + std::to_string(number) + ".bad";
   std::error_code error;
-  std::filesystem::path damaged = path;
-  damaged += ".damaged";
-  std::filesystem::rename(path, damaged, error);
-  if (error) std::filesystem::remove(path, error);
-  std::filesystem::path journal = path;
-  std::filesystem::remove(journal += "-journal", error);
+  std::filesystem::rename(path, aside, error);
+  if (error) return false;
+  std::filesystem::remove(path.string() + "-journal", error);
+  return true;
 }
 
 // Null for a file that is too large, of another kind, or no database.
@@ -250,8 +252,8 @@ std::unique_ptr<CookieDatabase> CookieDatabase::Open(const std::filesystem::path
   if (std::filesystem::exists(status)) {
     auto existing = OpenExisting(path);
     if (!existing) {
-      LOG(ERROR) << path << " holds no cookies that can be read; it is set aside";
-      SetAside(path);
+      LOG(ERROR) << path << " holds no cookies that can be read; it is kept aside";
+      if (!SetAside(path)) return nullptr;
     } else if (HasValuesInClear(*existing) || !HasColumns(*existing, true) ||
                !IsIntact(*existing)) {
       TakeOver(path, std::move(existing), seal, unseal);

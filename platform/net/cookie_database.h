@@ -44,8 +44,9 @@ class CookieDatabase {
 
   // Takes over a file that the engine wrote with values in clear, one in an older layout, or one
   // that is damaged: what can be read of its lasting cookies is sealed into a new file that
-  // replaces it. A file that is no cookie database is set aside as
-  // "Cookies.damaged" and a new one begun. Null when none can be written at all.
+  // replaces it. A file that is no cookie database is kept aside as
+  // "Cookies.bad" ("Cookies.2.bad" and so on beside earlier ones) and a new one begun. Null when
+  // none can be written at all.
   static std::unique_ptr<CookieDatabase> Open(const std::filesystem::path& path, Seal seal,
                                               Unseal unseal);
   ~CookieDatabase();

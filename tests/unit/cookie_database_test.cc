@@ -159,14 +159,14 @@ TEST_F(CookieDatabaseTest, ReadsWhatItCanOfDamagedOrOlderFiles) {
     EXPECT_EQ(database->ReadAll(kNow).size(), 2u);
   }
 
-  for (const std::string_view junk : {"not a database at all", ""}) {
-    std::filesystem::remove(folder_ / "Cookies.damaged");
+  for (const auto& [junk, aside] :
+       {std::pair("not a database at all", "Cookies.bad"), std::pair("", "Cookies.2.bad")}) {
     base::WriteFileAtomically(path_, junk);
     auto database = Open();
     ASSERT_TRUE(database) << junk;
     EXPECT_TRUE(database->ReadAll(kNow).empty());
     EXPECT_TRUE(database->ReplaceAll(std::vector{Lasting("new", "1")}, kNow));
-    EXPECT_EQ(base::ReadFile(folder_ / "Cookies.damaged", 100).contents, std::string(junk));
+    EXPECT_EQ(base::ReadFile(folder_ / aside, 100).contents, std::string(junk));
   }
   std::filesystem::remove(path_);
   std::filesystem::create_directory(path_);
