@@ -66,8 +66,8 @@ EngineProfile::EngineProfile(BrowserContext& context)
   }
   if (!context.IsOffTheRecord()) {
     auto& partition = SetUserData(std::make_unique<EngineStoragePartition>(*this));
-    // The hidden page is made only when there is something to restore: one that went before
-    // the engine announced it would take the place of the next page's target.
+    // The hidden page is made only when there is something to restore: one that is closed
+    // before the engine has announced its target would be paired with the next page instead.
     SettleWith([this, &partition](base::Task done) {
       partition.RestoreCookies([this]() -> DevToolsSession& { return session(); }, std::move(done));
     });
