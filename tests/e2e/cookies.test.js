@@ -8,6 +8,7 @@ const path = require('path');
 const { promisify } = require('util');
 const { appTest, defineTask, scratch, test } = require('./support/harness');
 const { command, load, serve } = require('./support/pages');
+const { renderers } = require('./support/processes');
 
 const filesUnder = (folder) =>
   fs.readdirSync(folder, { recursive: true, withFileTypes: true }).filter((entry) => entry.isFile());
@@ -266,4 +267,22 @@ test("under a keyring the cookies are sealed with the keyring's key", async () =
   assert.deepStrictEqual((await seesCookies.run(underKeyring(home))).held, expectedHeld);
   assert.ok(!fs.existsSync(path.join(home, '.config/halvek/Safe Storage Key')));
   assertNoValueInClear(home);
+});
+
+// Waits in the runtime for the write that follows a page's cookie, and counts the renderers that
+// came with it.
+const countsRenderersOfAWrite = defineTask(async (lumeth) => {
+  const url = await serve({ '/': (request, response) => {
+    response.writeHead(200, { 'Set-Cookie': 'late=1; Max-Age=3600' });
+    response.end();
+  } });
+  const page = lumeth.webContents.create({ partition: '' });
+  await load(page, url);
+  const before = renderers().length;
+  await untilDatabaseHolds(path.join(lumeth.app.getPath('userData'), 'Cookies'), 'late');
+  return renderers().length - before;
+});
+
+test("a page's cookies are written without a renderer of their own", async () => {
+  assert.equal(await countsRenderersOfAWrite.run(), 0);
 });

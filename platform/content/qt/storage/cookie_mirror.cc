@@ -7,7 +7,9 @@
 #include "platform/base/path_service.h"
 #include "platform/content/browser_context.h"
 #include "platform/content/qt/devtools/devtools_session.h"
+#include "platform/content/qt/devtools/devtools_target.h"
 #include "platform/content/qt/engine_profile.h"
+#include "platform/content/qt/page/engine_page.h"
 #include "platform/net/cookie_database.h"
 #include "platform/os/safe_storage.h"
 
@@ -181,9 +183,30 @@ void CookieMirror::Save(base::Task done) {
   save_timer_.Stop();
   queue_.Add([=, this](const Turn& turn) {
     has_unsaved_changes_ = false;
-    profile_.Send("Network.getAllCookies", base::Value::object(),
-                  lifetime_.Guard([=, this](const Reply& reply) { Write(reply, turn, done); }));
+    // Before then, what the engine holds is not all there is.
+    profile_.WhenSettled(lifetime_.Guard([=, this] {
+      const auto write = [=, this](const Reply& reply) { Write(reply, turn, done); };
+      const auto ask_profile = [=, this] {
+        profile_.Send("Network.getAllCookies", base::Value::object(), lifetime_.Guard(write));
+      };
+      DevToolsSession* session = FindPageSession();
+      if (!session) return ask_profile();
+      session->Send("Network.getAllCookies", base::Value::object(),
+                    lifetime_.Guard([=](const Reply& reply) {
+                      if (reply.result.is_null()) return ask_profile();
+                      write(reply);
+                    }));
+    }));
   });
+}
+
+// The engine answers for the whole profile on any page's session, and the hidden page would cost
+// a renderer of its own.
+DevToolsSession* CookieMirror::FindPageSession() const {
+  for (EnginePage* page : profile_.pages()) {
+    if (page->target().session().id()) return &page->target().session();
+  }
+  return nullptr;
 }
 
 void CookieMirror::Write(const Reply& reply, const Turn& turn, base::Task done) {

@@ -38,6 +38,7 @@ class CookieMirror {
   void Write(const DevToolsSession::Reply& reply, const OperationQueue::Turn& turn,
              base::Task done);
   void Changed();
+  DevToolsSession* FindPageSession() const;
 
   EngineProfile& profile_;
   OperationQueue& queue_;
