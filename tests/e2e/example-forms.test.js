@@ -86,6 +86,8 @@ appTest('the forms example imports the logins and cookies of another browser fro
     const main = await until(() => BrowserWindow.getAllWindows().find((window) => window.getTitle() === 'Forms' && window.isVisible()));
     await until(async () => main.webContents.getURL().startsWith('http:') && !main.webContents.isLoading());
     const bar = BrowserWindow.getAllWindows().find((window) => window !== main && window.getBounds().height === 40);
+    // The bar would miss the notice before its document is there.
+    await until(() => evaluate(bar.webContents, `!!document.getElementById('text')`));
     await xdotool('key', 'alt+f');
     await xdotool('key', 'i');
     await xdotool('key', 'Return');
