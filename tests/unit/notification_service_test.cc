@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <deque>
 
 #include "platform/content/browser_context.h"
 #include "sanvo/browser/notifications/notification.h"
@@ -104,12 +105,17 @@ class NotificationServiceTest : public testing::Test {
                                         std::make_unique<PageNotification>(log));
   }
 
+  // Made before the service, so that the notifications it still holds at the end report to a log
+  // that is there.
+  PageLog& NewLog() { return logs_.emplace_back(); }
+
+  std::deque<PageLog> logs_;
   UnusedContext context_;
   Service service_;
 };
 
 TEST_F(NotificationServiceTest, ShowsWhatIsAllowedAndReleasesWhatIsNot) {
-  PageLog denied, allowed, again;
+  PageLog &denied = NewLog(), &allowed = NewLog(), &again = NewLog();
   // The engine keeps its way to take a notification back while it has the notification.
   const std::function<void()> cancels[] = {
       Display(denied, "Denied"), Display(allowed, "Allowed"),
@@ -132,7 +138,7 @@ TEST_F(NotificationServiceTest, ShowsWhatIsAllowedAndReleasesWhatIsNot) {
 }
 
 TEST_F(NotificationServiceTest, TheEnginesCancelDismissesOnlyWhatStillShows) {
-  PageLog clicked, cancelled, early;
+  PageLog &clicked = NewLog(), &cancelled = NewLog(), &early = NewLog();
   const std::function<void()> cancel_clicked = Display(clicked);
   const std::function<void()> cancel_shown = Display(cancelled);
   service_.questions[0](true);
@@ -154,7 +160,7 @@ TEST_F(NotificationServiceTest, TheEnginesCancelDismissesOnlyWhatStillShows) {
 }
 
 TEST_F(NotificationServiceTest, ThePresenterEndsWhatIsLeft) {
-  PageLog log;
+  PageLog& log = NewLog();
   {
     Service service;
     const std::function<void()> cancel = service.DisplayNotification(

@@ -46,7 +46,8 @@ TEST(PickleTest, ReadsWhatWasWrittenAndNothingPastTheEnd) {
   }
   EXPECT_FALSE(base::PickleIterator::FromPickle(std::string(3, '\0')));
   EXPECT_FALSE(base::PickleIterator::FromPickle(pickle.data() + "1234"));
-  base::PickleIterator flag(PayloadOf(base::Pickle().WriteInt(2).data()));
+  const std::string two = base::Pickle().WriteInt(2).data();
+  base::PickleIterator flag(PayloadOf(two));
   EXPECT_FALSE(flag.ReadBool());
 }
 
