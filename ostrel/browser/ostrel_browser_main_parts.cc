@@ -6,6 +6,8 @@
 #include "ostrel/common/api/ostrel_bindings.h"
 #include "ostrel/common/javascript_environment.h"
 #include "ostrel/common/node_bindings.h"
+#include "ostrel/common/node_code_cache.h"
+#include "platform/base/command_line.h"
 #include "platform/base/files.h"
 #include "platform/base/memory_pressure.h"
 #include "platform/base/message_loop.h"
@@ -44,6 +46,10 @@ bool OstrelBrowserMainParts::SetExitCode(int code) {
 
 // Node's bootstrap takes about as long as the toolkit's start, which comes next.
 void OstrelBrowserMainParts::PreEarlyInitialization() {
+  if (const auto user_data = base::PathService::Get(base::PathKey::kUserData)) {
+    NodeCodeCache::Enable(*user_data / "Script Cache",
+                          base::CommandLine::ForCurrentProcess().GetSwitchValue("js-flags"));
+  }
   NodeBindings::Initialize();
   bootstrapped_ = std::async(std::launch::async, [&node = *node_bindings_] {
     return std::make_unique<IsolateHolder>(
@@ -76,6 +82,8 @@ void OstrelBrowserMainParts::PreMainMessageLoopRun() {
   node_bindings_->RunMessageLoop();
   browser_.WillFinishLaunching();
   browser_.DidFinishLaunching({});
+  // By now Node has compiled what a start needs.
+  NodeCodeCache::Save();
 }
 
 void OstrelBrowserMainParts::RunApplicationScript() {
@@ -98,6 +106,7 @@ void OstrelBrowserMainParts::MainMessageLoopRun(int& exit_code) {
 
 void OstrelBrowserMainParts::PostMainMessageLoopRun() {
   node_bindings_->EmitExit(GetExitCode());
+  NodeCodeCache::Save();
   RunDestructionCallbacks();
   // What native objects say from here on, as the profiles go, must not make scripts create more.
   node_bindings_->StopScripts();

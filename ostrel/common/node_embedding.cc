@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "ostrel/common/node_code_cache.h"
 #include "ostrel/common/uv_task_runner.h"
 #include "platform/base/logging.h"
 #include "platform/base/process.h"
@@ -94,6 +95,7 @@ node::Environment* CreateNodeEnvironment(v8::Local<v8::Context> context,
   node::SetIsolateUpForNode(isolate);
   CHECK(node::InitializeContext(context).IsJust());
 
+  const NodeCodeCache::ScopedEnvironment caching;
   node::Environment* const environment = node::CreateEnvironment(
       node::CreateIsolateData(isolate, uv_default_loop(), g_initialization->platform()), context,
       argv, g_initialization->exec_args());
