@@ -13,6 +13,8 @@ namespace ostrel {
 struct CompiledScript {
   std::string id;
   std::vector<uint8_t> data;
+
+  bool operator==(const CompiledScript&) const = default;
 };
 
 // A file of compiled scripts, sealed with a digest: V8 trusts what it is given, so a file that was

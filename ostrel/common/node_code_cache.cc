@@ -10,6 +10,7 @@
 #include "ostrel/common/code_cache_file.h"
 #include "platform/base/files.h"
 #include "platform/base/logging.h"
+#include "platform/base/startup_trace.h"
 #include "platform/base/strings.h"
 #include "platform/base/task_runner.h"
 
@@ -18,8 +19,8 @@ namespace {
 
 constexpr char kConstructorName[] = "_ZN4node8builtins13BuiltinLoaderC1Ev";
 
-// Node's `builtins::BuiltinLoader`, of which only these functions of libnode are used. Their list of
-// `builtins::CodeCacheInfo` is laid out as CompiledScript is. Both lock the loader's cache.
+// Node's `builtins::BuiltinLoader`, of which only these functions of libnode are used. Their list
+// of `builtins::CodeCacheInfo` is laid out as CompiledScript is. Both lock the loader's cache.
 extern "C" {
 void RefreshCodeCache(void* loader, const std::vector<CompiledScript>& scripts) __asm__(
     "_ZN4node8builtins13BuiltinLoader16RefreshCodeCacheERKSt6vectorINS0_13CodeCacheInfoESaIS3_EE");
@@ -49,10 +50,9 @@ std::string FileName(std::string_view flags) {
   std::string identity = NODE_VERSION;
   if (dladdr(reinterpret_cast<void*>(&RefreshCodeCache), &library) && library.dli_fname &&
       stat(library.dli_fname, &info) == 0) {
-    identity += base::StringPrintf("|%s|%lld|%lld|%lld", library.dli_fname,
-                                   static_cast<long long>(info.st_ino),
-                                   static_cast<long long>(info.st_size),
-                                   static_cast<long long>(info.st_mtim.tv_sec));
+    identity += base::StringPrintf(
+        "|%s|%lld|%lld|%lld", library.dli_fname, static_cast<long long>(info.st_ino),
+        static_cast<long long>(info.st_size), static_cast<long long>(info.st_mtim.tv_sec));
   }
   identity += '|';
   identity += flags;
@@ -73,6 +73,7 @@ void Fill(void* loader) {
   }
   RefreshCodeCache(loader, *scripts);
   state.saved = scripts->size();
+  base::MarkStartup("code-cache");
 }
 
 }  // namespace
@@ -108,7 +109,8 @@ void NodeCodeCache::Save() {
     CopyCodeCache(state.loader, &scripts);
     if (scripts.size() <= state.saved) return;
     base::CreatePrivateDirectory(state.file.parent_path());
-    if (base::WriteFileAtomically(state.file, EncodeCodeCache(scripts))) state.saved = scripts.size();
+    if (base::WriteFileAtomically(state.file, EncodeCodeCache(scripts)))
+      state.saved = scripts.size();
   });
 }
 

@@ -7,7 +7,7 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const { promisify } = require('util');
-const { appTest, defineApp, test, writeFiles } = require('./support/harness');
+const { appTest, defineApp, defineTask, scratch, test, writeFiles } = require('./support/harness');
 
 const delay = promisify(setTimeout);
 
@@ -90,4 +90,25 @@ const inspected = defineApp(({ app }) => {
 test('the debug switch starts the inspector', async () => {
   assert.deepEqual((await inspected.run()).lines, ['undefined']);
   assert.match((await inspected.run({ args: ['--debug=0'] })).stdout, /^ws:\/\/127.0.0.1:/);
+});
+
+const compressor = defineTask(() => typeof require('zlib').gzipSync);
+
+test('what Node compiled of its own scripts is kept for the next start', async () => {
+  const home = scratch();
+  const start = async () => {
+    const traced = await compressor.start({ home, env: { HALVEK_STARTUP_TRACE: '1' } });
+    const { code, stderr } = await traced.finished;
+    assert.equal(code, 0, stderr);
+    return /^startup code-cache /m.test(stderr);
+  };
+  assert.equal(await start(), false);
+  assert.equal(await start(), true);
+  // A file that was cut short is refused, and written anew.
+  const folder = path.join(home, '.config/halvek/Script Cache');
+  const [name, ...others] = fs.readdirSync(folder);
+  assert.deepEqual(others, []);
+  fs.truncateSync(path.join(folder, name), fs.statSync(path.join(folder, name)).size - 1);
+  assert.equal(await start(), false);
+  assert.equal(await start(), true);
 });
