@@ -6,7 +6,7 @@ const { execFileSync } = require('child_process');
 const { on, once } = require('events');
 const path = require('path');
 const { setTimeout: delay } = require('timers/promises');
-const { outFolder, startRuntime, writeFiles } = require('../tests/e2e/support/harness');
+const { outFolder, scratch, startRuntime, writeFiles } = require('../tests/e2e/support/harness');
 const { cpuSeconds, pssMegabytes, processTree } = require('../tests/e2e/support/processes');
 
 // Both sides' V8 give memory back, and have done so, within this time of falling idle.
@@ -21,9 +21,14 @@ const median = (values) => quantile(values, 0.5);
 
 // Both sides mark the steps of their start on standard error.
 const traced = { env: { HALVEK_STARTUP_TRACE: '1' } };
-const floor = (...args) => startRuntime(args, { executable: path.join(outFolder, '../bench/floor'), ...traced });
+// In a home folder of their own, unless one is given.
+const floorIn = (home) => (...args) =>
+  startRuntime(args, { executable: path.join(outFolder, '../bench/floor'), home, ...traced });
+const pagesIn = (home) => (...args) =>
+  startRuntime([`--source-root=${__dirname}/apps/pages`, ...args], { home, ...traced });
+const floor = floorIn();
 const app = (name, ...args) => startRuntime([`--source-root=${__dirname}/apps/${name}`, ...args], traced);
-const pages = (...args) => app('pages', ...args);
+const pages = pagesIn();
 
 // Runs `measure` on the started program, and ends it.
 async function using(starting, measure) {
@@ -78,20 +83,34 @@ function modulesFixture() {
   return folder;
 }
 
+function startOnce(server, start) {
+  const [began, since] = [performance.now(), Date.now()];
+  return withPages(server, start, 1, (child, [report]) => {
+    const steps = { ...report };
+    for (const [, step, at] of child.output.stderr.matchAll(/^startup ([\w-]+) ([\d.]+)$/gm)) steps[step] = Number(at);
+    for (const step in steps) steps[step] -= since;
+    return { onload: performance.now() - began, steps };
+  });
+}
+
+// Each side starts again in the folders that its previous start left, as on every start but a
+// user's first, which has a row of its own.
+let homes;
+
 const workloads = {
   async start(server) {
-    const [runtime, bare] = await onBothSides((start) => {
-      const [began, since] = [performance.now(), Date.now()];
-      return withPages(server, start, 1, (child, [report]) => {
-        const steps = { ...report };
-        for (const [, step, at] of child.output.stderr.matchAll(/^startup ([\w-]+) ([\d.]+)$/gm)) steps[step] = Number(at);
-        for (const step in steps) steps[step] -= since;
-        return { onload: performance.now() - began, steps };
-      });
-    });
+    if (!homes) {
+      homes = [scratch(), scratch()];
+      await startOnce(server, pagesIn(homes[0]));
+      await startOnce(server, floorIn(homes[1]));
+    }
+    const runtime = await startOnce(server, pagesIn(homes[0]));
+    const bare = await startOnce(server, floorIn(homes[1]));
+    const [first, firstBare] = await onBothSides((start) => startOnce(server, start));
     return [
       ['start to onload', 'ms', runtime.onload, bare.onload, { ratio: 1.25 }],
       ...STARTUP_STEPS.map(([step, name]) => [`  ${name}`, 'ms', runtime.steps[step] ?? null, bare.steps[step] ?? null, { ratio: null }]),
+      ['  the first start', 'ms', first.onload, firstBare.onload, { ratio: null }],
     ];
   },
 
