@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "platform/base/memory_pressure.h"
-#include "platform/base/startup_trace.h"
 #include "platform/content/content_client.h"
 #include "platform/content/qt/devtools/devtools_channel.h"
 #include "platform/content/qt/devtools/target_registry.h"
@@ -54,7 +53,6 @@ Engine::Engine()
   memory_pressure_ = base::MemoryPressureListeners().Add([this] {
     browser_session_->Send("Memory.simulatePressureNotification", {{"level", "critical"}});
   });
-  base::MarkStartup("engine");
 }
 
 Engine::~Engine() {

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "platform/base/files.h"
+#include "platform/base/startup_trace.h"
 #include "platform/content/browser_context.h"
 #include "platform/content/content_browser_client.h"
 #include "platform/content/content_client.h"
@@ -51,6 +52,8 @@ EngineProfile::EngineProfile(BrowserContext& context)
       proxy_settings_(std::make_unique<ProxySettingsFile>(
           context.GetRequestContext().connection_settings().proxy_service)) {
   proxy_settings_->WhileVisible([this] { qt_profile_ = CreateQtProfile(context_); });
+  // The first profile has started the engine by now.
+  base::MarkStartup("engine");
   qt_profile_->setHttpUserAgent(QString::fromStdString(GetContentClient().GetUserAgent()));
   SetAcceptLanguages(GetBrowserClient().GetAcceptLangs());
   AllProfiles().insert(this);
