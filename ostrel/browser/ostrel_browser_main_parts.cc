@@ -46,8 +46,9 @@ bool OstrelBrowserMainParts::SetExitCode(int code) {
 
 // Node's bootstrap takes about as long as the toolkit's start, which comes next.
 void OstrelBrowserMainParts::PreEarlyInitialization() {
-  if (const auto user_data = base::PathService::Get(base::PathKey::kUserData)) {
-    NodeCodeCache::Enable(*user_data / "Script Cache",
+  // In the cache folder, not the user data, which a second instance leaves as it was.
+  if (const auto cache = base::PathService::Get(base::PathKey::kCache)) {
+    NodeCodeCache::Enable(*cache / "halvek" / "Script Cache",
                           base::CommandLine::ForCurrentProcess().GetSwitchValue("js-flags"));
   }
   NodeBindings::Initialize();

@@ -13,6 +13,7 @@ enum class PathKey {
   kTemp,
   kHome,
   kAppData,
+  kCache,  // The user's, for all programs.
   kDesktop,
   kDocuments,
   kDownloads,

@@ -105,7 +105,7 @@ test('what Node compiled of its own scripts is kept for the next start', async (
   assert.equal(await start(), false);
   assert.equal(await start(), true);
   // A file that was cut short is refused, and written anew.
-  const folder = path.join(home, '.config/halvek/Script Cache');
+  const folder = path.join(home, '.cache/halvek/Script Cache');
   const [name, ...others] = fs.readdirSync(folder);
   assert.deepEqual(others, []);
   fs.truncateSync(path.join(folder, name), fs.statSync(path.join(folder, name)).size - 1);

@@ -32,6 +32,8 @@ std::optional<std::filesystem::path> Provide(PathKey key) {
       return Standard(QStandardPaths::HomeLocation);
     case PathKey::kAppData:
       return Standard(QStandardPaths::GenericConfigLocation);
+    case PathKey::kCache:
+      return Standard(QStandardPaths::GenericCacheLocation);
     case PathKey::kDesktop:
       return Standard(QStandardPaths::DesktopLocation);
     case PathKey::kDocuments:
