@@ -25,6 +25,7 @@ constexpr char kDevToolsVariable[] = "QTWEBENGINE_REMOTE_DEBUGGING";
 constexpr char kDictionariesVariable[] = "QTWEBENGINE_DICTIONARIES_PATH";
 constexpr char kProcessVariable[] = "QTWEBENGINEPROCESS_PATH";
 constexpr char kFatalOnly[] = "3";
+constexpr char kChildExecutable[] = "halvek_engine";
 
 constexpr std::string_view kWithheldSwitches[] = {
     // The runtime's own, which mean nothing or something else to the engine.
@@ -108,6 +109,13 @@ void SilenceQt() {
       });
 }
 
+// The smaller executable beside this one, which the loader binds in half the time. The engine waits
+// for its first child as it starts.
+std::filesystem::path ChildExecutable() {
+  const std::filesystem::path child = base::ExecutablePath().parent_path() / kChildExecutable;
+  return access(child.c_str(), X_OK) == 0 ? child : base::ExecutablePath();
+}
+
 bool g_applied = false;
 
 }  // namespace
@@ -121,8 +129,8 @@ ScopedEngineSettings::ScopedEngineSettings() {
   qputenv(kDevToolsVariable,
           base::StringPrintf("%s:%d", kDevToolsServerHost, kDevToolsServerPort).c_str());
   qputenv(kDictionariesVariable, Dictionaries::folder().c_str());
-  // The engine's child processes run this executable: see RunEngineProcess.
-  qputenv(kProcessVariable, base::ExecutablePath().c_str());
+  // See RunEngineProcess.
+  qputenv(kProcessVariable, ChildExecutable().c_str());
 }
 
 ScopedEngineSettings::~ScopedEngineSettings() {
