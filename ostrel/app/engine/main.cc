@@ -1,7 +1,7 @@
 // The engine starts this executable for its child processes. It holds what they need of the
-// runtime, the crash handler and the stand-ins for library functions, but not Node and the rest,
-// which the loader would take twice as long to bind in each child. The engine waits for its first
-// child as it starts.
+// runtime, the crash handler and the stand-ins for library functions that they call, but not Node
+// and the rest, which the loader would take twice as long to bind in each child. The engine waits
+// for its first child as it starts.
 
 #include <string>
 #include <vector>
