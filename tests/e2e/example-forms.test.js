@@ -88,6 +88,8 @@ appTest('the forms example imports the logins and cookies of another browser fro
     const bar = BrowserWindow.getAllWindows().find((window) => window !== main && window.getBounds().height === 40);
     // The bar would miss the notice before its document is there.
     await until(() => evaluate(bar.webContents, `!!document.getElementById('text')`));
+    // The keys go where the focus is.
+    await until(() => main.isFocused());
     await xdotool('key', 'alt+f');
     await xdotool('key', 'i');
     await xdotool('key', 'Return');
