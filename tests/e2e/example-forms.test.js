@@ -4,6 +4,7 @@ const assert = require('assert/strict');
 const { once } = require('events');
 const { appTest } = require('./support/harness');
 const { evaluate } = require('./support/pages');
+const { focusWindow, untilMenus } = require('./support/desktop');
 const { click, until, xdotool } = require('./support/x11');
 
 async function centre(window, contents, selector) {
@@ -88,10 +89,12 @@ appTest('the forms example imports the logins and cookies of another browser fro
     const bar = BrowserWindow.getAllWindows().find((window) => window !== main && window.getBounds().height === 40);
     // The bar would miss the notice before its document is there.
     await until(() => evaluate(bar.webContents, `!!document.getElementById('text')`));
-    // The keys go where the focus is.
-    await until(() => main.isFocused());
+    // The keys go where the focus is, and each waits for the menu that the one before opens.
+    await focusWindow('Forms');
     await xdotool('key', 'alt+f');
+    await untilMenus(1);
     await xdotool('key', 'i');
+    await untilMenus(2);
     await xdotool('key', 'Return');
     await until(async () => (await evaluate(bar.webContents, `document.getElementById('text').textContent`)) === 'Imported the logins and 2 cookies.');
 
