@@ -3,6 +3,8 @@
 #include "platform/content/qt/page/dialog_controllers.h"
 #include "platform/content/qt/page/engine_page.h"
 #include "platform/content/qt/page/javascript_dialog_host.h"
+#include "platform/content/qt/engine.h"
+#include "platform/content/qt/privileged/privileged_pages.h"
 
 namespace content {
 namespace {
@@ -11,6 +13,7 @@ using QtWebEngineCore::FilePickerController;
 using QtWebEngineCore::JavaScriptDialogController;
 
 void RunJavaScriptDialog(EnginePage& page, QSharedPointer<JavaScriptDialogController> dialog) {
+  if (Engine::Get().feature<PrivilegedPages>().replies().TakeDialog(dialog)) return;
   auto* const host = page.GetUserData<JavaScriptDialogHost>();
   host ? host->Open(dialog) : dialog->reject();
 }

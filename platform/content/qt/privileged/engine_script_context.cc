@@ -39,7 +39,7 @@ const std::string_view EngineScriptContext::kDocumentStartScript = R"js((() => {
   if (!privileged || !post) return;
 
   // Pages may replace these.
-  const { CustomEvent, JSON: { parse, stringify }, XMLHttpRequest } = globalThis;
+  const { CustomEvent, JSON: { parse, stringify }, XMLHttpRequest, prompt } = globalThis;
   const channel = top.performance;
 
   const key = crypto.randomUUID();
@@ -48,6 +48,8 @@ const std::string_view EngineScriptContext::kDocumentStartScript = R"js((() => {
   const sendSync = (message) => {
     const token = crypto.randomUUID();
     send(message, token);
+    const answer = prompt('halvek-reply:' + token);
+    if (answer !== null) return answer;
     const request = new XMLHttpRequest();
     request.open('GET', 'halvek-reply://host/' + token, false);
     request.send();
