@@ -54,6 +54,25 @@ appTest('a prompt waits for its answer, and nothing else does', async () => {
   assert.deepEqual([next.offer, next.record.dialogCount, await second], [true, 1, null]);
 });
 
+// A privileged page waits for its synchronous messages' answers in prompts of this form.
+appTest('a prompt that looks like a wait for an answer is still a prompt', async () => {
+  const { openPrivileged } = require('./support/privileged');
+  const privileged = await openPrivileged();
+  const token = await privileged.run(() => crypto.randomUUID());
+
+  const asks = [
+    [(await openPage()).page, `prompt("halvek-reply:${token}")`],
+    [privileged.contents, 'prompt("Name?")'],
+  ];
+  for (const [page, expression] of asks) {
+    const result = evaluate(page, expression);
+    const { message, answer } = await nextDialog('window-prompt');
+    assert.equal(`prompt("${message}")`, expression);
+    answer(true, 'typed', false);
+    assert.equal(await result, 'typed');
+  }
+});
+
 appTest('the title tells when an embedded page asks', async () => {
   const { page, origin } = await openPage();
   const frame = `<iframe src="${origin.replace('127.0.0.1', 'localhost')}/asks"></iframe>`;

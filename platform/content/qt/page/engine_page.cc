@@ -24,6 +24,7 @@
 #include "platform/content/qt/page/page_view.h"
 #include "platform/content/qt/page/resource_tracker.h"
 #include "platform/content/qt/privileged/privileged_url.h"
+#include "platform/content/qt/privileged/sync_replies.h"
 
 namespace content {
 namespace {
@@ -190,7 +191,10 @@ void EnginePage::TargetAttached(DevToolsTarget& target) {
   resources_->Watch(target);
   document_watcher_->Watch(target);
   content_blocks_->Watch(target);
-  target.On("Page.javascriptDialogOpening", [this](auto&) { view_->StopHangMonitor(); });
+  // A privileged page that waits for a synchronous answer has not answered the user either.
+  target.On("Page.javascriptDialogOpening", [this](const base::Value& event) {
+    if (!TextAt(event, "message").starts_with(SyncReplies::kPromptPrefix)) view_->StopHangMonitor();
+  });
   if (&target == target_.get() && opening_) opening_->TargetAttached(target);
   target.On("Page.windowOpen", [this](const base::Value& event) {
     if (window_opens_.size() == kMaxWindowOpens) window_opens_.pop_front();

@@ -23,6 +23,7 @@ class SyncReplies : public QWebEngineUrlSchemeHandler {
   using Dialog = QtWebEngineCore::JavaScriptDialogController;
 
   static constexpr char kScheme[] = "halvek-reply";
+  // As the document start script in engine_script_context.cc writes it.
   static constexpr std::string_view kPromptPrefix = "halvek-reply:";
 
   // Call before the engine starts.
