@@ -1,9 +1,9 @@
 #include "platform/content/qt/page/page_dialogs.h"
 
+#include "platform/content/qt/engine.h"
 #include "platform/content/qt/page/dialog_controllers.h"
 #include "platform/content/qt/page/engine_page.h"
 #include "platform/content/qt/page/javascript_dialog_host.h"
-#include "platform/content/qt/engine.h"
 #include "platform/content/qt/privileged/privileged_pages.h"
 
 namespace content {

@@ -2,9 +2,9 @@
 
 #include <QDeadlineTimer>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
-#include <QSharedPointer>
 #include <map>
 #include <string>
 #include <variant>
