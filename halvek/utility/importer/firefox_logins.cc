@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <limits>
 #include <mutex>
-#include <span>
 
 #include "halvek/utility/importer/firefox_formats.h"
 #include "halvek/utility/importer/firefox_profile.h"
+#include "halvek/utility/importer/firefox_sealed_text.h"
 #include "halvek/utility/importer/source_copy.h"
 #include "platform/base/files.h"
 #include "platform/base/logging.h"
@@ -69,22 +69,6 @@ std::mutex& NssLock() {
   static std::mutex lock;
   return lock;
 }
-
-// What the key database seals: the id of its key, the cipher with its parameters, and the sealed
-// bytes.
-struct SealedText {
-  SECItem key_id;
-  SECAlgorithmID cipher;
-  SECItem data;
-};
-
-const SEC_ASN1Template kSealedTextTemplate[] = {
-    {SEC_ASN1_SEQUENCE, 0, nullptr, sizeof(SealedText)},
-    {SEC_ASN1_OCTET_STRING, offsetof(SealedText, key_id)},
-    {SEC_ASN1_INLINE | SEC_ASN1_XTRN, offsetof(SealedText, cipher),
-     SEC_ASN1_SUB(SECOID_AlgorithmIDTemplate)},
-    {SEC_ASN1_OCTET_STRING, offsetof(SealedText, data)},
-    {0}};
 
 constexpr size_t kAesBlockSize = 16;
 
@@ -154,7 +138,7 @@ class KeyDatabase {
         SECOID_GetAlgorithmTag(&text.cipher) != SEC_OID_AES_256_CBC) {
       return std::nullopt;
     }
-    PK11SymKey* const key = FindAesKey(text.key_id);
+    PK11SymKey* const key = FindAesKey(slot_, text.key_id);
     if (!key) return std::nullopt;
     SECItem* const iv = PK11_ParamFromAlgid(&text.cipher);
     std::string plain(text.data.len, '\0');
@@ -172,33 +156,6 @@ class KeyDatabase {
     }
     plain.resize(length - padding);
     return plain;
-  }
-
-  // NSS looks a key up by its id alone; this one must be an AES key too.
-  PK11SymKey* FindAesKey(const SECItem& key_id) const {
-    const CK_KEY_TYPE aes = CKK_AES;
-    PK11SymKey* found = nullptr;
-    for (PK11SymKey* key = PK11_ListFixedKeysInSlot(slot_, nullptr, nullptr); key;) {
-      PK11SymKey* const next = PK11_GetNextSymKey(key);
-      if (!found && HasAttribute(key, CKA_ID, {key_id.data, key_id.len}) &&
-          HasAttribute(key, CKA_KEY_TYPE,
-                       {reinterpret_cast<const unsigned char*>(&aes), sizeof aes})) {
-        found = key;
-      } else {
-        PK11_FreeSymKey(key);
-      }
-      key = next;
-    }
-    return found;
-  }
-
-  static bool HasAttribute(PK11SymKey* key, CK_ATTRIBUTE_TYPE type,
-                           std::span<const unsigned char> value) {
-    SECItem item{siBuffer, nullptr, 0};
-    if (PK11_ReadRawAttribute(PK11_TypeSymKey, key, type, &item) != SECSuccess) return false;
-    const bool same = std::ranges::equal(std::span(item.data, item.len), value);
-    SECITEM_FreeItem(&item, PR_FALSE);
-    return same;
   }
 
   KeyDatabase(std::unique_lock<std::mutex> lock, SourceCopy copy, PK11SlotInfo* slot)
