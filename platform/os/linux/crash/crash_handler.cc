@@ -237,8 +237,11 @@ bool CrashHandler::CreateEndpoint() {
       bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       listen(listener.get(), SOMAXCONN) != 0)
     return false;
-  if (!base::WriteFileAtomically(*folder / crash::kServiceFileName,
-                                 std::string(sizeof(uint64_t), '\0')))
+  // Nobody else can write in the new folder, so the file needs no atomic write: its fsync would
+  // hold up every start.
+  const base::ScopedFd service(open((*folder / crash::kServiceFileName).c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!service || !base::WriteAll(service.get(), std::string(sizeof(uint64_t), '\0')))
     return false;
   g_endpoint_listener = listener.Release();
   setenv(crash::kEndpointVariable, folder->c_str(), 1);
