@@ -241,8 +241,7 @@ bool CrashHandler::CreateEndpoint() {
   // hold up every start.
   const base::ScopedFd service(open((*folder / crash::kServiceFileName).c_str(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (!service || !base::WriteAll(service.get(), std::string(sizeof(uint64_t), '\0')))
-    return false;
+  if (!service || !base::WriteAll(service.get(), std::string(sizeof(uint64_t), '\0'))) return false;
   g_endpoint_listener = listener.Release();
   setenv(crash::kEndpointVariable, folder->c_str(), 1);
   return true;
