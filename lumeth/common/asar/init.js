@@ -76,7 +76,8 @@ whenLoaded('worker_threads', (exports) => (exports.Worker = Worker));
 // say where they are to be had.
 if (inBrowserProcess) {
   if (!isMainThread) process.resourcesPath = resourcesPath;
-  addBuiltin('lumeth', () => Module._load(path.join(resourcesPath, 'lumeth.asar/browser/lumeth.js')));
+  addBuiltin('lumeth', () =>
+    Module._load(path.join(resourcesPath, 'lumeth.asar/browser/lumeth.js'))(isMainThread));
 }
 
 let originalPromises;

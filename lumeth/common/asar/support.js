@@ -11,7 +11,9 @@ const { promisify } = require('internal/util');
 const { createArchive } = process._linkedBinding('ostrel_common_asar');
 
 const { constants } = fs;
-const plain = { ...fs };
+// The functions from before the wrapping. Copied as descriptors, since reading every export would load
+// Node's streams and promises.
+const plain = Object.defineProperties({}, Object.getOwnPropertyDescriptors(fs));
 
 // Archives
 
