@@ -7,7 +7,7 @@ const { on, once } = require('events');
 const path = require('path');
 const { setTimeout: delay } = require('timers/promises');
 const { outFolder, scratch, startRuntime, writeFiles } = require('../tests/e2e/support/harness');
-const { cpuSeconds, pssMegabytes, processTree } = require('../tests/e2e/support/processes');
+const { cpuSeconds, pssMegabytes, processTree, threadCpuSeconds } = require('../tests/e2e/support/processes');
 
 // Both sides' V8 give memory back, and have done so, within this time of falling idle.
 const SETTLE_MS = 10_000;
@@ -129,12 +129,27 @@ const workloads = {
   },
 
   async scripts(server) {
-    const load = async (start, ...args) =>
-      median(await using(start(...args, `${server.origin}/scripts`), () => firstReport(server)));
+    // With the CPU time per load of the two threads of the browser's process that each request
+    // passes: the engine's network thread, which limits both sides, and the UI thread.
+    const load = (start, ...args) =>
+      using(start(...args, `${server.origin}/scripts`), async ({ pid }) => {
+        const timings = await firstReport(server);
+        const perLoad = (chosen) => (1000 * threadCpuSeconds(pid, chosen)) / timings.length;
+        return {
+          onload: median(timings),
+          network: perLoad((tid, name) => name === 'NetworkService'),
+          ui: perLoad((tid) => tid === pid),
+        };
+      });
     const [plain, bare] = await onBothSides(load);
+    const listening = await load(pages, '--listen');
     return [
-      ['200 scripts', 'ms', plain, bare, { ratio: 1.08 }],
-      ['200 scripts, onBeforeRequest', 'ms', await load(pages, '--listen'), bare, { ratio: 1.25 }],
+      ['200 scripts', 'ms', plain.onload, bare.onload, { ratio: 1.08 }],
+      ['  network thread CPU per load', 'ms', plain.network, bare.network, { ratio: null }],
+      ['  UI thread CPU per load', 'ms', plain.ui, bare.ui, { ratio: null }],
+      ['200 scripts, onBeforeRequest', 'ms', listening.onload, bare.onload, { ratio: 1.25 }],
+      ['  network thread CPU per load', 'ms', listening.network, bare.network, { ratio: null }],
+      ['  UI thread CPU per load', 'ms', listening.ui, bare.ui, { ratio: null }],
     ];
   },
 

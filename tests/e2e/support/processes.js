@@ -46,4 +46,17 @@ const ownPssMegabytes = (pids) =>
 const cpuSeconds = (pids) =>
   sum(pids, (pid) => Number(statFields(pid)[11]) + Number(statFields(pid)[12])) / 100;
 
-module.exports = { cpuSeconds, ownPssMegabytes, processTree, pssMegabytes, readProc, renderers, statFields };
+// Of the threads of `pid` that `chosen(tid, name)` picks.
+const threadCpuSeconds = (pid, chosen) => {
+  let tasks = [];
+  try {
+    tasks = fs.readdirSync(`/proc/${pid}/task`).map(Number);
+  } catch {}
+  const picked = tasks.filter((tid) => chosen(tid, readProc(pid, `task/${tid}/comm`).trim()));
+  return sum(picked, (tid) => {
+    const fields = readProc(pid, `task/${tid}/stat`).replace(/^.*\) /, '').split(' ');
+    return Number(fields[11]) + Number(fields[12]);
+  }) / 100;
+};
+
+module.exports = { cpuSeconds, ownPssMegabytes, processTree, pssMegabytes, readProc, renderers, statFields, threadCpuSeconds };
