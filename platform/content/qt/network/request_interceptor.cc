@@ -7,8 +7,8 @@
 #include "platform/content/qt/engine.h"
 #include "platform/content/qt/engine_profile.h"
 #include "platform/content/qt/network/fetch_patterns.h"
+#include "platform/content/qt/network/profile_interceptor.h"
 #include "platform/content/qt/network/scheme_handler.h"
-#include "platform/content/qt/network/web_socket_interceptor.h"
 #include "platform/content/qt/page/engine_page.h"
 #include "platform/content/qt/page/frame_tree.h"
 #include "platform/content/qt/privileged/privileged_url.h"
@@ -97,7 +97,7 @@ void RequestInterceptor::ProfileCreated(EngineProfile& profile) {
 
   net::URLRequestContext& context = profile.context().GetRequestContext();
   profile.SetUserData(std::make_unique<SchemeHandler>(profile));
-  profile.SetUserData(std::make_unique<WebSocketInterceptor>(context));
+  profile.SetUserData(std::make_unique<ProfileInterceptor>(profile, context));
   context.set_change_callback(
       [this, &profile](base::Task taken) { UpdateProfile(profile, std::move(taken)); });
   UpdateProfile(profile, [] {});
@@ -112,8 +112,7 @@ void RequestInterceptor::UpdateProfile(EngineProfile& profile, base::Task taken)
   if (profile.GetUserData<SchemeHandler>()->SetSchemes(context.job_factory().GetCustomSchemes()))
     ReconnectRenderers(profile, answered);
   const bool wants_all = context.network_delegate().interests().requests;
-  profile.qt_profile().setUrlRequestInterceptor(
-      wants_all ? profile.GetUserData<WebSocketInterceptor>() : nullptr);
+  profile.GetUserData<ProfileInterceptor>()->ReviewWebSockets(wants_all);
   UpdatePatterns(answered);
 }
 

@@ -24,7 +24,7 @@ namespace content {
 // sessions belong to their FetchPatterns. Each becomes an
 // InterceptedRequest, whose further progress the Network domain of its target reports. Navigations
 // to custom schemes are never paused: they come through the profile's SchemeHandler. Nor are
-// WebSockets, which come through its WebSocketInterceptor.
+// WebSockets, which come through its ProfileInterceptor.
 class RequestInterceptor : public EngineFeature {
  public:
   explicit RequestInterceptor(Engine& engine);

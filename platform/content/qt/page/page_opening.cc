@@ -4,7 +4,9 @@
 
 #include "platform/content/qt/devtools/devtools_target.h"
 #include "platform/content/qt/engine.h"
+#include "platform/content/qt/engine_profile.h"
 #include "platform/content/qt/network/fetch_patterns.h"
+#include "platform/content/qt/network/profile_interceptor.h"
 #include "platform/content/qt/page/engine_page.h"
 #include "platform/content/web_contents_delegate.h"
 #include "platform/net/net_errors.h"
@@ -30,8 +32,11 @@ class RequestBlocker final : public QWebEngineUrlRequestInterceptor {
 PageOpening::PageOpening(EnginePage& page, Request request)
     : page_(page), request_(std::move(request)) {}
 
-// The requests still held fail with their pauses.
-PageOpening::~PageOpening() = default;
+// The requests still held fail with their pauses. The profile, which outlives its pages, goes on
+// failing the document for a while.
+PageOpening::~PageOpening() {
+  if (refused_by_) refused_by_->RefusedPageGone(request_.url, refused_opener_);
+}
 
 void PageOpening::TargetAttached(DevToolsTarget& target) {
   if (state_ != State::kUndecided || target_) return;
@@ -121,7 +126,13 @@ void PageOpening::Refuse() {
   if (!target_ || AwaitsItsDocument())
     return Engine::Get().AfterRoundTrip(lifetime_.Guard([this] { page_.Destroy(); }));
   // The engine outlives a page that it closes unasked, and the opener's renderer may still ask for
-  // its document. So the renderer closes it, and the hold stays until then.
+  // its document. So the renderer closes it, and the hold stays until then; the profile fails the
+  // document even after that.
+  if ((refused_by_ = page_.profile().GetUserData<ProfileInterceptor>())) {
+    const auto opener = request_.opener.lock();
+    refused_opener_ = opener ? opener->GetLastCommittedURL() : GURL();
+    refused_by_->RefuseDocument(request_.url, refused_opener_);
+  }
   QtPage& qt_page = page_.qt_page();
   delete qt_page.findChild<QWebEngineUrlRequestInterceptor*>();
   qt_page.setUrlRequestInterceptor(new RequestBlocker(qt_page));

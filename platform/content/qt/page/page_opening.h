@@ -14,6 +14,7 @@ namespace content {
 
 class DevToolsTarget;
 class EnginePage;
+class ProfileInterceptor;
 
 // A page that another page has opened, from when Qt hands it over until the opener's delegate has
 // decided on it. Meanwhile the page runs, so that the opener's window.open returns, but none of its
@@ -56,6 +57,9 @@ class PageOpening {
   State state_ = State::kUndecided;
   DevToolsTarget* target_ = nullptr;
   std::vector<RequestPause> held_;
+  // What fails the refused page's document after the page.
+  ProfileInterceptor* refused_by_ = nullptr;
+  GURL refused_opener_;
   base::Lifetime lifetime_;
 };
 
