@@ -54,7 +54,6 @@ void TargetRegistry::Attach(QWebEnginePage& page, DevToolsTarget& target) {
     if (target.expired()) return;
     unannounced_.push_back(target);
     page.runJavaScript({});  // Makes the engine's page without navigating.
-    if (EnginePage* const made = target.lock()->page()) made->PageMade();
   };
   // Targets that are there before auto-attach begins are announced in any order. So only the very
   // first does not wait for that, and its renderer starts while the channel and its window come up.

@@ -202,9 +202,6 @@ void EnginePage::TargetAttached(DevToolsTarget& target) {
   });
 }
 
-// Its view may show now without making the page out of turn, and paints while the target comes.
-void EnginePage::PageMade() { view_->Reveal(); }
-
 void EnginePage::BecomeReady() {
   if (is_ready_) return;
   profile_.WhenSettled(lifetime_.Guard([this] {

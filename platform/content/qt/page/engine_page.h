@@ -73,8 +73,6 @@ class EnginePage final : public WebContents {
   void TargetAttached(DevToolsTarget& target);
   // The first renderer has taken what the features sent it, so loads can begin.
   void BecomeReady();
-  // For the TargetRegistry: the engine has made the page.
-  void PageMade();
 
   // Takes the history that Qt wrote out, and loads its current entry.
   void RestoreHistory(const QByteArray& history);

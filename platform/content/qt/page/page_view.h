@@ -26,7 +26,7 @@ class PageView final : public QWidget {
   ui::View& view() { return view_; }
   QWebEngineView& web_view() { return web_view_; }
 
-  // Not before the engine has made the page: showing it would have Qt make the page out of turn.
+  // Not before the page has its target: showing it would have Qt make the page out of turn.
   void Reveal();
 
   // Takes over the keyboard from the renderer's own widget, so that keys still reach the delegate.
