@@ -56,8 +56,12 @@ void DevToolsChannel::Receive(std::string_view text) {
   const auto session = sessions_.find(base::Find<std::string>(*message, "sessionId").value_or(""));
   if (session == sessions_.end()) return;
 
+  Handle([&] { session->second->Receive(*message); });
+}
+
+void DevToolsChannel::Handle(const std::function<void()>& handler) {
   ++depth_;
-  session->second->Receive(*message);
+  handler();
   if (--depth_ > 0) return;
   for (base::Task& task : std::exchange(when_idle_, {})) PostWhenIdle(std::move(task));
 }

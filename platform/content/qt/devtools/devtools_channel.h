@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,10 @@ class DevToolsChannel {
   // Runs `task` later, when no message is being handled further up the stack: the time to delete
   // what a listener may be in the middle of.
   void PostWhenIdle(base::Task task);
+
+  // Handles a message that came another way, such as over a page's own channel, whose listeners
+  // may as well be in the middle of what a task for when idle deletes.
+  void Handle(const std::function<void()>& handler);
 
  private:
   friend class DevToolsSession;

@@ -6,6 +6,8 @@
 #include <QWebEngineScriptCollection>
 
 #include "platform/base/task_runner.h"
+#include "platform/content/qt/devtools/devtools_channel.h"
+#include "platform/content/qt/engine.h"
 
 namespace content {
 namespace {
@@ -83,9 +85,10 @@ void MainFrameChannel::Adopt(QWebChannelAbstractTransport& transport) {
   // The signal comes from inside the engine, which is no place to run scripts.
   connect(&transport, &QWebChannelAbstractTransport::messageReceived, this,
           [this](const QJsonObject& message) {
+            // A listener that waits in a dialog keeps the page from being deleted under it.
             base::UiThread().PostTask(
                 lifetime_.Guard([this, message, process_id = page_.renderProcessPid()] {
-                  listener_(FromQt(message), process_id);
+                  Engine::Get().channel().Handle([&] { listener_(FromQt(message), process_id); });
                 }));
           });
 }
