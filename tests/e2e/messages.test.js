@@ -91,6 +91,27 @@ appTest('a page never waits for an answer that cannot come', async ({ ipc, v8Uti
   assert.equal(event.sendReply('1'), false);
 });
 
+// A listener may wait in a dialog, which must not hold up the engine: not even that page's own
+// later messages.
+appTest('a listener may close its page, also from a dialog that waits', async ({ dialog, ipc }) => {
+  const closing = await openPrivileged();
+  ipc.once('close', () => closing.window.destroy());
+  closing.run(() => ipcRenderer.send('close'));
+  await once(closing.contents, 'destroyed');
+
+  const { window, contents, run } = await openPrivileged();
+  const heard = [];
+  ipc.once('wait', () => {
+    heard.push(dialog.showMessageBox(0, ['OK'], 0, 7, 0, 'Waiting', '', '', null, window));
+  });
+  ipc.once('close', () => heard.push('close') && window.destroy());
+  run(() => ipcRenderer.send('wait') ?? ipcRenderer.send('close'));
+  await once(contents, 'destroyed');
+  await new Promise(setImmediate);
+  assert.deepEqual(heard, ['close', 7]);
+  assert.equal((await openPrivileged()).contents.isDestroyed(), false);
+});
+
 appTest('every privileged frame hears a message, and none of a later web page', async ({ ipc }) => {
   const frame = `<script>
     chrome.ipcRenderer.on('ping', (event, n) => chrome.ipcRenderer.send('pong', location.hash, n));
