@@ -91,6 +91,21 @@ appTest('a page never waits for an answer that cannot come', async ({ ipc, v8Uti
   assert.equal(event.sendReply('1'), false);
 });
 
+appTest("a listener's timers and sockets run at once", async ({ ipc }) => {
+  const net = require('net');
+  const { run } = await openPrivileged();
+  const server = net.createServer((socket) => socket.pipe(socket)).listen(0, '127.0.0.1');
+  await once(server, 'listening');
+  ipc.on('connect', (event) => {
+    const socket = net.connect(server.address().port, '127.0.0.1', () => socket.write('echo'));
+    socket.once('data', (data) => setTimeout(() => event.sender.send('done', String(data)), 20));
+  });
+  const began = Date.now();
+  assert.deepEqual(await run(() => (ipcRenderer.send('connect'), message('done'))), ['echo']);
+  assert.ok(Date.now() - began < 5000);
+  server.close();
+});
+
 // A listener may wait in a dialog, which must not hold up the engine: not even that page's own
 // later messages.
 appTest('a listener may close its page, also from a dialog that waits', async ({ dialog, ipc }) => {
