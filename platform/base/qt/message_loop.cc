@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <algorithm>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/base/task_runner.h"
 
@@ -49,6 +52,10 @@ const std::shared_ptr<UiTaskRunner>& Runner() {
 
 MessageLoop* g_loop = nullptr;
 
+// Of the UI thread: how deep in events it is, and the tasks for after each, by its depth.
+int g_event_depth = 0;
+std::vector<std::pair<int, Task>> g_after_event;
+
 }  // namespace
 
 TaskRunner& UiThread() { return *Runner(); }
@@ -70,6 +77,26 @@ void MessageLoop::Run() { QCoreApplication::exec(); }
 
 void MessageLoop::QuitWhenIdle() {
   UiThread().PostTask([] { QCoreApplication::exit(); });
+}
+
+void PostAfterEvent(Task task) {
+  if (g_event_depth == 0) return UiThread().PostTask(std::move(task));
+  g_after_event.emplace_back(g_event_depth, std::move(task));
+}
+
+HandlingEvent::HandlingEvent() { ++g_event_depth; }
+
+// A task may handle events of its own, in a nested loop, and post for after them.
+HandlingEvent::~HandlingEvent() {
+  const int depth = --g_event_depth;
+  while (true) {
+    const auto due = std::ranges::find_if(
+        g_after_event, [depth](const auto& entry) { return entry.first > depth; });
+    if (due == g_after_event.end()) return;
+    Task task = std::move(due->second);
+    g_after_event.erase(due);
+    task();
+  }
 }
 
 }  // namespace base

@@ -7,9 +7,23 @@
 #include <QFileInfo>
 #include <QOpenGLContext>
 #include <QQuickWindow>
+#include <QThread>
+
+#include "platform/base/message_loop.h"
 
 namespace ui {
 namespace {
+
+class Application : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (thread() != QThread::currentThread()) return QApplication::notify(receiver, event);
+    const base::HandlingEvent handling;
+    return QApplication::notify(receiver, event);
+  }
+};
 
 class QtToolkit : public Toolkit {
  public:
@@ -26,7 +40,7 @@ class QtToolkit : public Toolkit {
   // Wayland desktop too.
   int argc_ = 3;
   const char* argv_[4] = {"halvek", "-platform", "xcb"};
-  QApplication application_{argc_, const_cast<char**>(argv_)};
+  Application application_{argc_, const_cast<char**>(argv_)};
 };
 
 class AccessibilityWatch final : public QAccessible::ActivationObserver {

@@ -5,7 +5,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScriptCollection>
 
-#include "platform/base/task_runner.h"
+#include "platform/base/message_loop.h"
 #include "platform/content/qt/devtools/devtools_channel.h"
 #include "platform/content/qt/engine.h"
 
@@ -82,11 +82,12 @@ void MainFrameChannel::Send(const base::Value& message, qint64 process_id) {
 
 void MainFrameChannel::Adopt(QWebChannelAbstractTransport& transport) {
   transport_ = &transport;
-  // The signal comes from inside the engine, which is no place to run scripts.
+  // The signal comes from inside the engine's task, which is no place to run scripts: a nested loop
+  // there would hold up the engine.
   connect(&transport, &QWebChannelAbstractTransport::messageReceived, this,
           [this](const QJsonObject& message) {
             // A listener that waits in a dialog keeps the page from being deleted under it.
-            base::UiThread().PostTask(
+            base::PostAfterEvent(
                 lifetime_.Guard([this, message, process_id = page_.renderProcessPid()] {
                   Engine::Get().channel().Handle([&] { listener_(FromQt(message), process_id); });
                 }));
