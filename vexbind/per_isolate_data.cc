@@ -64,6 +64,13 @@ v8::Local<v8::FunctionTemplate> PerIsolateData::GetTemplate(
   return kept.Get(isolate_);
 }
 
+v8::Local<v8::ObjectTemplate> PerIsolateData::GetObjectTemplate(
+    const void* key, const std::function<v8::Local<v8::ObjectTemplate>()>& build) {
+  v8::Global<v8::ObjectTemplate>& kept = object_templates_[key];
+  if (kept.IsEmpty()) kept.Reset(isolate_, build());
+  return kept.Get(isolate_);
+}
+
 void PerIsolateData::DeleteReleased() {
   // A blocking dialog runs tasks beneath a bound function. That function's return tries again.
   if (current_call_) return;

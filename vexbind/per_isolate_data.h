@@ -56,6 +56,9 @@ class PerIsolateData {
   // The template kept under `key`, which `build` makes on first use.
   v8::Local<v8::FunctionTemplate> GetTemplate(
       const void* key, const std::function<v8::Local<v8::FunctionTemplate>()>& build);
+  // The same for plain objects: V8 makes the instances of a kept template fastest.
+  v8::Local<v8::ObjectTemplate> GetObjectTemplate(
+      const void* key, const std::function<v8::Local<v8::ObjectTemplate>()>& build);
 
   // Deletes what was destroyed or collected, unless a bound function is running.
   void DeleteReleased();
@@ -71,6 +74,7 @@ class PerIsolateData {
   EntryHook entry_hook_ = [](const std::function<void()>& call) { call(); };
   NativeCall* current_call_ = nullptr;
   std::unordered_map<const void*, v8::Global<v8::FunctionTemplate>> templates_;
+  std::unordered_map<const void*, v8::Global<v8::ObjectTemplate>> object_templates_;
   std::unordered_set<ScriptOwned*> owned_;
   std::deque<ScriptOwned*> released_;
   bool deletion_scheduled_ = false;

@@ -7,14 +7,20 @@ void PreventDefault(vexbind::Arguments& args) {
   vexbind::Dictionary(args.isolate(), args.GetThis()).Set("defaultPrevented", true);
 }
 
+// With "sender" in place already, so that setting it adds no property.
 v8::Local<v8::Object> CreateEventObject(v8::Isolate* isolate) {
   static constexpr char kKey = 0;
-  const auto prevent_default = vexbind::PerIsolateData::Current()->GetTemplate(
-      &kKey, [isolate] { return vexbind::CreateFunctionTemplate(isolate, &PreventDefault); });
-  return vexbind::Dictionary::CreateEmpty(isolate)
-      .Set("preventDefault", prevent_default->GetFunction(isolate->GetCurrentContext())
-                                 .FromMaybe(v8::Local<v8::Function>()))
-      .GetHandle();
+  const auto event = vexbind::PerIsolateData::Current()->GetObjectTemplate(&kKey, [isolate] {
+    const auto event = v8::ObjectTemplate::New(isolate);
+    event->Set(isolate, "preventDefault",
+               vexbind::CreateFunctionTemplate(isolate, &PreventDefault));
+    event->Set(isolate, "sender", v8::Undefined(isolate));
+    return event;
+  });
+  v8::Local<v8::Object> instance;
+  if (!event->NewInstance(isolate->GetCurrentContext()).ToLocal(&instance))
+    return v8::Object::New(isolate);
+  return instance;
 }
 
 }  // namespace
