@@ -71,6 +71,15 @@ appTest('sendSync blocks the page alone, and keeps its place in line', async ({ 
     totals,
     Array.from({ length: 100 }, (_, i) => i + 1),
   );
+
+  // Also from inside the dispatch of another message.
+  heard.length = 0;
+  await run(() => {
+    performance.addEventListener('halvek-send', () => ipcRenderer.send('note', 'inner'), { once: true });
+    ipcRenderer.send('note', 'outer');
+    return ipcRenderer.sendSync('total');
+  });
+  assert.deepEqual(heard, ['outer', 'inner']);
 });
 
 appTest('a page never waits for an answer that cannot come', async ({ ipc, v8Util }) => {

@@ -60,7 +60,18 @@ const std::string_view EngineScriptContext::kDocumentStartScript = R"js((() => {
   const receive = ({ detail }) => detail.includes(key) && deliver(parse(detail).message);
   Object.defineProperty(globalThis, '__halvekBridged', { value: true });
 
-  transmit = (detail) => channel.dispatchEvent(new CustomEvent('halvek-send', { detail }));
+  const sending = new CustomEvent('halvek-send');
+  let isSending = false;
+  transmit = (detail) => {
+    if (isSending) return channel.dispatchEvent(new CustomEvent('halvek-send', { detail }));
+    isSending = true;
+    try {
+      sending.initCustomEvent('halvek-send', false, false, detail);
+      channel.dispatchEvent(sending);
+    } finally {
+      isSending = false;
+    }
+  };
   channel.addEventListener('halvek-receive', receive);
   if (top === globalThis) return channel.addEventListener('halvek-open', () => send());
   addEventListener('pagehide', () => channel.removeEventListener('halvek-receive', receive));

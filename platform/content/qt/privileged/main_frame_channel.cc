@@ -22,7 +22,18 @@ QWebEngineScript RelayScript(std::string_view origin) {
                        R"js( {
       const transport = qt.webChannelTransport;
       const tell = (type, detail) => performance.dispatchEvent(new CustomEvent(type, { detail }));
-      transport.onmessage = ({ data }) => tell('halvek-receive', data);
+      const receiving = new CustomEvent('halvek-receive');
+      let isReceiving = false;
+      transport.onmessage = ({ data }) => {
+        if (isReceiving) return tell('halvek-receive', data);
+        isReceiving = true;
+        try {
+          receiving.initCustomEvent('halvek-receive', false, false, data);
+          performance.dispatchEvent(receiving);
+        } finally {
+          isReceiving = false;
+        }
+      };
       performance.addEventListener('halvek-send', ({ detail }) => transport.send(detail));
       tell('halvek-open');
     })js");
