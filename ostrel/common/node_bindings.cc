@@ -118,11 +118,21 @@ void NodeBindings::EnterScript(const std::function<void()>& call) {
   }
   if (--script_depth_ > 0) return;
 
-  // The embed thread knows nothing of the timers and descriptors that the script added.
   if (std::exchange(pass_put_off_, false))
     base::UiThread().PostTask(run_pass_);
-  else
+  else if (IsWaitOutdated())
     WakeupEmbedThread();
+}
+
+// The embed thread knows nothing of the timers and descriptors that scripts added since the last
+// pass: a descriptor joins the backend only in a pass, and a timer may be due before the wait ends.
+bool NodeBindings::IsWaitOutdated() const {
+  // An empty queue of libuv's points to itself.
+  void* const* const unwatched = uv_loop_->watcher_queue;
+  if (unwatched[0] != unwatched) return true;
+  const int timeout = uv_backend_timeout(uv_loop_);
+  if (timeout <= 0) return timeout == 0;
+  return poll_timeout_ms_ < 0 || uv_now(uv_loop_) + timeout < poll_deadline_;
 }
 
 void NodeBindings::RunMessageLoop() {
@@ -148,6 +158,7 @@ void NodeBindings::UvRunOnce() {
   // Read here, since scripts may change the loop while the embed thread waits.
   uv_update_time(uv_loop_);
   poll_timeout_ms_ = uv_backend_timeout(uv_loop_);
+  poll_deadline_ = uv_now(uv_loop_) + poll_timeout_ms_;
   may_poll_.release();
 }
 

@@ -57,6 +57,7 @@ class NodeBindings {
   void EmbedThreadRunner();
   void PollEvents();
   void WakeupEmbedThread();
+  bool IsWaitOutdated() const;
 
   uv_loop_t* const uv_loop_ = uv_default_loop();
   v8::Isolate* isolate_ = nullptr;
@@ -68,6 +69,7 @@ class NodeBindings {
 
   uv_async_t wakeup_;
   int poll_timeout_ms_ = 0;
+  uint64_t poll_deadline_ = 0;
   std::counting_semaphore<> may_poll_{0};
   std::atomic<bool> embed_closed_ = false;
   std::thread embed_thread_;
