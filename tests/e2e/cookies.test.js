@@ -10,8 +10,21 @@ const { appTest, defineTask, scratch, test } = require('./support/harness');
 const { command, load, serve } = require('./support/pages');
 const { renderers } = require('./support/processes');
 
-const filesUnder = (folder) =>
-  fs.readdirSync(folder, { recursive: true, withFileTypes: true }).filter((entry) => entry.isFile());
+// The paths of the files under `folder`. The keyring's daemon may still be removing its own folder
+// from the home, so what goes meanwhile is passed over.
+function filesUnder(folder) {
+  let entries;
+  try {
+    entries = fs.readdirSync(folder, { withFileTypes: true });
+  } catch (error) {
+    if (error.code === 'ENOENT') return [];
+    throw error;
+  }
+  return entries.flatMap((entry) => {
+    const file = path.join(folder, entry.name);
+    return entry.isDirectory() ? filesUnder(file) : entry.isFile() ? [file] : [];
+  });
+}
 
 function cookiesOf(session, partition) {
   const { cookies } = session.fromPartition(partition);
@@ -99,8 +112,8 @@ test('only a cookie with an expiry in a session on disk survives a restart', asy
   await setsCookies.run({ home });
   assert.deepEqual(await listsCookies.run({ home }), ['lasting', '', '', '']);
   // A session in memory has no file, though its name is that of one on disk.
-  const files = filesUnder(home).filter(({ name }) => name === 'Cookies');
-  const where = files.map((entry) => path.relative(path.join(home, '.config/halvek'), entry.path));
+  const files = filesUnder(home).filter((file) => path.basename(file) === 'Cookies');
+  const where = files.map((file) => path.relative(path.join(home, '.config/halvek'), path.dirname(file)));
   assert.deepEqual(where.sort(), ['', 'Partitions/a', 'Partitions/b']);
 });
 
@@ -166,9 +179,15 @@ const seesCookies = defineTask(async (lumeth) => {
 
 
 function assertNoValueInClear(home) {
-  for (const entry of filesUnder(home)) {
-    const file = path.join(entry.path, entry.name);
-    assert.ok(!fs.readFileSync(file).includes(SECRET), `${file} holds a cookie value`);
+  for (const file of filesUnder(home)) {
+    let contents;
+    try {
+      contents = fs.readFileSync(file);
+    } catch (error) {
+      if (error.code === 'ENOENT') continue;
+      throw error;
+    }
+    assert.ok(!contents.includes(SECRET), `${file} holds a cookie value`);
   }
 }
 
