@@ -3,6 +3,7 @@
 #include "chromium_src/chrome/browser/browser_process_impl.h"
 #include "chromium_src/chrome/browser/profiles/profile_manager.h"
 #include "chromium_src/chrome/browser/ui/webui/chrome_web_ui_controller_factory.h"
+#include "ostrel/browser/idle_memory.h"
 #include "ostrel/common/api/ostrel_bindings.h"
 #include "ostrel/common/javascript_environment.h"
 #include "ostrel/common/node_bindings.h"
@@ -75,6 +76,9 @@ void OstrelBrowserMainParts::PreMainMessageLoopRun() {
     js_env_->isolate()->LowMemoryNotification();
     os::ReleaseFreeMemory();
   });
+  // Node's start and ours run much that the application will not run again.
+  idle_memory_ = std::make_unique<IdleMemory>(std::vector<const void*>{
+      reinterpret_cast<const void*>(&node::InitializeContext), &g_main_parts});
   if (const auto user_data = base::PathService::Get(base::PathKey::kUserData))
     base::CreatePrivateDirectory(*user_data);
   content::WebUIControllerFactory::RegisterFactory(ChromeWebUIControllerFactory::GetInstance());
@@ -83,6 +87,7 @@ void OstrelBrowserMainParts::PreMainMessageLoopRun() {
   node_bindings_->RunMessageLoop();
   browser_.WillFinishLaunching();
   browser_.DidFinishLaunching({});
+  idle_memory_->Schedule();
   // By now Node has compiled what a start needs.
   NodeCodeCache::Save();
 }

@@ -13,6 +13,7 @@ class BrowserProcessImpl;
 
 namespace ostrel {
 
+class IdleMemory;
 class IsolateHolder;
 class JavascriptEnvironment;
 class NodeBindings;
@@ -27,6 +28,8 @@ class OstrelBrowserMainParts : public sanvo::BrowserMainParts {
   static OstrelBrowserMainParts& Get();
 
   Browser& browser() { return browser_; }
+  // From the start of the event loop.
+  IdleMemory& idle_memory() { return *idle_memory_; }
 
   // `callback` runs when the event loop has ended, before those registered earlier. Running the
   // returned function withdraws it.
@@ -55,6 +58,7 @@ class OstrelBrowserMainParts : public sanvo::BrowserMainParts {
   std::unique_ptr<NodeBindings> node_bindings_;
   std::unique_ptr<OstrelBindings> ostrel_bindings_;
   base::Subscription memory_pressure_;
+  std::unique_ptr<IdleMemory> idle_memory_;
   std::map<uint64_t, std::function<void()>, std::greater<>> destruction_callbacks_;
   uint64_t last_callback_id_ = 0;
   int* exit_code_ = nullptr;

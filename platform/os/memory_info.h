@@ -27,6 +27,11 @@ std::optional<SystemMemoryInfo> GetSystemMemoryInfo();
 // set. They were read to link it, and come back by themselves should they be needed again.
 void ReleaseLinkingTables(const void* address);
 
+// Takes all the read-only pages of the library or executable that holds `address` out of the
+// working set: its code, constants and linking tables, which come back from the file as they are
+// touched. Nothing is lost, so it is worth doing when much of it ran once, such as at start-up.
+void ReleaseReadOnlySegments(const void* address);
+
 // Gives the system back the pages that the allocator holds free. Many small objects that are gone
 // leave it holding much.
 void ReleaseFreeMemory();

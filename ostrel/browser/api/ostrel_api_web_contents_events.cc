@@ -1,7 +1,9 @@
 #include <set>
 
 #include "ostrel/browser/api/ostrel_api_web_contents.h"
+#include "ostrel/browser/idle_memory.h"
 #include "ostrel/browser/native_window.h"
+#include "ostrel/browser/ostrel_browser_main_parts.h"
 #include "ostrel/common/vexbind_converters/content_converter.h"
 #include "ostrel/common/vexbind_converters/net_converter.h"
 #include "platform/base/strings.h"
@@ -65,7 +67,10 @@ void WebContents::NavigationEntryCommitted(const content::LoadCommittedDetails& 
 
 void WebContents::DidStartLoading() { Emit("did-start-loading"); }
 
-void WebContents::DidStopLoading() { Emit("did-stop-loading"); }
+void WebContents::DidStopLoading() {
+  OstrelBrowserMainParts::Get().idle_memory().Schedule();
+  Emit("did-stop-loading");
+}
 
 void WebContents::DocumentAvailableInMainFrame() { Emit("document-available"); }
 

@@ -4,8 +4,11 @@
 #include <link.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "platform/base/files.h"
@@ -31,6 +34,21 @@ class ProcTable {
  private:
   const std::string text_;
 };
+
+// Whether the loader wrote into the object's read-only segments, whose pages then hold more than
+// the file.
+bool HasTextRelocations(const dl_phdr_info& object) {
+  for (const ElfW(Phdr) & segment : std::span(object.dlpi_phdr, object.dlpi_phnum)) {
+    if (segment.p_type != PT_DYNAMIC) continue;
+    for (const auto* entry = reinterpret_cast<const ElfW(Dyn)*>(object.dlpi_addr + segment.p_vaddr);
+         entry->d_tag != DT_NULL; ++entry) {
+      if (entry->d_tag == DT_TEXTREL ||
+          (entry->d_tag == DT_FLAGS && (entry->d_un.d_val & DF_TEXTREL)))
+        return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -58,6 +76,32 @@ void ReleaseLinkingTables(const void* address) {
   // The linker gives them the first segment. Being read-only, it has nothing to lose.
   if (first->p_type == PT_LOAD && first->p_flags == PF_R)
     madvise(library.dli_fbase, first->p_memsz, MADV_DONTNEED);
+}
+
+void ReleaseReadOnlySegments(const void* address) {
+  dl_iterate_phdr(
+      [](dl_phdr_info* object, size_t, void* data) {
+        const auto address = reinterpret_cast<ElfW(Addr)>(data);
+        const auto segments = std::span(object->dlpi_phdr, object->dlpi_phnum);
+        const auto holds = [&](const ElfW(Phdr) & segment) {
+          const ElfW(Addr) start = object->dlpi_addr + segment.p_vaddr;
+          return segment.p_type == PT_LOAD && address >= start && address < start + segment.p_memsz;
+        };
+        if (std::ranges::none_of(segments, holds)) return 0;
+        if (HasTextRelocations(*object)) return 1;
+
+        const auto page = static_cast<ElfW(Addr)>(sysconf(_SC_PAGESIZE));
+        for (const ElfW(Phdr) & segment : segments) {
+          if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W)) continue;
+          // A page that it shares with a writable neighbour stays.
+          const ElfW(Addr) start = object->dlpi_addr + segment.p_vaddr;
+          const ElfW(Addr) first = (start + page - 1) / page * page;
+          const ElfW(Addr) end = (start + segment.p_filesz) / page * page;
+          if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+        }
+        return 1;
+      },
+      const_cast<void*>(address));
 }
 
 void ReleaseFreeMemory() { malloc_trim(0); }
