@@ -12,8 +12,7 @@ constexpr std::chrono::seconds kQuiet{3};
 
 }  // namespace
 
-IdleMemory::IdleMemory(std::vector<const void*> libraries)
-    : start_up_libraries_(std::move(libraries)) {
+IdleMemory::IdleMemory(std::vector<const void*> libraries) : libraries_(std::move(libraries)) {
   WindowList::AddObserver(this);
 }
 
@@ -26,11 +25,10 @@ void IdleMemory::Schedule() {
 void IdleMemory::OnWindowRemoved(NativeWindow&) { Schedule(); }
 
 void IdleMemory::Release() {
+  // Code that runs again comes back from the page cache, sixteen pages to a fault.
+  for (const void* library : libraries_) os::ReleaseReadOnlySegments(library);
   // Trimming a large heap takes tens of milliseconds, which the UI thread need not wait for.
-  base::FileThread().PostTask([libraries = std::exchange(start_up_libraries_, {})] {
-    for (const void* library : libraries) os::ReleaseReadOnlySegments(library);
-    os::ReleaseFreeMemory();
-  });
+  base::FileThread().PostTask(&os::ReleaseFreeMemory);
 }
 
 }  // namespace ostrel

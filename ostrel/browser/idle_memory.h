@@ -8,11 +8,11 @@
 namespace ostrel {
 
 // Gives memory back once pages have stopped loading and windows have stopped closing for a while:
-// what the allocator holds free after them and, the first time, the code and constants that
-// start-up read from the given libraries. Either comes back as soon as something needs it.
+// what the allocator holds free after them, and the code and constants of the given libraries,
+// much of which only start-up and loads ran. Either comes back as soon as something needs it.
 class IdleMemory : public WindowListObserver {
  public:
-  // `libraries` holds an address in each library, or the executable, to release after start-up.
+  // `libraries` holds an address in each library, or the executable, whose code to release.
   explicit IdleMemory(std::vector<const void*> libraries);
   ~IdleMemory();
 
@@ -28,7 +28,7 @@ class IdleMemory : public WindowListObserver {
  private:
   void Release();
 
-  std::vector<const void*> start_up_libraries_;
+  const std::vector<const void*> libraries_;
   base::OneShotTimer timer_;
 };
 

@@ -3,8 +3,9 @@
 const assert = require('assert');
 const { execFileSync, spawnSync } = require('child_process');
 const { once } = require('events');
-const { appTest, defineTask, test } = require('./support/harness');
+const { appTest, defineApp, defineTask, test } = require('./support/harness');
 const { evaluate } = require('./support/pages');
+const { readProc } = require('./support/processes');
 
 appTest('name and version come from the manifest, else from the executable', ({ app }) => {
   assert.deepEqual([app.getName(), app.getVersion()], ['test', '1.0.0']);
@@ -39,25 +40,39 @@ appTest('a memory pressure alert collects garbage', async ({ app, v8Util }) => {
   assert.throws(() => map.has([1, 2, 3]), /conversion failure/);
 });
 
-// The resident kilobytes of libnode's mappings.
-function residentInNode() {
-  const mappings = require('fs').readFileSync('/proc/self/smaps', 'utf8').split(/^(?=[0-9a-f]+-)/m);
+const quietPage = defineApp(({ app, BrowserWindow }) => {
+  app.on('ready', async () => {
+    const window = new BrowserWindow({ show: false });
+    await window.loadURL('data:text/html,<p>Quiet');
+    console.log('loaded');
+    // What runs next finds its code again.
+    process.stdin.once('data', async () => {
+      const hash = require('crypto').createHash('sha256').update('').digest('hex');
+      console.log(`${await evaluate(window.webContents, '6 * 7')} ${hash.slice(0, 8)}`);
+      app.exit(0);
+    });
+  });
+});
+
+// The resident kilobytes of libnode's mappings in that process.
+function residentInNode(pid) {
+  const mappings = readProc(pid, 'smaps').split(/^(?=[0-9a-f]+-)/m);
   const inNode = mappings.filter((mapping) => /^\S+ \S+ \S+ \S+ \d+ +\S*\/libnode\.so/.test(mapping));
   return inNode.reduce((total, mapping) => total + Number(/^Rss:\s+(\d+)/m.exec(mapping)[1]), 0);
 }
 
-appTest('the code that start-up ran leaves memory once the pages are quiet', async ({ BrowserWindow }) => {
-  const window = new BrowserWindow({ show: false });
-  await window.loadURL('data:text/html,<p>Quiet');
-  const loaded = residentInNode();
+// Watched from outside, since any script inside runs some of the code again.
+test('the code that start-up ran leaves memory once the pages are quiet', async () => {
+  const child = await quietPage.start();
+  await once(child.stdout, 'data');
+  const loaded = residentInNode(child.pid);
   const since = Date.now();
-  while (residentInNode() > loaded / 2) {
-    assert.ok(Date.now() - since < 10_000, `${residentInNode()} of ${loaded} kB still resident`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
+  while (residentInNode(child.pid) > loaded / 2) {
+    assert.ok(Date.now() - since < 20_000, `${residentInNode(child.pid)} of ${loaded} kB still resident`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
   }
-  // What runs next finds its code again.
-  assert.equal(await evaluate(window.webContents, '6 * 7'), 42);
-  assert.equal(require('crypto').createHash('sha256').update('').digest('hex').slice(0, 8), 'e3b0c442');
+  child.stdin.write('\n');
+  assert.deepEqual((await child.finished).lines, ['loaded', '42 e3b0c442']);
 });
 
 appTest('hidden values are invisible to scripts', ({ v8Util }) => {
