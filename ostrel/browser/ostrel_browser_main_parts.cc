@@ -76,9 +76,15 @@ void OstrelBrowserMainParts::PreMainMessageLoopRun() {
     js_env_->isolate()->LowMemoryNotification();
     os::ReleaseFreeMemory();
   });
-  // Node's start and ours run much that the application will not run again.
-  idle_memory_ = std::make_unique<IdleMemory>(std::vector<const void*>{
-      reinterpret_cast<const void*>(&node::InitializeContext), &g_main_parts});
+  // Node's start and ours run much that the application will not run again, in the libraries that
+  // the engine and the toolkit have no use for.
+  std::vector<const void*> libraries = {reinterpret_cast<const void*>(&node::InitializeContext),
+                                        &g_main_parts};
+  for (const char* name : {"libcrypto.so.3", "libssl.so.3", "libsqlite3.so.0", "libgio-2.0.so.0",
+                           "libsecret-1.so.0"}) {
+    if (const void* library = os::FindLibrary(name)) libraries.push_back(library);
+  }
+  idle_memory_ = std::make_unique<IdleMemory>(std::move(libraries));
   if (const auto user_data = base::PathService::Get(base::PathKey::kUserData))
     base::CreatePrivateDirectory(*user_data);
   content::WebUIControllerFactory::RegisterFactory(ChromeWebUIControllerFactory::GetInstance());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 // All figures are in kilobytes.
 namespace os {
@@ -31,6 +32,10 @@ void ReleaseLinkingTables(const void* address);
 // working set: its code, constants and linking tables, which come back from the file as they are
 // touched. Nothing is lost, so it is worth doing when much of it ran once, such as at start-up.
 void ReleaseReadOnlySegments(const void* address);
+
+// Where the loaded library whose file is named `name`, such as "libz.so.1", begins; null when
+// none is loaded.
+const void* FindLibrary(std::string_view name);
 
 // Gives the system back the pages that the allocator holds free. Many small objects that are gone
 // leave it holding much.

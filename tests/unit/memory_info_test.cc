@@ -1,5 +1,6 @@
 #include "platform/os/memory_info.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -49,6 +50,14 @@ TEST(ReleaseReadOnlySegmentsTest, DropsCodeAndConstantsAndKeepsWhatWasWritten) {
   int on_stack = 0;
   ReleaseReadOnlySegments(&on_stack);
   EXPECT_EQ(ResidentInExecutable().second, writable);
+}
+
+TEST(FindLibraryTest, AnswersTheLibraryOfThatFileNameOnly) {
+  Dl_info found;
+  ASSERT_TRUE(dladdr(FindLibrary("libc.so.6"), &found));
+  EXPECT_TRUE(std::string_view(found.dli_fname).ends_with("/libc.so.6")) << found.dli_fname;
+  for (const char* name : {"libc.so", "c.so.6", "libnot-loaded.so.1", ""})
+    EXPECT_EQ(FindLibrary(name), nullptr) << name;
 }
 
 }  // namespace

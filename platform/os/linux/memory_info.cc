@@ -104,6 +104,29 @@ void ReleaseReadOnlySegments(const void* address) {
       const_cast<void*>(address));
 }
 
+const void* FindLibrary(std::string_view name) {
+  struct Search {
+    std::string_view name;
+    const void* found = nullptr;
+  } search{name};
+  // The executable's name is empty.
+  if (name.empty()) return nullptr;
+  dl_iterate_phdr(
+      [](dl_phdr_info* object, size_t, void* data) {
+        auto& search = *static_cast<Search*>(data);
+        const std::string_view path = object->dlpi_name ? object->dlpi_name : "";
+        if (path.substr(path.rfind('/') + 1) != search.name) return 0;
+        for (const ElfW(Phdr) & segment : std::span(object->dlpi_phdr, object->dlpi_phnum)) {
+          if (segment.p_type != PT_LOAD) continue;
+          search.found = reinterpret_cast<const void*>(object->dlpi_addr + segment.p_vaddr);
+          return 1;
+        }
+        return 0;
+      },
+      &search);
+  return search.found;
+}
+
 void ReleaseFreeMemory() { malloc_trim(0); }
 
 }  // namespace os
