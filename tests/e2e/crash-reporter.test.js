@@ -58,6 +58,8 @@ test('a crash of the browser leaves a dump that the debugger reads, with what it
   });
   assert.equal(result.signal, 'SIGSEGV');
   assert.deepEqual(collector.uploads, []);
+  // The browser had no time to remove its endpoint, so the service has.
+  assert.deepEqual(fs.readdirSync(path.dirname(folder)).filter((name) => name.startsWith('halvek-crash-')), []);
   const dumps = files.filter((file) => file.endsWith('.dmp'));
   assert.equal(dumps.length, 1);
   assert.match(dumps[0], /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\.dmp$/);

@@ -22,6 +22,17 @@ namespace {
 constexpr int kMaxClients = 1024;
 constexpr int kMaxTreeDepth = 64;
 
+// The browser removes the folder of its endpoint as it exits, but one that crashed leaves it: what
+// is in it is ours alone, and the folder goes only if nothing else is.
+void RemoveEndpointFolder() {
+  const char* const folder = getenv(crash::kEndpointVariable);
+  if (!folder) return;
+  const std::filesystem::path path(folder);
+  for (const char* name : {crash::kSocketName, crash::kServiceFileName})
+    unlink((path / name).c_str());
+  rmdir(path.c_str());
+}
+
 std::optional<ucred> PeerOf(int fd) {
   ucred peer = {};
   socklen_t size = sizeof peer;
@@ -157,6 +168,7 @@ class LinuxCrashServer : public CrashServer {
     if (size <= 0) {
       const pid_t pid = client.pid;
       clients_.erase(clients_.begin() + static_cast<ptrdiff_t>(index));
+      if (pid == browser_) RemoveEndpointFolder();
       callbacks_.client_exited(pid);
       return;
     }
