@@ -280,9 +280,15 @@ appTest('mutes, zooms, emulates a device and tells the preferred size', async ()
   assert.strictEqual(page.getWebRTCIPHandlingPolicy(), 'default_public_interface_only');
 
   page.enablePreferredSizeMode(true);
-  const sized = once(page, 'preferred-size-changed');
+  // The size that the end of the emulation brought may still be on its way.
+  const sized = new Promise((resolve) => {
+    page.on('preferred-size-changed', function tall(event, size) {
+      if (size.height < 900) return;
+      page.off('preferred-size-changed', tall);
+      resolve(size);
+    });
+  });
   await evaluate(page, 'box.style.height = "900px"');
-  const [, size] = await sized;
-  assert.ok(size.height >= 900, JSON.stringify(size));
+  const size = await sized;
   assert.deepStrictEqual(await new Promise((resolve) => page.getPreferredSize(resolve)), size);
 });
