@@ -93,9 +93,9 @@ void OstrelBrowserMainParts::PreMainMessageLoopRun() {
   node_bindings_->RunMessageLoop();
   browser_.WillFinishLaunching();
   browser_.DidFinishLaunching({});
+  // By then Node has compiled and run what a start needs.
+  idle_memory_->WhenQuiet(&NodeCodeCache::Save);
   idle_memory_->Schedule();
-  // By now Node has compiled what a start needs.
-  NodeCodeCache::Save();
 }
 
 void OstrelBrowserMainParts::RunApplicationScript() {

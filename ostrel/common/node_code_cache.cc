@@ -3,9 +3,12 @@
 #include <dlfcn.h>
 #include <node_version.h>
 #include <sys/stat.h>
+#include <v8.h>
 
+#include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "ostrel/common/code_cache_file.h"
 #include "platform/base/files.h"
@@ -18,22 +21,35 @@ namespace ostrel {
 namespace {
 
 constexpr char kConstructorName[] = "_ZN4node8builtins13BuiltinLoaderC1Ev";
+constexpr char kCreateCodeCacheName[] =
+    "_ZN2v814ScriptCompiler26CreateCodeCacheForFunctionENS_5LocalINS_8FunctionEEE";
+// V8 names each of Node's own scripts so.
+constexpr std::string_view kBuiltinPrefix = "node:";
 
-// Node's `builtins::BuiltinLoader`, of which only these functions of libnode are used. Their list
-// of `builtins::CodeCacheInfo` is laid out as CompiledScript is. Both lock the loader's cache.
+// Node's `builtins::BuiltinLoader`, of which only this function of libnode is used. Its list of
+// `builtins::CodeCacheInfo` is laid out as CompiledScript is. It locks the loader's cache.
 extern "C" {
 void RefreshCodeCache(void* loader, const std::vector<CompiledScript>& scripts) __asm__(
     "_ZN4node8builtins13BuiltinLoader16RefreshCodeCacheERKSt6vectorINS0_13CodeCacheInfoESaIS3_EE");
-void CopyCodeCache(const void* loader, std::vector<CompiledScript>* scripts) __asm__(
-    "_ZNK4node8builtins13BuiltinLoader13CopyCodeCacheEPSt6vectorINS0_13CodeCacheInfoESaIS3_EE");
+}
+
+using CreateCodeCacheFunction = v8::ScriptCompiler::CachedData* (*)(v8::Local<v8::Function>);
+
+CreateCodeCacheFunction RealCreateCodeCache() {
+  static auto* const create =
+      reinterpret_cast<CreateCodeCacheFunction>(dlsym(RTLD_NEXT, kCreateCodeCacheName));
+  CHECK(create) << "libnode has no " << kCreateCodeCacheName;
+  return create;
 }
 
 struct State {
   std::mutex lock;
   std::filesystem::path file;
-  // The loader of the environment, which is never freed, and how many scripts the file holds.
-  void* loader = nullptr;
-  size_t saved = 0;
+  // The isolate of the environment that reads and fills the file.
+  v8::Isolate* isolate = nullptr;
+  // The scripts that the file holds, and those compiled since that it lacks.
+  std::set<std::string, std::less<>> saved;
+  std::map<std::string, v8::Global<v8::Function>, std::less<>> unsaved;
 };
 
 State& GetState() {
@@ -59,21 +75,35 @@ std::string FileName(std::string_view flags) {
   return "node-" + base::Sha256Hex(identity).substr(0, 16);
 }
 
+std::optional<std::vector<CompiledScript>> ReadCodeCache(const std::filesystem::path& file) {
+  const base::ReadFileResult read = base::ReadFile(file, kMaxCodeCacheSize);
+  if (!read.contents) return std::nullopt;
+  std::optional<std::vector<CompiledScript>> scripts = DecodeCodeCache(*read.contents);
+  if (!scripts) LOG(WARNING) << "Ignoring a broken code cache: " << file.string();
+  return scripts;
+}
+
 void Fill(void* loader) {
   State& state = GetState();
   const std::lock_guard hold(state.lock);
-  if (state.file.empty() || state.loader) return;
-  state.loader = loader;
-  const base::ReadFileResult read = base::ReadFile(state.file, kMaxCodeCacheSize);
-  if (!read.contents) return;
-  const std::optional<std::vector<CompiledScript>> scripts = DecodeCodeCache(*read.contents);
-  if (!scripts) {
-    LOG(WARNING) << "Ignoring a broken code cache: " << state.file.string();
-    return;
-  }
+  if (state.file.empty() || !state.saved.empty()) return;
+  const std::optional<std::vector<CompiledScript>> scripts = ReadCodeCache(state.file);
+  if (!scripts) return;
   RefreshCodeCache(loader, *scripts);
-  state.saved = scripts->size();
+  for (const CompiledScript& script : *scripts) state.saved.insert(script.id);
   base::MarkStartup("code-cache");
+}
+
+// Writes `scripts` over those of the same name in the file, and keeps the others.
+void Write(const std::filesystem::path& file, std::vector<CompiledScript> scripts) {
+  std::map<std::string, std::vector<uint8_t>> merged;
+  for (CompiledScript& script : ReadCodeCache(file).value_or(std::vector<CompiledScript>{}))
+    merged[std::move(script.id)] = std::move(script.data);
+  for (CompiledScript& script : scripts) merged[std::move(script.id)] = std::move(script.data);
+  std::vector<CompiledScript> all;
+  for (auto& [id, data] : merged) all.push_back({id, std::move(data)});
+  base::CreatePrivateDirectory(file.parent_path());
+  base::WriteFileAtomically(file, EncodeCodeCache(all));
 }
 
 }  // namespace
@@ -90,6 +120,33 @@ void ConstructBuiltinLoader(void* loader) {
   if (t_creating_environment) Fill(loader);
 }
 
+// Stands in for V8's, which Node's loader calls right after compiling each of its scripts. What
+// that would give holds only the functions that run as the script is loaded; the rest would be
+// compiled again at every start. So the environment's scripts are kept instead, and written once
+// they have run.
+extern "C" [[gnu::visibility("default")]] v8::ScriptCompiler::CachedData*
+CreateCodeCacheForFunction(v8::Local<v8::Function> function) __asm__(
+    "_ZN2v814ScriptCompiler26CreateCodeCacheForFunctionENS_5LocalINS_8FunctionEEE");
+v8::ScriptCompiler::CachedData* CreateCodeCacheForFunction(v8::Local<v8::Function> function) {
+  State& state = GetState();
+  v8::Isolate* const isolate = function->GetIsolate();
+  std::unique_lock hold(state.lock);
+  if (t_creating_environment && !state.file.empty() && !state.isolate) state.isolate = isolate;
+  if (isolate == state.isolate) {
+    const v8::String::Utf8Value name(isolate, function->GetScriptOrigin().ResourceName());
+    const std::string_view id = *name ? std::string_view(*name, name.length()) : "";
+    if (id.starts_with(kBuiltinPrefix)) {
+      const std::string_view builtin = id.substr(kBuiltinPrefix.size());
+      if (!state.saved.contains(builtin))
+        state.unsaved[std::string(builtin)].Reset(isolate, function);
+      // Node keeps it only for a later compilation of the same script, which then compiles anew.
+      return new v8::ScriptCompiler::CachedData();
+    }
+  }
+  hold.unlock();
+  return RealCreateCodeCache()(function);
+}
+
 void NodeCodeCache::Enable(const std::filesystem::path& folder, std::string_view flags) {
   State& state = GetState();
   const std::lock_guard hold(state.lock);
@@ -101,16 +158,23 @@ NodeCodeCache::ScopedEnvironment::ScopedEnvironment() { t_creating_environment =
 NodeCodeCache::ScopedEnvironment::~ScopedEnvironment() { t_creating_environment = false; }
 
 void NodeCodeCache::Save() {
-  base::FileThread().PostTask([] {
-    State& state = GetState();
+  State& state = GetState();
+  std::vector<CompiledScript> scripts;
+  {
     const std::lock_guard hold(state.lock);
-    if (!state.loader) return;
-    std::vector<CompiledScript> scripts;
-    CopyCodeCache(state.loader, &scripts);
-    if (scripts.size() <= state.saved) return;
-    base::CreatePrivateDirectory(state.file.parent_path());
-    if (base::WriteFileAtomically(state.file, EncodeCodeCache(scripts)))
-      state.saved = scripts.size();
+    if (state.unsaved.empty()) return;
+    const v8::HandleScope handles(state.isolate);
+    for (auto& [id, function] : state.unsaved) {
+      const std::unique_ptr<v8::ScriptCompiler::CachedData> data(
+          RealCreateCodeCache()(function.Get(state.isolate)));
+      if (data && data->length > 0)
+        scripts.push_back({id, std::vector<uint8_t>(data->data, data->data + data->length)});
+      state.saved.insert(id);
+    }
+    state.unsaved.clear();
+  }
+  base::FileThread().PostTask([file = state.file, scripts = std::move(scripts)]() mutable {
+    Write(file, std::move(scripts));
   });
 }
 

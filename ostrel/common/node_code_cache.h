@@ -7,8 +7,9 @@ namespace ostrel {
 
 // Debian's libnode carries no compiled form of Node's own scripts, so every start compiled them
 // all, eagerly, for some 20 ms before the application's first line and as many in its first
-// requires. This keeps what V8 compiled in a file of the cache folder, and hands it to Node's
-// loader of the next start's environment. V8 refuses, script by script, what another V8 or other
+// requires. This keeps what V8 compiled in a file of the cache folder, once the scripts have run,
+// so with the functions that they ran, and hands it to Node's loader of the next start's
+// environment. V8 refuses, script by script, what another V8 or other
 // flags compiled; the file is named after libnode and `flags` so that such a start writes its own.
 class NodeCodeCache {
  public:
@@ -24,7 +25,8 @@ class NodeCodeCache {
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
   };
 
-  // Writes the file on the file thread, when Node has compiled scripts that it lacks.
+  // When Node has compiled scripts that the file lacks, takes what V8 has of them on the
+  // environment's thread, which this must be called on, and writes the file on the file thread.
   static void Save();
 };
 
