@@ -26,12 +26,12 @@ target_link_libraries(qt INTERFACE Qt6::DBus Qt6::Network Qt6::Widgets Qt6::WebC
 target_compile_definitions(qt INTERFACE QT_NO_KEYWORDS)
 
 # libnode travels beside the executable, with the scripts that Debian's build reads at start-up.
+# What travels is a copy that the executable's build binds (CMakeLists.txt); the rest links Debian's.
 set(debian "${HALVEK_DEPS}/debian/usr")
 set(libnode "${debian}/lib/${CMAKE_LIBRARY_ARCHITECTURE}/libnode.so.108")
 if(NOT EXISTS "${libnode}")
   message(FATAL_ERROR "libnode is missing: run tools/setup build")
 endif()
-file(COPY "${libnode}" DESTINATION "${HALVEK_OUT}/lib")
 foreach(script acorn/dist/acorn.js acorn-walk/dist/walk.js cjs-module-lexer/lexer.js
                cjs-module-lexer/dist/lexer.js undici/undici-fetch.js)
   configure_file("${debian}/share/nodejs/${script}" "${HALVEK_OUT}/lib/nodejs/${script}" COPYONLY)
@@ -44,4 +44,4 @@ file(COPY "${debian}/include/nodejs/deps/uv/include/" DESTINATION "${HALVEK_OUT}
 
 add_library(node INTERFACE)
 target_include_directories(node SYSTEM INTERFACE "${debian}/include/node")
-target_link_libraries(node INTERFACE "${HALVEK_OUT}/lib/libnode.so.108" uv)
+target_link_libraries(node INTERFACE "${libnode}" uv)
