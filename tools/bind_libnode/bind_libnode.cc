@@ -8,8 +8,8 @@
 // what is preloaded, so a reference binds to libnode's own definition unless the executable
 // defines the symbol too, as it does for the functions of Node's that it stands in for and for
 // template code that both instantiated. The copy binds the others in place, as a relative
-// relocation, and leaves to the loader those that the executable exports, weak data (whose one
-// copy may be another library's), thread-local symbols and indirect functions.
+// relocation, and leaves to the loader those that the executable exports, thread-local symbols
+// and indirect functions.
 
 #include <elf.h>
 
@@ -118,7 +118,6 @@ bool BindsHere(const Elf64_Sym& symbol, std::string_view name,
   const unsigned char binding = ELF64_ST_BIND(symbol.st_info);
   if (!IsDefined(symbol) || symbol.st_shndx == SHN_ABS) return false;
   if (type != STT_FUNC && type != STT_OBJECT && type != STT_NOTYPE) return false;
-  if (type == STT_OBJECT && binding == STB_WEAK) return false;
   if (binding != STB_GLOBAL && binding != STB_WEAK) return false;
   return !exported.contains(name);
 }
