@@ -93,8 +93,10 @@ void OstrelBrowserMainParts::PreMainMessageLoopRun() {
   node_bindings_->RunMessageLoop();
   browser_.WillFinishLaunching();
   browser_.DidFinishLaunching({});
-  // By then Node has compiled and run what a start needs.
-  idle_memory_->WhenQuiet(&NodeCodeCache::Save);
+  // Node has compiled what a start needs by now, but a first start's scripts go on to run
+  // functions that it has yet to compile, so they are taken again once the pages are quiet.
+  if (NodeCodeCache::Save(NodeCodeCache::Scripts::kMissing))
+    idle_memory_->WhenQuiet([] { NodeCodeCache::Save(NodeCodeCache::Scripts::kAll); });
   idle_memory_->Schedule();
 }
 
@@ -118,7 +120,7 @@ void OstrelBrowserMainParts::MainMessageLoopRun(int& exit_code) {
 
 void OstrelBrowserMainParts::PostMainMessageLoopRun() {
   node_bindings_->EmitExit(GetExitCode());
-  NodeCodeCache::Save();
+  NodeCodeCache::Save(NodeCodeCache::Scripts::kMissing);
   RunDestructionCallbacks();
   // What native objects say from here on, as the profiles go, must not make scripts create more.
   node_bindings_->StopScripts();

@@ -47,9 +47,9 @@ struct State {
   std::filesystem::path file;
   // The isolate of the environment that reads and fills the file.
   v8::Isolate* isolate = nullptr;
-  // The scripts that the file holds, and those compiled since that it lacks.
+  // The scripts that the file holds, and each that the environment compiled.
   std::set<std::string, std::less<>> saved;
-  std::map<std::string, v8::Global<v8::Function>, std::less<>> unsaved;
+  std::map<std::string, v8::Global<v8::Function>, std::less<>> compiled;
 };
 
 State& GetState() {
@@ -136,9 +136,7 @@ v8::ScriptCompiler::CachedData* CreateCodeCacheForFunction(v8::Local<v8::Functio
     const v8::String::Utf8Value name(isolate, function->GetScriptOrigin().ResourceName());
     const std::string_view id = *name ? std::string_view(*name, name.length()) : "";
     if (id.starts_with(kBuiltinPrefix)) {
-      const std::string_view builtin = id.substr(kBuiltinPrefix.size());
-      if (!state.saved.contains(builtin))
-        state.unsaved[std::string(builtin)].Reset(isolate, function);
+      state.compiled[std::string(id.substr(kBuiltinPrefix.size()))].Reset(isolate, function);
       // Node keeps it only for a later compilation of the same script, which then compiles anew.
       return new v8::ScriptCompiler::CachedData();
     }
@@ -157,25 +155,27 @@ NodeCodeCache::ScopedEnvironment::ScopedEnvironment() { t_creating_environment =
 
 NodeCodeCache::ScopedEnvironment::~ScopedEnvironment() { t_creating_environment = false; }
 
-void NodeCodeCache::Save() {
+bool NodeCodeCache::Save(Scripts which) {
   State& state = GetState();
   std::vector<CompiledScript> scripts;
   {
     const std::lock_guard hold(state.lock);
-    if (state.unsaved.empty()) return;
+    if (!state.isolate) return false;
     const v8::HandleScope handles(state.isolate);
-    for (auto& [id, function] : state.unsaved) {
+    for (const auto& [id, function] : state.compiled) {
+      if (which == Scripts::kMissing && state.saved.contains(id)) continue;
       const std::unique_ptr<v8::ScriptCompiler::CachedData> data(
           RealCreateCodeCache()(function.Get(state.isolate)));
       if (data && data->length > 0)
         scripts.push_back({id, std::vector<uint8_t>(data->data, data->data + data->length)});
       state.saved.insert(id);
     }
-    state.unsaved.clear();
   }
+  if (scripts.empty()) return false;
   base::FileThread().PostTask([file = state.file, scripts = std::move(scripts)]() mutable {
     Write(file, std::move(scripts));
   });
+  return true;
 }
 
 }  // namespace ostrel

@@ -25,9 +25,11 @@ class NodeCodeCache {
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
   };
 
-  // When Node has compiled scripts that the file lacks, takes what V8 has of them on the
-  // environment's thread, which this must be called on, and writes the file on the file thread.
-  static void Save();
+  enum class Scripts { kMissing, kAll };
+  // Takes what V8 has compiled of the scripts, or only of those that the file lacks, on the
+  // environment's thread, which this must be called on, and writes them to the file on the file
+  // thread. Whether there was anything to write.
+  static bool Save(Scripts which);
 };
 
 }  // namespace ostrel
