@@ -52,8 +52,9 @@ void OstrelBrowserMainParts::PreEarlyInitialization() {
     NodeCodeCache::Enable(*cache / "halvek" / "Script Cache",
                           base::CommandLine::ForCurrentProcess().GetSwitchValue("js-flags"));
   }
-  NodeBindings::Initialize();
+  // Node's set-up of the process (its options, V8, OpenSSL's random source) as well.
   bootstrapped_ = std::async(std::launch::async, [&node = *node_bindings_] {
+    NodeBindings::Initialize();
     return std::make_unique<IsolateHolder>(
         NodeBindings::platform(), node.uv_loop(),
         std::bind_front(&NodeBindings::CreateEnvironment, &node));
