@@ -25,6 +25,8 @@ constexpr char kCreateCodeCacheName[] =
     "_ZN2v814ScriptCompiler26CreateCodeCacheForFunctionENS_5LocalINS_8FunctionEEE";
 // V8 names each of Node's own scripts so.
 constexpr std::string_view kBuiltinPrefix = "node:";
+// Names the runtime's own scripts in the file, apart from Node's.
+constexpr std::string_view kOwnPrefix = "halvek:";
 
 // Node's `builtins::BuiltinLoader`, of which only this function of libnode is used. Its list of
 // `builtins::CodeCacheInfo` is laid out as CompiledScript is. It locks the loader's cache.
@@ -49,6 +51,8 @@ struct State {
   v8::Isolate* isolate = nullptr;
   // The scripts that the file holds, and each that the environment compiled.
   std::set<std::string, std::less<>> saved;
+  // What the file holds of the runtime's own scripts, which Node's loader does not compile.
+  std::map<std::string, std::vector<uint8_t>, std::less<>> own;
   std::map<std::string, v8::Global<v8::Function>, std::less<>> compiled;
 };
 
@@ -87,10 +91,15 @@ void Fill(void* loader) {
   State& state = GetState();
   const std::lock_guard hold(state.lock);
   if (state.file.empty() || !state.saved.empty()) return;
-  const std::optional<std::vector<CompiledScript>> scripts = ReadCodeCache(state.file);
+  std::optional<std::vector<CompiledScript>> scripts = ReadCodeCache(state.file);
   if (!scripts) return;
+  for (CompiledScript& script : *scripts) {
+    state.saved.insert(script.id);
+    if (script.id.starts_with(kOwnPrefix)) state.own[script.id] = std::move(script.data);
+  }
+  std::erase_if(*scripts,
+                [](const CompiledScript& script) { return script.id.starts_with(kOwnPrefix); });
   RefreshCodeCache(loader, *scripts);
-  for (const CompiledScript& script : *scripts) state.saved.insert(script.id);
   base::MarkStartup("code-cache");
 }
 
@@ -143,6 +152,37 @@ v8::ScriptCompiler::CachedData* CreateCodeCacheForFunction(v8::Local<v8::Functio
   }
   hold.unlock();
   return RealCreateCodeCache()(function);
+}
+
+v8::MaybeLocal<v8::Function> NodeCodeCache::CompileFunction(
+    v8::Local<v8::Context> context, std::string_view name, v8::Local<v8::String> text,
+    v8::Local<v8::Value> origin, std::span<v8::Local<v8::String>> parameters) {
+  State& state = GetState();
+  v8::Isolate* const isolate = context->GetIsolate();
+  const std::string id = std::string(kOwnPrefix) + std::string(name);
+  std::unique_lock hold(state.lock);
+  if (isolate != state.isolate) {
+    hold.unlock();
+    v8::ScriptCompiler::Source source(text, v8::ScriptOrigin(isolate, origin));
+    return v8::ScriptCompiler::CompileFunction(context, &source, parameters.size(),
+                                               parameters.data());
+  }
+  const auto kept = state.own.find(id);
+  auto* const cached = kept == state.own.end()
+                           ? nullptr
+                           : new v8::ScriptCompiler::CachedData(
+                                 kept->second.data(), static_cast<int>(kept->second.size()));
+  v8::ScriptCompiler::Source source(text, v8::ScriptOrigin(isolate, origin), cached);
+  v8::Local<v8::Function> function;
+  if (!v8::ScriptCompiler::CompileFunction(
+           context, &source, parameters.size(), parameters.data(), 0, nullptr,
+           cached ? v8::ScriptCompiler::kConsumeCodeCache : v8::ScriptCompiler::kNoCompileOptions)
+           .ToLocal(&function))
+    return {};
+  // What another build of the script compiled is refused, and the new one written.
+  if (!cached || cached->rejected) state.saved.erase(id);
+  state.compiled[id].Reset(isolate, function);
+  return function;
 }
 
 void NodeCodeCache::Enable(const std::filesystem::path& folder, std::string_view flags) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <v8.h>
+
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 namespace ostrel {
@@ -9,8 +12,9 @@ namespace ostrel {
 // all, eagerly, for some 20 ms before the application's first line and as many in its first
 // requires. This keeps what V8 compiled in a file of the cache folder, once the scripts have run,
 // so with the functions that they ran, and hands it to Node's loader of the next start's
-// environment. V8 refuses, script by script, what another V8 or other
-// flags compiled; the file is named after libnode and `flags` so that such a start writes its own.
+// environment; the same for the runtime's scripts that run before Node can read an archive. V8
+// refuses, script by script, what another V8, other flags or another text of the script compiled;
+// the file is named after libnode and `flags` so that such a start writes its own.
 class NodeCodeCache {
  public:
   // Before the environment is created. `folder` is made when the file is first written.
@@ -24,6 +28,14 @@ class NodeCodeCache {
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
   };
+
+  // Compiles one of the runtime's own scripts, which Node does not load, as CompileFunction does,
+  // with what the file holds of it, and keeps it for the file.
+  static v8::MaybeLocal<v8::Function> CompileFunction(v8::Local<v8::Context> context,
+                                                      std::string_view name,
+                                                      v8::Local<v8::String> text,
+                                                      v8::Local<v8::Value> origin,
+                                                      std::span<v8::Local<v8::String>> parameters);
 
   enum class Scripts { kMissing, kAll };
   // Takes what V8 has compiled of the scripts, or only of those that the file lacks, on the

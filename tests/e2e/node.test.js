@@ -102,12 +102,15 @@ test('what Node compiled of its own scripts is kept for the next start', async (
     assert.equal(code, 0, stderr);
     return /^startup code-cache /m.test(stderr);
   };
-  assert.equal(await start(), false);
-  assert.equal(await start(), true);
-  // A file that was cut short is refused, and written anew.
   const folder = path.join(home, '.cache/halvek/Script Cache');
+  assert.equal(await start(), false);
   const [name, ...others] = fs.readdirSync(folder);
   assert.deepEqual(others, []);
+  const written = fs.statSync(path.join(folder, name)).mtimeMs;
+  // A start that found all it compiled in the file leaves the file as it was.
+  assert.equal(await start(), true);
+  assert.equal(fs.statSync(path.join(folder, name)).mtimeMs, written);
+  // A file that was cut short is refused, and written anew.
   fs.truncateSync(path.join(folder, name), fs.statSync(path.join(folder, name)).size - 1);
   assert.equal(await start(), false);
   assert.equal(await start(), true);

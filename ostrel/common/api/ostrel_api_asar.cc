@@ -1,5 +1,6 @@
 #include "ostrel/common/asar/asar_util.h"
 #include "ostrel/common/native_module.h"
+#include "ostrel/common/node_code_cache.h"
 #include "ostrel/common/node_embedding.h"
 #include "ostrel/common/resources_path.h"
 #include "vexbind/wrappable.h"
@@ -88,14 +89,14 @@ v8::Local<v8::Value> RunSupportScript(v8::Isolate* isolate, std::string_view nam
   const auto text = asar::ReadFileToString(path, kMaxScriptSize).contents;
   if (!text) throw vexbind::Error("Cannot read " + path.string());
 
-  const v8::Local<v8::Context> context = isolate->GetCurrentContext();
-  v8::ScriptCompiler::Source source(vexbind::StringToV8(isolate, *text),
-                                    v8::ScriptOrigin(isolate, vexbind::ConvertToV8(isolate, path)));
   v8::Local<v8::String> parameters[] = {vexbind::StringToSymbol(isolate, "process"),
                                         vexbind::StringToSymbol(isolate, "require"),
                                         vexbind::StringToSymbol(isolate, "asar")};
   v8::Local<v8::Function> body;
-  if (!v8::ScriptCompiler::CompileFunction(context, &source, arguments.size(), parameters)
+  if (!NodeCodeCache::CompileFunction(isolate->GetCurrentContext(), "asar/" + std::string(name),
+                                      vexbind::StringToV8(isolate, *text),
+                                      vexbind::ConvertToV8(isolate, path),
+                                      std::span(parameters, arguments.size()))
            .ToLocal(&body))
     return {};
   return vexbind::PerIsolateData::Current()->Call(body, v8::Undefined(isolate), arguments);
