@@ -394,10 +394,14 @@ void RequestInterceptor::OnAuthRequired(DevToolsTarget* target, const base::Valu
   };
   const auto found = std::ranges::find_if(
       requests_, [&](const auto& entry) { return entry.second->pause_id() == id; });
+  // The browser's session is asked first, and then the session of a document that began before,
+  // which may hold the request.
+  const bool may_be_bridged =
+      std::ranges::any_of(targets_, [](const auto& entry) { return entry.second.is_bridged; });
+  if (found == requests_.end() && !target && may_be_bridged)
+    return answer({{"response", "Default"}});
   if (found == requests_.end()) return answer(ToAuthResponse(std::nullopt));
   InterceptedRequest& asked = *found->second;
-  // Another session holds the request, and answers for it.
-  if (asked.pause().is_browsers() != !target) return answer({{"response", "Default"}});
 
   asked.OnLoginAsked();
   const auto hook = asked.owner().profile->context().GetRequestContext().hooks().auth_required;
