@@ -190,6 +190,47 @@ appTest('frames in other processes, workers and beacons are seen', async (lumeth
   assert.equal(names(await ended('/from-beacon')), expected);
 });
 
+// Until the first listener, the engine is asked to pause nothing, and what began before is paused
+// by the pages' own sessions.
+appTest('the first listener hears of what open pages ask for later, once each', async (lumeth) => {
+  const origin = await serve({
+    '/': `<body><script>
+      document.body.innerHTML = '<iframe src="//localhost:' + location.port + '/frame">';
+    </script>`,
+    '/frame': `<script>onmessage = async () => {
+      await fetch('/data?frame');
+      parent.postMessage(0, '*');
+    }</script>`,
+    '/worker.js': (_, response) =>
+      response
+        .writeHead(200, { 'Content-Type': 'text/javascript' })
+        .end("fetch('/data?worker').then(() => postMessage(0))"),
+    '/data': 'data',
+  });
+  const { contents, webRequest } = openPage(lumeth);
+  await load(contents, origin);
+  const seen = [];
+  webRequest.onBeforeRequest((details, answer) => {
+    seen.push(new URL(details.url).search);
+    answer({});
+  });
+  const frame = `new Promise((resolve) => {
+    onmessage = resolve;
+    document.querySelector('iframe').contentWindow.postMessage(0, '*');
+  })`;
+  const worker = `new Promise((resolve) => (new Worker('/worker.js').onmessage = resolve))`;
+  for (const document of ['first', 'second']) {
+    if (document === 'second') await load(contents, `${origin}/?second`);
+    await evaluate(contents, `fetch('/data?${document}').then((r) => r.text())`);
+    await evaluate(contents, worker);
+    await evaluate(contents, frame);
+  }
+  assert.deepEqual(seen, [
+    ...['?first', '', '?worker', '?frame'],
+    ...['?second', '', '?second', '', '?worker', '?frame'],
+  ]);
+});
+
 appTest('listeners see the bytes that files and blobs upload', async (lumeth) => {
   const received = [];
   const origin = await serve({

@@ -168,8 +168,14 @@ void EngineProfile::DestroyPages() {
   for (EnginePage* page : pages()) page->Destroy();
 }
 
+// Once the engine has done what the page's features last told it, such as to fail the requests
+// that they held: a page that goes lets them go on.
 void EngineProfile::DeletePageSoon(EnginePage& page) {
-  Engine::Get().channel().PostWhenIdle(lifetime_.Guard([this, &page] { pages_.extract(&page); }));
+  Engine::Get().browser_session().Send(
+      "Browser.getVersion", {}, lifetime_.Guard([this, &page](auto&) {
+        Engine::Get().channel().PostWhenIdle(
+            lifetime_.Guard([this, &page] { pages_.extract(&page); }));
+      }));
 }
 
 }  // namespace content

@@ -34,8 +34,8 @@ void Decide(const CrossOriginFilter& allowed, const base::Value& paused, Request
     return pause.ContinueResponse(&headers);
   }
   const auto method = RequestHeader(paused, "Access-Control-Request-Method");
-  if (TextAt(base::At(paused, "request"), "method") != "OPTIONS" || !method)
-    return pause.ContinueRequest(RequestPause::Response::kHold);
+  // Any other request goes on to the users after us, and its response comes back by our pattern.
+  if (TextAt(base::At(paused, "request"), "method") != "OPTIONS" || !method) return;
   net::HttpResponseHeaders headers(204, "No Content");
   Share(paused, headers);
   headers.Set("Access-Control-Allow-Methods", *method);

@@ -22,13 +22,6 @@ std::string EscapeWildcard(std::string_view url) {
   return escaped;
 }
 
-base::Value ToParams(const FetchPatterns::Pattern& pattern) {
-  base::Value params{{"urlPattern", EscapeWildcard(pattern.url)},
-                     {"requestStage", pattern.stage == Stage::kRequest ? "Request" : "Response"}};
-  if (!pattern.resource_type.empty()) params["resourceType"] = pattern.resource_type;
-  return params;
-}
-
 bool Fits(const FetchPatterns::Pattern& pattern, const base::Value& paused) {
   const Stage stage = IsResponsePause(paused) ? Stage::kResponse : Stage::kRequest;
   return pattern.stage == stage &&
@@ -37,45 +30,96 @@ bool Fits(const FetchPatterns::Pattern& pattern, const base::Value& paused) {
          base::MatchesWildcard(TextAt(base::At(paused, "request"), "url"), pattern.url);
 }
 
+const base::Value& kIdle() {
+  static const base::Value idle{{"patterns", base::Value::array()}, {"handleAuthRequests", false}};
+  return idle;
+}
+
 }  // namespace
+
+base::Value FetchPatterns::Pattern::ToParams() const {
+  base::Value params{{"urlPattern", EscapeWildcard(url)},
+                     {"requestStage", stage == Stage::kRequest ? "Request" : "Response"}};
+  if (!resource_type.empty()) params["resourceType"] = resource_type;
+  return params;
+}
 
 FetchPatterns& FetchPatterns::Of(DevToolsTarget& target) {
   if (FetchPatterns* const patterns = target.GetUserData<FetchPatterns>()) return *patterns;
-  return target.SetUserData(std::make_unique<FetchPatterns>(target.session()));
+  return target.SetUserData(std::make_unique<FetchPatterns>(target));
 }
 
-FetchPatterns::FetchPatterns(DevToolsSession& session)
-    : session_(session),
-      subscription_(
-          session.On("Fetch.requestPaused", std::bind_front(&FetchPatterns::Paused, this))) {}
+FetchPatterns::FetchPatterns(DevToolsTarget& target)
+    : session_(target.session()),
+      weak_session_(std::shared_ptr<DevToolsSession>(target.GetWeakPtr().lock(), &session_)),
+      subscriptions_{
+          session_.On("Fetch.requestPaused", std::bind_front(&FetchPatterns::Paused, this)),
+          session_.On("Fetch.authRequired",
+                      [this](const base::Value& params) {
+                        if (login_) login_(params);
+                      }),
+      } {}
 
-void FetchPatterns::Set(User user, std::vector<Pattern> patterns, Decide decide) {
+void FetchPatterns::Set(User user, std::vector<Pattern> patterns, Decide decide,
+                        base::Task answered) {
+  if (patterns.empty() && !uses_.contains(user)) return;
   uses_[user] = {std::move(patterns), std::move(decide)};
-  Resend();
+  const base::Value settings = Settings();
+  if (sent_.is_null() ? settings != kIdle() : settings != sent_) Resend(std::move(answered));
 }
 
 void FetchPatterns::Resend(base::Task answered) {
-  base::Value patterns = base::Value::array();
-  for (const auto& [user, use] : uses_) {
-    for (const Pattern& pattern : use.patterns) patterns.push_back(ToParams(pattern));
-  }
   DevToolsSession::ReplyCallback done;
   if (answered)
     done = [answered = std::move(answered)](const DevToolsSession::Reply&) { answered(); };
-  session_.Send("Fetch.enable", {{"patterns", std::move(patterns)}}, std::move(done));
+  base::Value settings = Settings();
+  if (sent_.is_null() && settings == kIdle()) {
+    if (!done) return;
+    // Only turning the domain on reconnects the renderers, and it has nothing to hold yet.
+    session_.Send("Fetch.enable", settings);
+    return session_.Send("Fetch.disable", {}, std::move(done));
+  }
+  // Once on, the domain stays: turned off, it would drop the requests that it holds.
+  sent_ = std::move(settings);
+  session_.Send("Fetch.enable", sent_, std::move(done));
+}
+
+base::Value FetchPatterns::Settings() const {
+  base::Value patterns = base::Value::array();
+  for (const auto& [user, use] : uses_) {
+    for (const Pattern& pattern : use.patterns) patterns.push_back(pattern.ToParams());
+  }
+  return {{"patterns", std::move(patterns)}, {"handleAuthRequests", login_ != nullptr}};
 }
 
 void FetchPatterns::Paused(const base::Value& paused) {
-  RequestPause pause(session_, TextAt(paused, "requestId"));
-  for (const auto& [user, use] : uses_) {
-    if (std::ranges::any_of(use.patterns, [&](const Pattern& p) { return Fits(p, paused); })) {
-      use.decide(paused, pause);
-      break;
-    }
+  Ask(uses_.begin(), paused, RequestPause(weak_session_, TextAt(paused, "requestId")));
+}
+
+void FetchPatterns::PassOn(User user, const base::Value& paused, RequestPause pause) {
+  Ask(uses_.upper_bound(user), paused, std::move(pause));
+}
+
+bool FetchPatterns::IsWanted(const base::Value& paused, User user) const {
+  return std::ranges::any_of(uses_, [&](const auto& entry) {
+    return entry.first != user && std::ranges::any_of(entry.second.patterns, [&](const Pattern& p) {
+             return Fits(p, paused);
+           });
+  });
+}
+
+void FetchPatterns::Ask(std::map<User, Use>::const_iterator from, const base::Value& paused,
+                        RequestPause pause) const {
+  const bool is_response = IsResponsePause(paused);
+  for (auto use = from; use != uses_.end() && pause.is_held(); ++use) {
+    const auto& [user, what] = *use;
+    if (!what.decide) continue;
+    if ((is_response && user == User::kNetwork) ||
+        std::ranges::any_of(what.patterns, [&](const Pattern& p) { return Fits(p, paused); }))
+      what.decide(paused, pause);
   }
   if (!pause.is_held()) return;
-  IsResponsePause(paused) ? pause.ContinueResponse()
-                          : pause.ContinueRequest(RequestPause::Response::kLetPass);
+  is_response ? pause.ContinueResponse() : pause.ContinueRequest(RequestPause::Response::kLetPass);
 }
 
 }  // namespace content

@@ -29,19 +29,19 @@ EngineJob::Progress ProgressOf(const RequestOwner& owner, const base::Value& pau
 }  // namespace
 
 InterceptedRequest::InterceptedRequest(RequestOwner owner, const base::Value& paused,
-                                       base::Task done)
+                                       RequestPause pause, base::Task done)
     : owner_(std::move(owner)),
       progress_(ProgressOf(owner_, paused)),
       done_(std::move(done)),
-      pause_(TextAt(paused, "requestId")),
+      pause_(std::move(pause)),
       request_(new net::URLRequest(owner_.profile->context().GetRequestContext(),
                                    owner_.DescribeRequest(paused), *this)) {
   engine_headers_ = request_->info().headers;
   request_->Start();
 }
 
-void InterceptedRequest::OnPausedAgain(const base::Value& params) {
-  pause_.Hold(TextAt(params, "requestId"));
+void InterceptedRequest::OnPausedAgain(const base::Value& params, RequestPause& pause) {
+  pause_ = std::move(pause);
   EngineJob* const job = engine_job();
   if (IsResponsePause(params)) {
     if (!job) return pause_.Fail(net::ERR_ABORTED);

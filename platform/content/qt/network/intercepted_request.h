@@ -17,15 +17,17 @@ namespace content {
 class InterceptedRequest final : private net::URLRequest::Delegate {
  public:
   // `paused` holds the parameters of Fetch.requestPaused. `done` should destroy the object.
-  InterceptedRequest(RequestOwner owner, const base::Value& paused, base::Task done);
+  InterceptedRequest(RequestOwner owner, const base::Value& paused, RequestPause pause,
+                     base::Task done);
 
   const RequestOwner& owner() const { return owner_; }
   bool is_reported() const { return progress_ == EngineJob::Progress::kReported; }
   const std::string& pause_id() const { return pause_.id(); }
+  const RequestPause& pause() const { return pause_; }
   const net::URLRequest& request() const { return *request_; }
 
   // What the engine reports, with the protocol's parameters. Each may run `done`.
-  void OnPausedAgain(const base::Value& params);
+  void OnPausedAgain(const base::Value& params, RequestPause& pause);
   void OnRawResponse(const base::Value& params);
   void OnResponseTaken(const base::Value& response);
   void OnEnded(int result);

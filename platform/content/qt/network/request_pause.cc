@@ -49,14 +49,29 @@ base::Value ToResponseParams(const net::HttpResponseHeaders& headers) {
 
 RequestPause::~RequestPause() { Fail(net::ERR_ABORTED); }
 
+RequestPause& RequestPause::operator=(RequestPause&& other) noexcept {
+  if (this == &other) return *this;
+  Fail(net::ERR_ABORTED);
+  session_ = other.session_;
+  id_ = other.id_;
+  is_held_ = std::exchange(other.is_held_, false);
+  return *this;
+}
+
 void RequestPause::Hold(std::string id) {
   id_ = std::move(id);
   is_held_ = true;
 }
 
+bool RequestPause::IsOnSessionOf(const RequestPause& other) const {
+  if (!session_ || !other.session_) return !session_ && !other.session_;
+  return !session_->owner_before(*other.session_) && !other.session_->owner_before(*session_);
+}
+
 void RequestPause::ContinueRequest(Response response, const net::HttpRequestHeaders* headers,
                                    const GURL& url) {
-  base::Value params{{"interceptResponse", response == Response::kHold}};
+  base::Value params = base::Value::object();
+  if (response == Response::kHold) params["interceptResponse"] = true;
   if (headers) params["headers"] = ToEntries(*headers);
   if (!url.is_empty()) params["url"] = url.spec();
   Release("Fetch.continueRequest", std::move(params));
@@ -79,7 +94,9 @@ void RequestPause::Fail(int error) {
 }
 
 void RequestPause::GetResponseBody(std::function<void(std::optional<std::string>)> done) const {
-  session().Send(
+  DevToolsSession* const session = this->session();
+  if (!session) return done(std::nullopt);
+  session->Send(
       "Fetch.getResponseBody", {{"requestId", id_}}, [done](const DevToolsSession::Reply& reply) {
         const auto body = base::Find<std::string>(reply.result, "body");
         const bool is_encoded = base::Find<bool>(reply.result, "base64Encoded").value_or(false);
@@ -90,11 +107,15 @@ void RequestPause::GetResponseBody(std::function<void(std::optional<std::string>
 void RequestPause::Release(std::string_view method, base::Value params) {
   if (!std::exchange(is_held_, false)) return;
   params["requestId"] = id_;
-  session().Send(method, std::move(params));
+  if (DevToolsSession* const session = this->session()) session->Send(method, std::move(params));
 }
 
-DevToolsSession& RequestPause::session() const {
-  return session_ ? *session_ : Engine::Get().browser_session();
+DevToolsSession* RequestPause::session() const {
+  if (!session_) {
+    Engine* const engine = Engine::GetIfStarted();
+    return engine ? &engine->browser_session() : nullptr;
+  }
+  return session_->lock().get();
 }
 
 bool IsResponsePause(const base::Value& params) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,22 +22,28 @@ class RequestPause {
   // What Fulfill can take: the channel does not carry more in one message.
   static constexpr size_t kMaxBodySize = 64 * 1024 * 1024;
 
+  // Whether the engine pauses the request again with its response: kLetPass leaves that to the
+  // session's patterns.
   enum class Response { kLetPass, kHold };
 
-  // Held by the browser's session, or else by the `session` of one target, which must outlive it.
+  // Held by the browser's session, or else by the `session` of one target, and let go with it.
   explicit RequestPause(std::string id) { Hold(std::move(id)); }
-  RequestPause(DevToolsSession& session, std::string id) : session_(&session) {
+  RequestPause(std::weak_ptr<DevToolsSession> session, std::string id)
+      : session_(std::move(session)) {
     Hold(std::move(id));
   }
   RequestPause(const RequestPause&) = delete;
   // Takes over the hold, if any.
   RequestPause(RequestPause&& other) noexcept
       : session_(other.session_), id_(other.id_), is_held_(std::exchange(other.is_held_, false)) {}
+  RequestPause& operator=(RequestPause&& other) noexcept;
   // A request that nobody has decided on must not go ahead.
   ~RequestPause();
 
   void Hold(std::string id);
   bool is_held() const { return is_held_; }
+  bool is_browsers() const { return !session_; }
+  bool IsOnSessionOf(const RequestPause& other) const;
   // The same for both pauses of one hop.
   const std::string& id() const { return id_; }
 
@@ -54,9 +61,10 @@ class RequestPause {
 
  private:
   void Release(std::string_view method, base::Value params);
-  DevToolsSession& session() const;
+  // Null once the target has gone.
+  DevToolsSession* session() const;
 
-  DevToolsSession* const session_ = nullptr;
+  std::optional<std::weak_ptr<DevToolsSession>> session_;
   std::string id_;
   bool is_held_ = false;
 };

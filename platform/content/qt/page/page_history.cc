@@ -7,6 +7,8 @@
 
 #include "platform/content/browser_url_handler.h"
 #include "platform/content/qt/conversions.h"
+#include "platform/content/qt/engine.h"
+#include "platform/content/qt/network/request_interceptor.h"
 #include "platform/content/qt/page/engine_page.h"
 #include "platform/content/qt/page/load_request.h"
 #include "platform/content/qt/page/navigation_tracker.h"
@@ -127,6 +129,7 @@ void PageHistory::DispatchPendingLoad() {
   page_.RunInOrder([this, load = pending_] {
     if (load != pending_) return;
     load->is_dispatched = true;
+    Engine::Get().feature<RequestInterceptor>().WillNavigate(load->entry.url);
     load->dispatch();
   });
 }

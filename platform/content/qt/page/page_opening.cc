@@ -42,7 +42,7 @@ void PageOpening::TargetAttached(DevToolsTarget& target) {
   if (state_ != State::kUndecided || target_) return;
   target_ = &target;
   FetchPatterns::Of(target).Set(FetchPatterns::User::kOpenedPage, {{}},
-                                [this](const base::Value&, RequestPause& pause) { Held(pause); });
+                                std::bind_front(&PageOpening::Held, this));
   // A page that a link opens, or a script without access to its opener, has no renderer until its
   // document's request goes on, if it makes one. That request comes at once and is held, and the
   // decision follows it (see Held), so that the page goes only once the engine has been told to
@@ -50,12 +50,12 @@ void PageOpening::TargetAttached(DevToolsTarget& target) {
   if (!target.opener_id().empty()) page_.RunInOrder(lifetime_.Guard([this] { Decide(); }));
 }
 
-void PageOpening::Held(RequestPause& pause) {
+void PageOpening::Held(const base::Value& paused, RequestPause& pause) {
   // A pause that is not released goes on.
   if (state_ == State::kRefused) return pause.Fail(net::ERR_BLOCKED_BY_CLIENT);
   if (state_ == State::kResumed) return;
   if (held_.size() >= kMaxHeldRequests) return pause.Fail(net::ERR_BLOCKED_BY_CLIENT);
-  held_.push_back(std::move(pause));
+  held_.emplace_back(paused, std::move(pause));
   if (held_.size() == 1 && AwaitsItsDocument())
     Engine::Get().AfterRoundTrip(lifetime_.Guard([this] { Decide(); }));
 }
@@ -100,9 +100,13 @@ void PageOpening::Decide() {
 void PageOpening::Resume() {
   if (state_ != State::kUndecided) return;
   state_ = State::kResumed;
-  for (RequestPause& pause : held_) pause.ContinueRequest(RequestPause::Response::kLetPass);
-  held_.clear();
-  if (target_) FetchPatterns::Of(*target_).Set(FetchPatterns::User::kOpenedPage, {}, nullptr);
+  auto held = std::exchange(held_, {});
+  if (!target_) return;
+  // The users after us, such as the profile's hooks, have their say.
+  FetchPatterns& patterns = FetchPatterns::Of(*target_);
+  patterns.Set(FetchPatterns::User::kOpenedPage, {}, nullptr);
+  for (auto& [paused, pause] : held)
+    patterns.PassOn(FetchPatterns::User::kOpenedPage, paused, std::move(pause));
 }
 
 void PageOpening::OpenElsewhere(EnginePage& opener) {
@@ -118,7 +122,7 @@ void PageOpening::OpenElsewhere(EnginePage& opener) {
 void PageOpening::Refuse() {
   if (state_ == State::kRefused) return;
   state_ = State::kRefused;
-  for (RequestPause& pause : held_) pause.Fail(net::ERR_BLOCKED_BY_CLIENT);
+  for (auto& [paused, pause] : held_) pause.Fail(net::ERR_BLOCKED_BY_CLIENT);
   held_.clear();
   // A page that has no renderer yet has only its document's request, which is held. Requests that
   // are held when their session goes are let go, so the page waits for the engine to have failed

@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/gurl.h"
 #include "platform/base/lifetime.h"
+#include "platform/base/values.h"
 #include "platform/content/qt/network/request_pause.h"
 #include "platform/content/window_open_disposition.h"
 #include "platform/ui/geometry.h"
@@ -45,7 +47,7 @@ class PageOpening {
  private:
   enum class State { kUndecided, kResumed, kRefused };
 
-  void Held(RequestPause& pause);
+  void Held(const base::Value& paused, RequestPause& pause);
   bool AwaitsItsDocument() const;
   // Puts the page to the opener's delegate. The page may be destroyed on return.
   void Decide();
@@ -56,7 +58,7 @@ class PageOpening {
   const Request request_;
   State state_ = State::kUndecided;
   DevToolsTarget* target_ = nullptr;
-  std::vector<RequestPause> held_;
+  std::vector<std::pair<base::Value, RequestPause>> held_;  // With their parameters.
   // What fails the refused page's document after the page.
   ProfileInterceptor* refused_by_ = nullptr;
   GURL refused_opener_;
