@@ -25,14 +25,16 @@ constexpr std::string_view kPlainEmitter = R"js(
 )js";
 
 struct PlainEmitter {
+  v8::Isolate* isolate = nullptr;
   v8::Eternal<v8::Function> function;
   v8::Eternal<v8::Object> thrown;
 };
 
-// Made in the context of the first event, which is Node's one context.
+// Made in the context of the isolate's first event, which is Node's one context. Only an isolate
+// that is terminating cannot make it, and it would run no listener either.
 const PlainEmitter* GetPlainEmitter(v8::Isolate* isolate) {
   static PlainEmitter emitter;
-  if (!emitter.function.IsEmpty()) return &emitter;
+  if (emitter.isolate == isolate) return &emitter;
   const v8::Local<v8::Context> context = isolate->GetCurrentContext();
   const v8::Local<v8::Object> thrown = v8::Object::New(isolate);
   v8::ScriptCompiler::Source source(vexbind::StringToV8(isolate, kPlainEmitter));
@@ -44,6 +46,7 @@ const PlainEmitter* GetPlainEmitter(v8::Isolate* isolate) {
       !make->Call(context, v8::Undefined(isolate), 1, arguments).ToLocal(&function) ||
       !function->IsFunction())
     return nullptr;
+  emitter.isolate = isolate;
   emitter.function.Set(isolate, function.As<v8::Function>());
   emitter.thrown.Set(isolate, thrown);
   return &emitter;
