@@ -3,6 +3,56 @@
 #include "ostrel/common/node_bindings.h"
 
 namespace ostrel::api {
+namespace {
+
+// Made in script, the event costs a fraction of what it does through the API, and most events are
+// messages from a page, which wait for it. Where a listener throws, `thrown` keeps what it did.
+constexpr std::string_view kPlainEmitter = R"js(
+  function preventDefault() {
+    this.defaultPrevented = true;
+  }
+  return function emitWithEvent(name, ...args) {
+    const event = { preventDefault, sender: this };
+    let emitted = false;
+    try {
+      if (typeof this.emit === 'function') this.emit(name, event, ...args);
+      emitted = true;
+    } finally {
+      if (!emitted) thrown.prevented = Boolean(event.defaultPrevented);
+    }
+    return Boolean(event.defaultPrevented);
+  };
+)js";
+
+struct PlainEmitter {
+  v8::Isolate* isolate = nullptr;
+  v8::Eternal<v8::Function> function;
+  v8::Eternal<v8::Object> thrown;
+};
+
+// Made in the context of the isolate's first event, which is Node's one context. Only an isolate
+// that is terminating cannot make it, and it would run no listener either.
+const PlainEmitter* GetPlainEmitter(v8::Isolate* isolate) {
+  static PlainEmitter emitter;
+  if (emitter.isolate == isolate) return &emitter;
+  const v8::Local<v8::Context> context = isolate->GetCurrentContext();
+  const v8::Local<v8::Object> thrown = v8::Object::New(isolate);
+  v8::ScriptCompiler::Source source(vexbind::StringToV8(isolate, kPlainEmitter));
+  v8::Local<v8::String> parameters[] = {vexbind::StringToSymbol(isolate, "thrown")};
+  v8::Local<v8::Value> arguments[] = {thrown};
+  v8::Local<v8::Function> make;
+  v8::Local<v8::Value> function;
+  if (!v8::ScriptCompiler::CompileFunction(context, &source, 1, parameters).ToLocal(&make) ||
+      !make->Call(context, v8::Undefined(isolate), 1, arguments).ToLocal(&function) ||
+      !function->IsFunction())
+    return nullptr;
+  emitter.isolate = isolate;
+  emitter.function.Set(isolate, function.As<v8::Function>());
+  emitter.thrown.Set(isolate, thrown);
+  return &emitter;
+}
+
+}  // namespace
 
 bool InheritFromNodeEmitter(v8::Isolate* isolate, v8::Local<v8::Function> constructor) {
   const auto prototype =
@@ -36,6 +86,19 @@ void WatchForListener(v8::Isolate* isolate, v8::Local<v8::Object> emitter, std::
         isolate->GetCurrentContext(), vexbind::StringToSymbol(isolate, method),
         vexbind::CreateFunction(isolate, vexbind::ToNativeFunction(add)), v8::DontEnum);
   }
+}
+
+bool EmitWithPlainEvent(v8::Isolate* isolate, v8::Local<v8::Object> emitter,
+                        std::span<v8::Local<v8::Value>> arguments) {
+  const PlainEmitter* const plain = GetPlainEmitter(isolate);
+  if (!plain) return false;
+  const v8::Local<v8::Value> prevented =
+      vexbind::PerIsolateData::Current()->Call(plain->function.Get(isolate), emitter, arguments);
+  if (!prevented.IsEmpty()) return prevented->IsTrue();
+  vexbind::Dictionary thrown(isolate, plain->thrown.Get(isolate));
+  const bool was_prevented = thrown.Get<bool>("prevented").value_or(false);
+  thrown.Set("prevented", false);
+  return was_prevented;
 }
 
 }  // namespace ostrel::api

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <span>
 #include <string_view>
 
 #include "ostrel/browser/api/event.h"
@@ -13,6 +15,11 @@ bool InheritFromNodeEmitter(v8::Isolate* isolate, v8::Local<v8::Function> constr
 // Runs `callback` when `emitter` is first given a listener for the event `name`.
 void WatchForListener(v8::Isolate* isolate, v8::Local<v8::Object> emitter, std::string name,
                       std::function<void()> callback);
+
+// Emits the event whose name and arguments `arguments` holds, with an event object of
+// "preventDefault" and `emitter` as its "sender". Answers whether a listener prevented the default.
+bool EmitWithPlainEvent(v8::Isolate* isolate, v8::Local<v8::Object> emitter,
+                        std::span<v8::Local<v8::Value>> arguments);
 
 // A wrapped class that emits events, by calling its wrapper's "emit" with the name, an event object
 // and the arguments. Each method answers whether a listener prevented the default. Without a
@@ -34,6 +41,12 @@ class EventEmitter : public vexbind::Wrappable<T> {
     if (wrapper.IsEmpty()) {
       if (reply) reply("");
       return false;
+    }
+    if (!reply) {
+      std::array<v8::Local<v8::Value>, sizeof...(Args) + 1> arguments{
+          vexbind::ConvertToV8(this->isolate(), name),
+          vexbind::ConvertToV8(this->isolate(), args)...};
+      return EmitWithPlainEvent(this->isolate(), wrapper, arguments);
     }
     return EmitWithEvent(name, CreateJSEvent(this->isolate(), wrapper, std::move(reply)), args...);
   }

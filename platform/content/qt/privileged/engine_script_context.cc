@@ -57,7 +57,12 @@ const std::string_view EngineScriptContext::kDocumentStartScript = R"js((() => {
   };
 
   const deliver = (0, eval)(sendSync())({ send, sendSync });
-  const receive = ({ detail }) => detail.includes(key) && deliver(parse(detail).message);
+  // Every privileged frame of the page hears every message, and takes only those with its key.
+  const receive = ({ detail }) => {
+    if (!detail.includes(key)) return;
+    const envelope = parse(detail);
+    if (envelope.key === key) deliver(envelope.message);
+  };
   Object.defineProperty(globalThis, '__halvekBridged', { value: true });
 
   const sending = new CustomEvent('halvek-send');
