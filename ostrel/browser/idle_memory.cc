@@ -1,7 +1,5 @@
 #include "ostrel/browser/idle_memory.h"
 
-#include <utility>
-
 #include "ostrel/browser/window_list.h"
 #include "platform/base/task_runner.h"
 #include "platform/os/memory_info.h"
@@ -24,12 +22,9 @@ void IdleMemory::Schedule() {
   timer_.Start(kQuiet, [this] { Release(); });
 }
 
-void IdleMemory::WhenQuiet(base::Task task) { when_quiet_.push_back(std::move(task)); }
-
 void IdleMemory::OnWindowRemoved(NativeWindow&) { Schedule(); }
 
 void IdleMemory::Release() {
-  for (base::Task& task : std::exchange(when_quiet_, {})) task();
   // Code that runs again comes back from the page cache, sixteen pages to a fault.
   for (const void* library : libraries_) os::ReleaseReadOnlySegments(library);
   // Trimming a large heap takes tens of milliseconds, which the UI thread need not wait for.

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "ostrel/browser/window_list_observer.h"
-#include "platform/base/task_runner.h"
 #include "platform/base/timer.h"
 
 namespace ostrel {
@@ -23,9 +22,6 @@ class IdleMemory : public WindowListObserver {
   // Something that frees much has happened, such as a page's load: waits for quiet again.
   void Schedule();
 
-  // Runs `task` at the next quiet moment, before memory is given back.
-  void WhenQuiet(base::Task task);
-
   // WindowListObserver:
   void OnWindowRemoved(NativeWindow& window) override;
 
@@ -33,7 +29,6 @@ class IdleMemory : public WindowListObserver {
   void Release();
 
   const std::vector<const void*> libraries_;
-  std::vector<base::Task> when_quiet_;
   base::OneShotTimer timer_;
 };
 

@@ -94,11 +94,9 @@ void OstrelBrowserMainParts::PreMainMessageLoopRun() {
   node_bindings_->RunMessageLoop();
   browser_.WillFinishLaunching();
   browser_.DidFinishLaunching({});
-  // Node has compiled what a start needs by now, but a first start's scripts go on to run
-  // functions that it has yet to compile, so they are taken again once the pages are quiet.
-  if (NodeCodeCache::Save(NodeCodeCache::Scripts::kMissing))
-    idle_memory_->WhenQuiet([] { NodeCodeCache::Save(NodeCodeCache::Scripts::kAll); });
   idle_memory_->Schedule();
+  // By now Node has compiled and run what a start needs.
+  NodeCodeCache::Save();
 }
 
 void OstrelBrowserMainParts::RunApplicationScript() {
@@ -121,7 +119,7 @@ void OstrelBrowserMainParts::MainMessageLoopRun(int& exit_code) {
 
 void OstrelBrowserMainParts::PostMainMessageLoopRun() {
   node_bindings_->EmitExit(GetExitCode());
-  NodeCodeCache::Save(NodeCodeCache::Scripts::kMissing);
+  NodeCodeCache::Save();
   RunDestructionCallbacks();
   // What native objects say from here on, as the profiles go, must not make scripts create more.
   node_bindings_->StopScripts();

@@ -49,11 +49,11 @@ struct State {
   std::filesystem::path file;
   // The isolate of the environment that reads and fills the file.
   v8::Isolate* isolate = nullptr;
-  // The scripts that the file holds, and each that the environment compiled.
+  // The scripts that the file holds, and those that the environment compiled that it lacks.
   std::set<std::string, std::less<>> saved;
   // What the file holds of the runtime's own scripts, which Node's loader does not compile.
   std::map<std::string, std::vector<uint8_t>, std::less<>> own;
-  std::map<std::string, v8::Global<v8::Function>, std::less<>> compiled;
+  std::map<std::string, v8::Global<v8::Function>, std::less<>> unsaved;
 };
 
 State& GetState() {
@@ -145,7 +145,9 @@ v8::ScriptCompiler::CachedData* CreateCodeCacheForFunction(v8::Local<v8::Functio
     const v8::String::Utf8Value name(isolate, function->GetScriptOrigin().ResourceName());
     const std::string_view id = *name ? std::string_view(*name, name.length()) : "";
     if (id.starts_with(kBuiltinPrefix)) {
-      state.compiled[std::string(id.substr(kBuiltinPrefix.size()))].Reset(isolate, function);
+      const std::string_view builtin = id.substr(kBuiltinPrefix.size());
+      if (!state.saved.contains(builtin))
+        state.unsaved[std::string(builtin)].Reset(isolate, function);
       // Node keeps it only for a later compilation of the same script, which then compiles anew.
       return new v8::ScriptCompiler::CachedData();
     }
@@ -180,8 +182,10 @@ v8::MaybeLocal<v8::Function> NodeCodeCache::CompileFunction(
            .ToLocal(&function))
     return {};
   // What another build of the script compiled is refused, and the new one written.
-  if (!cached || cached->rejected) state.saved.erase(id);
-  state.compiled[id].Reset(isolate, function);
+  if (!cached || cached->rejected) {
+    state.saved.erase(id);
+    state.unsaved[id].Reset(isolate, function);
+  }
   return function;
 }
 
@@ -195,27 +199,26 @@ NodeCodeCache::ScopedEnvironment::ScopedEnvironment() { t_creating_environment =
 
 NodeCodeCache::ScopedEnvironment::~ScopedEnvironment() { t_creating_environment = false; }
 
-bool NodeCodeCache::Save(Scripts which) {
+void NodeCodeCache::Save() {
   State& state = GetState();
   std::vector<CompiledScript> scripts;
   {
     const std::lock_guard hold(state.lock);
-    if (!state.isolate) return false;
+    if (!state.isolate) return;
     const v8::HandleScope handles(state.isolate);
-    for (const auto& [id, function] : state.compiled) {
-      if (which == Scripts::kMissing && state.saved.contains(id)) continue;
+    for (const auto& [id, function] : state.unsaved) {
       const std::unique_ptr<v8::ScriptCompiler::CachedData> data(
           RealCreateCodeCache()(function.Get(state.isolate)));
       if (data && data->length > 0)
         scripts.push_back({id, std::vector<uint8_t>(data->data, data->data + data->length)});
       state.saved.insert(id);
     }
+    state.unsaved.clear();
   }
-  if (scripts.empty()) return false;
+  if (scripts.empty()) return;
   base::FileThread().PostTask([file = state.file, scripts = std::move(scripts)]() mutable {
     Write(file, std::move(scripts));
   });
-  return true;
 }
 
 }  // namespace ostrel

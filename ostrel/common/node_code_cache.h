@@ -37,11 +37,10 @@ class NodeCodeCache {
                                                       v8::Local<v8::Value> origin,
                                                       std::span<v8::Local<v8::String>> parameters);
 
-  enum class Scripts { kMissing, kAll };
-  // Takes what V8 has compiled of the scripts, or only of those that the file lacks, on the
-  // environment's thread, which this must be called on, and writes them to the file on the file
-  // thread. Whether there was anything to write.
-  static bool Save(Scripts which);
+  // Takes what V8 has compiled of the scripts that the file lacks, with the functions that they
+  // have run so far, on the environment's thread, which this must be called on, and writes them to
+  // the file on the file thread.
+  static void Save();
 };
 
 }  // namespace ostrel

@@ -13,6 +13,7 @@
 
 #include <elf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,7 @@ namespace {
 
 // Far above libnode's 47 MB.
 constexpr size_t kMaxFileSize = size_t{512} << 20;
+constexpr size_t kWritePiece = 64 << 10;
 
 class Image {
  public:
@@ -171,9 +173,16 @@ int main(int argc, char** argv) {
   const std::filesystem::path out = argv[2];
   const std::filesystem::path written = out.string() + ".new";
   {
+    // In small pieces: the page cache keeps what one large write brought in large folios, which
+    // a process that maps the library then holds whole, some 13 MB more of memory for libnode.
     std::ofstream file(written, std::ios::binary | std::ios::trunc);
-    file.write(library->bytes().data(), static_cast<std::streamsize>(library->bytes().size()));
-    if (!file.flush()) return Fail(written.string() + ": cannot be written");
+    const std::vector<char>& bytes = library->bytes();
+    for (size_t at = 0; at < bytes.size() && file; at += kWritePiece) {
+      file.write(bytes.data() + at,
+                 static_cast<std::streamsize>(std::min(kWritePiece, bytes.size() - at)));
+      file.flush();
+    }
+    if (!file) return Fail(written.string() + ": cannot be written");
   }
   std::error_code code;
   std::filesystem::rename(written, out, code);
