@@ -9,8 +9,9 @@ find_package(ZLIB REQUIRED)
 set(QT_SKIP_AUTO_QML_PLUGIN_INCLUSION ON)
 find_package(Qt6 6.4 REQUIRED COMPONENTS DBus Network Positioning QuickWidgets WebChannel WebEngineWidgets Widgets)
 pkg_check_modules(gio REQUIRED IMPORTED_TARGET gio-2.0)
-# Its -pthread changes nothing but would rule out the precompiled header.
-set_property(TARGET PkgConfig::gio PROPERTY INTERFACE_COMPILE_OPTIONS "")
+pkg_check_modules(glib REQUIRED IMPORTED_TARGET glib-2.0)
+# Their -pthread changes nothing but would rule out the precompiled header.
+set_property(TARGET PkgConfig::gio PkgConfig::glib PROPERTY INTERFACE_COMPILE_OPTIONS "")
 # The CMake package insists on QML plug-ins that nothing here uses.
 pkg_check_modules(libsecret REQUIRED IMPORTED_TARGET libsecret-1)
 set_property(TARGET PkgConfig::libsecret PROPERTY INTERFACE_COMPILE_OPTIONS "")

@@ -13,6 +13,7 @@
 #include "platform/base/memory_pressure.h"
 #include "platform/base/message_loop.h"
 #include "platform/base/path_service.h"
+#include "platform/base/process.h"
 #include "platform/content/storage_partition.h"
 #include "platform/os/memory_info.h"
 
@@ -41,8 +42,9 @@ std::function<void()> OstrelBrowserMainParts::RegisterDestructionCallback(
 }
 
 bool OstrelBrowserMainParts::SetExitCode(int code) {
-  if (exit_code_) *exit_code_ = code;
-  return exit_code_;
+  if (!exit_code_ || is_telling_ready_) return false;
+  *exit_code_ = code;
+  return true;
 }
 
 // Node's bootstrap takes about as long as the toolkit's start, which comes next.
@@ -89,11 +91,19 @@ void OstrelBrowserMainParts::PreMainMessageLoopRun() {
   if (const auto user_data = base::PathService::Get(base::PathKey::kUserData))
     base::CreatePrivateDirectory(*user_data);
   content::WebUIControllerFactory::RegisterFactory(ChromeWebUIControllerFactory::GetInstance());
-  ProfileManager::GetLastUsedProfile();
+  // Before "ready": the engine's own start, and the first answer of its channel, which would
+  // otherwise wait behind the first window that the application makes. The main script's timers
+  // and reads wait for "ready" as ever.
+  ProfileManager::GetLastUsedProfile().StartEngine([this] { FinishLaunching(); });
+}
 
+void OstrelBrowserMainParts::FinishLaunching() {
+  if (browser_.is_shutting_down()) return;
   node_bindings_->RunMessageLoop();
+  is_telling_ready_ = true;
   browser_.WillFinishLaunching();
   browser_.DidFinishLaunching({});
+  is_telling_ready_ = false;
   idle_memory_->Schedule();
   // By now Node has compiled and run what a start needs.
   NodeCodeCache::Save();
@@ -111,7 +121,7 @@ void OstrelBrowserMainParts::MainMessageLoopRun(int& exit_code) {
   // The engine writes its latest cookies and storage only when it is shut down, which cannot be
   // done beneath a script. So Node's exit leaves through the event loop too, though without a word.
   node_bindings_->SetExitHandler([this](int code) {
-    SetExitCode(code);
+    if (!SetExitCode(code)) base::Exit(code);
     node_bindings_->StopScripts();
     content::StoragePartition::FlushAll([] { base::MessageLoop::Get().QuitWhenIdle(); });
   });

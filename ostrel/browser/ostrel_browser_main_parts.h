@@ -35,7 +35,7 @@ class OstrelBrowserMainParts : public sanvo::BrowserMainParts {
   // returned function withdraws it.
   std::function<void()> RegisterDestructionCallback(std::function<void()> callback);
 
-  // False until the event loop runs.
+  // False until the event loop runs, and while "ready" is told: an exit ends at once till then.
   bool SetExitCode(int code);
   int GetExitCode() const { return exit_code_ ? *exit_code_ : 0; }
 
@@ -48,6 +48,7 @@ class OstrelBrowserMainParts : public sanvo::BrowserMainParts {
 
  private:
   void RunApplicationScript();
+  void FinishLaunching();
   void RunDestructionCallbacks();
 
   std::unique_ptr<BrowserProcessImpl> browser_process_;
@@ -62,6 +63,7 @@ class OstrelBrowserMainParts : public sanvo::BrowserMainParts {
   std::map<uint64_t, std::function<void()>, std::greater<>> destruction_callbacks_;
   uint64_t last_callback_id_ = 0;
   int* exit_code_ = nullptr;
+  bool is_telling_ready_ = false;
 };
 
 }  // namespace ostrel

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/base/supports_user_data.h"
+#include "platform/base/task_runner.h"
 
 namespace net {
 class URLRequestContext;
@@ -32,6 +33,10 @@ class BrowserContext : public base::SupportsUserData {
   virtual std::shared_ptr<ContentPolicy> GetContentPolicy() { return nullptr; }
   // Has the backend ask the policy again, from now on.
   void ContentPolicyChanged();
+
+  // Starts the engine with this context, unless it has started, and runs `started` once the
+  // engine takes commands. A page made after that need not wait behind the engine's own start.
+  void StartEngine(base::Task started);
 
   // The engine's side of the context, made on first use. For the backend only.
   EngineProfile& engine_profile();

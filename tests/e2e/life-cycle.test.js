@@ -62,6 +62,8 @@ const endsAbruptly = defineApp(({ app }, how) => {
   const later = (action) => app.on('ready', () => setImmediate(action));
   ({
     early: () => app.exit(3),
+    ready: () => app.on('ready', () => app.exit(5)),
+    'node-ready': () => app.on('ready', () => process.exit(6)),
     node: () => later(() => process.exit(4)),
     thrown: () => app.on('ready', () => assert.fail('from a listener')),
     rejected: () => later(() => Promise.reject(new Error('from a promise'))),
@@ -72,6 +74,8 @@ const endsAbruptly = defineApp(({ app }, how) => {
 test('the abrupt ends', async () => {
   for (const [how, end, message] of [
     ['early', 3],
+    ['ready', 5],
+    ['node-ready', 6],
     ['node', 4],
     ['thrown', 1, /from a listener/],
     ['rejected', 1, /from a promise/],

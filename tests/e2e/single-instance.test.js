@@ -54,10 +54,20 @@ const untilEnded = (log) => until(() => fs.existsSync(log) && notes(log).include
 
 // Names, sizes and times of everything in a folder.
 function snapshot(folder) {
-  return fs.readdirSync(folder, { recursive: true }).map((name) => {
-    const status = fs.lstatSync(path.join(folder, name));
-    return [name, status.size, status.mtimeMs];
+  return fs.readdirSync(folder, { recursive: true }).flatMap((name) => {
+    const status = fs.lstatSync(path.join(folder, name), { throwIfNoEntry: false });
+    return status ? [[name, status.size, status.mtimeMs]] : [];
   });
+}
+
+// The first instance writes its profile's files as it starts, and then leaves them alone.
+async function settledSnapshot(folder) {
+  for (let last = snapshot(folder); ; ) {
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const now = snapshot(folder);
+    if (JSON.stringify(now) === JSON.stringify(last)) return now;
+    last = now;
+  }
 }
 
 test('a second instance hands its command line to the first, which a link starts', async () => {
@@ -75,7 +85,7 @@ test('a second instance hands its command line to the first, which a link starts
   assert.deepEqual(await untilHeard(first, 'registered'), { registered: true, isDefault: true });
   assert.deepEqual(heard(first).slice(0, 2), [{ single: false }, { again: false }]);
   const { userData } = await untilHeard(first, 'userData');
-  const before = snapshot(userData);
+  const before = await settledSnapshot(userData);
 
   // Neither a sender that never ends nor one that sends nonsense keeps the next one out.
   const socket = fs.readFileSync(path.join(userData, 'SingletonLock'), 'utf8').trim();

@@ -22,6 +22,11 @@ EngineProfile& BrowserContext::engine_profile() {
   return *engine_profile_;
 }
 
+void BrowserContext::StartEngine(base::Task started) {
+  engine_profile();
+  Engine::Get().AfterRoundTrip(std::move(started));
+}
+
 void BrowserContext::ContentPolicyChanged() {
   if (!engine_profile_) return;
   CookieSuppressor::SetPolicy(*engine_profile_, GetContentPolicy());

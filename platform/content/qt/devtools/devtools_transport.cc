@@ -1,6 +1,10 @@
 #include "platform/content/qt/devtools/devtools_transport.h"
 
+#include <glib-unix.h>
 #include <sys/socket.h>
+
+#include <QAbstractEventDispatcher>
+#include <QSocketNotifier>
 
 #include "platform/base/task_runner.h"
 #include "platform/base/values.h"
@@ -27,17 +31,58 @@ std::string Frame(std::string_view payload) {
 
 }  // namespace
 
+// Calls `read` whenever the socket has something. On GLib's loop, which the toolkit runs on unless
+// told otherwise, that comes before the toolkit's own events: a window's first paint would hold up
+// the engine's answers, and with them the first page, by as long as it takes.
+class DevToolsTransport::ReadWatch {
+ public:
+  ReadWatch(int fd, std::function<void()> read) : read_(std::move(read)) {
+    const QAbstractEventDispatcher* const loop = QAbstractEventDispatcher::instance();
+    if (!loop || !loop->inherits("QEventDispatcherGlib")) {
+      notifier_.emplace(fd, QSocketNotifier::Read);
+      QObject::connect(&*notifier_, &QSocketNotifier::activated, read_);
+      return;
+    }
+    source_ = g_unix_fd_source_new(fd, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR));
+    g_source_set_priority(source_, G_PRIORITY_HIGH);
+    // What it reads may open a dialog, whose loop must go on reading.
+    g_source_set_can_recurse(source_, true);
+    g_source_set_callback(source_, G_SOURCE_FUNC(&ReadWatch::Ready), this, nullptr);
+    g_source_attach(source_, g_main_context_default());
+  }
+  ~ReadWatch() { Stop(); }
+
+  void Stop() {
+    if (notifier_) notifier_->setEnabled(false);
+    if (source_) {
+      g_source_destroy(source_);
+      g_source_unref(std::exchange(source_, nullptr));
+    }
+  }
+
+ private:
+  static gboolean Ready(int, GIOCondition, void* watch) {
+    static_cast<ReadWatch*>(watch)->read_();
+    return G_SOURCE_CONTINUE;
+  }
+
+  const std::function<void()> read_;
+  std::optional<QSocketNotifier> notifier_;
+  GSource* source_ = nullptr;
+};
+
 DevToolsTransport::DevToolsTransport(base::ScopedFd socket,
                                      std::function<void(std::string_view)> receive,
                                      std::function<void()> broken)
     : socket_(std::move(socket)),
       receive_(std::move(receive)),
       broken_(std::move(broken)),
-      notifier_(socket_.get(), QSocketNotifier::Read) {
-  QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { Read(); });
+      read_watch_(std::make_unique<ReadWatch>(socket_.get(), [this] { Read(); })) {
   // The endpoint's path holds a random token that we have to ask for.
   Write("GET /json/version HTTP/1.1\r\nHost: localhost\r\n\r\n");
 }
+
+DevToolsTransport::~DevToolsTransport() = default;
 
 void DevToolsTransport::Send(std::string_view message) {
   if (is_open_) {
@@ -61,7 +106,7 @@ void DevToolsTransport::Read() {
   const ssize_t size = recv(socket_.get(), buffer, sizeof buffer, MSG_DONTWAIT);
   if (size < 0 && (errno == EAGAIN || errno == EINTR)) return;
   if (size <= 0) {
-    notifier_.setEnabled(false);
+    read_watch_->Stop();
     return broken_();
   }
 

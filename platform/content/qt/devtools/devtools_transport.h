@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QSocketNotifier>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +21,7 @@ class DevToolsTransport {
   // `receive` may run a nested event loop; its text is good until it does.
   DevToolsTransport(base::ScopedFd socket, std::function<void(std::string_view)> receive,
                     std::function<void()> broken);
+  ~DevToolsTransport();
 
   void Send(std::string_view message);
 
@@ -31,10 +32,12 @@ class DevToolsTransport {
   std::optional<std::string_view> TakeFrame();
   void Write(std::string_view bytes);
 
+  class ReadWatch;
+
   const base::ScopedFd socket_;
   const std::function<void(std::string_view)> receive_;
   const std::function<void()> broken_;
-  QSocketNotifier notifier_;
+  std::unique_ptr<ReadWatch> read_watch_;
   bool is_open_ = false;
   bool is_delivery_posted_ = false;
   std::string unsent_;

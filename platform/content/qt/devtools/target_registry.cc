@@ -223,6 +223,7 @@ void TargetRegistry::SetUp(DevToolsTarget& target) {
                           if (!target.expired() && target.lock()->type() == Type::kPage)
                             target.lock()->page()->BecomeReady();
                         });
+  if (page) page->TargetSetUp(target);
 }
 
 // Lets a target that is not ours go its way.
