@@ -223,7 +223,10 @@ void TargetRegistry::SetUp(DevToolsTarget& target) {
                           if (!target.expired() && target.lock()->type() == Type::kPage)
                             target.lock()->page()->BecomeReady();
                         });
-  if (page) page->TargetSetUp(target);
+  // The engine's first renderer is still starting up, and its page's window paints meanwhile.
+  // Later pages mostly take a renderer that is up already, and would only wait for the paint.
+  if (page && &target == &page->target() && !std::exchange(has_set_up_a_page_, true))
+    page->RevealEarly();
 }
 
 // Lets a target that is not ours go its way.

@@ -202,16 +202,13 @@ void EnginePage::TargetAttached(DevToolsTarget& target) {
   });
 }
 
-// The view may show now without Qt making the page out of turn. It paints while the renderer
-// takes what was sent, which a first renderer is still starting up to do.
-void EnginePage::TargetSetUp(DevToolsTarget& target) {
-  if (&target == target_.get()) view_->Reveal();
-}
+void EnginePage::RevealEarly() { view_->Reveal(); }
 
 void EnginePage::BecomeReady() {
   if (is_ready_) return;
   profile_.WhenSettled(lifetime_.Guard([this] {
     if (std::exchange(is_ready_, true)) return;
+    view_->Reveal();
     RunInOrder([this] { UpdateRenderProcess(); });
     for (base::Task& task : std::exchange(awaiting_ready_, {})) RunInOrder(std::move(task));
   }));

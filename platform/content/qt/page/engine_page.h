@@ -71,8 +71,8 @@ class EnginePage final : public WebContents {
 
   // For the TargetRegistry: the page's own target or one below it is about to be resumed.
   void TargetAttached(DevToolsTarget& target);
-  // All that the features send a new target has gone.
-  void TargetSetUp(DevToolsTarget& target);
+  // Shows the view before the page is ready, now that Qt would not make the page out of turn.
+  void RevealEarly();
   // The first renderer has taken what the features sent it, so loads can begin.
   void BecomeReady();
 
