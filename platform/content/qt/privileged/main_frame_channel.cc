@@ -3,7 +3,6 @@
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QWebEnginePage>
@@ -81,20 +80,21 @@ base::Value FromQt(const QCborValue& value) {
   }
 }
 
-QJsonValue ToQt(const base::Value& value) {
+// Qt writes out strings that it keeps in this form faster than those of a QJsonValue.
+QCborValue ToQt(const base::Value& value) {
   if (value.is_string()) return QString::fromStdString(value.get_ref<const std::string&>());
   if (value.is_boolean()) return value.get<bool>();
   if (value.is_number()) return value.get<double>();
   if (value.is_array()) {
-    QJsonArray list;
+    QCborArray list;
     for (const base::Value& element : value) list.append(ToQt(element));
     return list;
   }
-  if (!value.is_object()) return QJsonValue::Null;
-  QJsonObject object;
+  if (!value.is_object()) return nullptr;
+  QCborMap entries;
   for (const auto& [key, child] : value.items())
-    object.insert(QString::fromStdString(key), ToQt(child));
-  return object;
+    entries.insert(QString::fromStdString(key), ToQt(child));
+  return entries;
 }
 
 // Whether `value` takes up at most `budget` bytes, roughly, and has nothing that text cannot hold.
@@ -131,8 +131,10 @@ QJsonObject MainFrameChannel::MakeEnvelope(std::string_view key, const base::Val
         R"({"key":)" + base::ToJson(key) + R"(,"message":)" + base::ToJson(message) + "}";
     return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
   }
-  return {{"key", QString::fromUtf8(key.data(), qsizetype(key.size()))},
-          {"message", ToQt(message)}};
+  QCborMap envelope;
+  envelope.insert(QStringLiteral("key"), QString::fromUtf8(key.data(), qsizetype(key.size())));
+  envelope.insert(QStringLiteral("message"), ToQt(message));
+  return envelope.toJsonObject();
 }
 
 void MainFrameChannel::Send(const QJsonObject& envelope, qint64 process_id) {
