@@ -77,7 +77,7 @@ base::Value V8ValueConverter::FromArray(v8::Local<v8::Array> array) {
   base::ListValue list;
   for (uint32_t i = 0; i < array->Length(); ++i) {
     const v8::HandleScope handles(isolate_);
-    const v8::Local<v8::Value> element = Read(array, vexbind::ConvertToV8(isolate_, i));
+    const v8::Local<v8::Value> element = Read(array, i);
     if (array->HasRealIndexedProperty(context_, i).FromMaybe(false))
       list.push_back(FromValue(element).value_or(nullptr));
   }
@@ -102,8 +102,16 @@ v8::Local<v8::Value> V8ValueConverter::Read(v8::Local<v8::Object> object,
                                             v8::Local<v8::Value> key) {
   const v8::Local<v8::Value> value = vexbind::TryGet(isolate_, object, key);
   if (!value.IsEmpty()) return value;
-  LOG(ERROR) << (object->IsArray() ? "Getter for index " : "Getter for property ")
-             << ToText(isolate_, key) << " threw an exception.";
+  LOG(ERROR) << "Getter for property " << ToText(isolate_, key) << " threw an exception.";
+  return v8::Null(isolate_);
+}
+
+// By index, which V8 looks up far quicker than a key that is a number.
+v8::Local<v8::Value> V8ValueConverter::Read(v8::Local<v8::Array> array, uint32_t index) {
+  const v8::TryCatch try_catch(isolate_);
+  v8::Local<v8::Value> value;
+  if (array->Get(context_, index).ToLocal(&value)) return value;
+  LOG(ERROR) << "Getter for index " << index << " threw an exception.";
   return v8::Null(isolate_);
 }
 

@@ -33,6 +33,7 @@ class V8ValueConverter {
   base::Value FromArray(v8::Local<v8::Array> array);
   base::Value FromObject(v8::Local<v8::Object> object);
   v8::Local<v8::Value> Read(v8::Local<v8::Object> object, v8::Local<v8::Value> key);
+  v8::Local<v8::Value> Read(v8::Local<v8::Array> array, uint32_t index);
 
   v8::Isolate* const isolate_;
   const v8::Local<v8::Context> context_;

@@ -28,6 +28,14 @@ appTest('values cross in both directions by the same rules', async ({ ipc }) => 
   assert.deepEqual((await arrived)[1], ['echo', ...expected]);
   assert.deepEqual(echoed, [true, expected]);
 
+  // A large message goes to the page another way, by the same rules.
+  const long = ['é\u2028"\\😀'.repeat(1000), 7, 1.5, 2 ** 53, -0.25, true, null, { list: [[]], '': {} }];
+  const echoing = async (values) => {
+    ipcRenderer.send('echo', ...values);
+    return message('echoed');
+  };
+  assert.deepEqual(await run(echoing, long), long);
+
   const large = 'aé"'.repeat(1 << 20);
   ipc.on('large', (event, text) => event.sendReply(JSON.stringify(text)));
   assert.ok(large === (await run((text) => ipcRenderer.sendSync('large', text), large)));

@@ -154,7 +154,7 @@ void EngineScriptContext::PostMessage(const base::Value& message) {
   // engine has reconnected it, and a message may well ask it to fetch something. The channel is
   // quicker than the engine, so messages wait for the change, in their order.
   page_.GetBrowserContext().GetRequestContext().WhenChangesTaken(
-      lifetime_.Guard([this, envelope = base::Value{{"key", key_}, {"message", message}},
+      lifetime_.Guard([this, envelope = MainFrameChannel::MakeEnvelope(key_, message),
                        process_id = *process_id_] { channel_.Send(envelope, process_id); }));
 }
 

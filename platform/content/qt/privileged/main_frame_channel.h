@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QWebChannel>
 #include <QWebChannelAbstractTransport>
@@ -27,12 +28,17 @@ class MainFrameChannel : public QWebChannel {
   MainFrameChannel(QWebEnginePage& page, std::string_view origin, Listener listener);
   ~MainFrameChannel() override;
 
-  // `message` is a dictionary. It is dropped if the frame has left that process.
-  void Send(const base::Value& message, qint64 process_id);
+  // The envelope of `message`, a dictionary, for the frame with that key.
+  static QJsonObject MakeEnvelope(std::string_view key, const base::Value& message);
+
+  // The envelope is dropped if the frame has left that process.
+  void Send(const QJsonObject& envelope, qint64 process_id);
 
   void Adopt(QWebChannelAbstractTransport& transport);
 
  private:
+  static constexpr size_t kSmallMessage = 4096;
+
   QWebEnginePage& page_;
   const Listener listener_;
   QPointer<QWebChannelAbstractTransport> transport_;
