@@ -2,10 +2,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "ostrel/common/crash_reporter/report_sender.h"
 #include "platform/base/files.h"
 #include "platform/net/form_post.h"
+#include "platform/os/linux/crash/crash_request.h"
 
 namespace ostrel::crash_reporter {
 namespace {
@@ -75,3 +79,34 @@ TEST(FormPostTest, EncodesFieldsThenTheFileAndRefusesNamesThatBreakTheFormat) {
 
 }  // namespace
 }  // namespace ostrel::crash_reporter
+
+// A failed receive leaves its control buffer as an earlier message left it, and the descriptors
+// named there may belong to somebody else by now.
+TEST(CrashRequestTest, TakesDescriptorsOnlyFromAMessageThatArrived) {
+  const base::ScopedFd file(open("/dev/null", O_RDONLY | O_CLOEXEC));
+  ASSERT_TRUE(file);
+  const int fd = file.get();
+  const auto is_open = [](int descriptor) { return fcntl(descriptor, F_GETFD) != -1; };
+
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  msghdr message = {};
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  cmsghdr* const header = CMSG_FIRSTHDR(&message);
+  header->cmsg_level = SOL_SOCKET;
+  header->cmsg_type = SCM_RIGHTS;
+  header->cmsg_len = CMSG_LEN(sizeof(int));
+  const int copy = dup(fd);
+  memcpy(CMSG_DATA(header), &copy, sizeof copy);
+
+  EXPECT_TRUE(os::crash::TakeAncillary(message, -1).descriptors.empty());
+  EXPECT_TRUE(is_open(copy));
+  {
+    const os::crash::Ancillary taken = os::crash::TakeAncillary(message, 1);
+    ASSERT_EQ(taken.descriptors.size(), 1u);
+    EXPECT_EQ(taken.descriptors[0].get(), copy);
+    EXPECT_FALSE(taken.sender);
+  }
+  EXPECT_FALSE(is_open(copy));
+  EXPECT_TRUE(is_open(fd));
+}

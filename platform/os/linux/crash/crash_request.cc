@@ -40,4 +40,24 @@ std::optional<std::map<std::string, std::string>> DecodeRequestKeys(std::string_
   return keys;
 }
 
+Ancillary TakeAncillary(msghdr& message, ssize_t size) {
+  Ancillary ancillary;
+  if (size < 0) return ancillary;
+  for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+    if (header->cmsg_level != SOL_SOCKET) continue;
+    if (header->cmsg_type == SCM_CREDENTIALS && header->cmsg_len == CMSG_LEN(sizeof(ucred))) {
+      ancillary.sender.emplace();
+      memcpy(&*ancillary.sender, CMSG_DATA(header), sizeof(ucred));
+    } else if (header->cmsg_type == SCM_RIGHTS) {
+      const size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+      for (size_t i = 0; i < count; ++i) {
+        int fd;
+        memcpy(&fd, CMSG_DATA(header) + i * sizeof fd, sizeof fd);
+        ancillary.descriptors.emplace_back(fd);
+      }
+    }
+  }
+  return ancillary;
+}
+
 }  // namespace os::crash

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/socket.h>
 #include <sys/ucontext.h>
 
 #include <cstdint>
@@ -7,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/base/files.h"
 
 namespace os::crash {
 
@@ -45,5 +49,15 @@ struct Request {
 // The keys of a request as it arrived, or nothing when it is not a whole request. Their texts are
 // made valid UTF-8 without line breaks, so that none can start a line of its own in a file.
 std::optional<std::map<std::string, std::string>> DecodeRequestKeys(std::string_view bytes);
+
+// What came with a message besides its bytes, the descriptors now owned here.
+struct Ancillary {
+  std::optional<ucred> sender;
+  std::vector<base::ScopedFd> descriptors;
+};
+
+// Of a message that `recvmsg` returned `size` for. A failed call fills in nothing, so its control
+// buffer holds whatever it held before, such as the numbers of descriptors long closed.
+Ancillary TakeAncillary(msghdr& message, ssize_t size);
 
 }  // namespace os::crash

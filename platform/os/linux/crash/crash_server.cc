@@ -148,23 +148,7 @@ class LinuxCrashServer : public CrashServer {
     const ssize_t size = recvmsg(client.connection.get(), &message, MSG_CMSG_CLOEXEC);
     if (size < 0 && (errno == EINTR || errno == EAGAIN)) return;
 
-    std::optional<ucred> sender;
-    std::vector<base::ScopedFd> descriptors;
-    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header;
-         header = CMSG_NXTHDR(&message, header)) {
-      if (header->cmsg_level != SOL_SOCKET) continue;
-      if (header->cmsg_type == SCM_CREDENTIALS && header->cmsg_len == CMSG_LEN(sizeof(ucred))) {
-        sender.emplace();
-        memcpy(&*sender, CMSG_DATA(header), sizeof *sender);
-      } else if (header->cmsg_type == SCM_RIGHTS) {
-        const size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-        for (size_t i = 0; i < count; ++i) {
-          int fd;
-          memcpy(&fd, CMSG_DATA(header) + i * sizeof fd, sizeof fd);
-          descriptors.emplace_back(fd);
-        }
-      }
-    }
+    const auto [sender, descriptors] = crash::TakeAncillary(message, size);
     if (size <= 0) {
       const pid_t pid = client.pid;
       clients_.erase(clients_.begin() + static_cast<ptrdiff_t>(index));
