@@ -88,16 +88,11 @@ TEST(CrashRequestTest, TakesDescriptorsOnlyFromAMessageThatArrived) {
   const int fd = file.get();
   const auto is_open = [](int descriptor) { return fcntl(descriptor, F_GETFD) != -1; };
 
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  // As a crashing process sends it.
+  os::crash::DescriptorControl control;
   msghdr message = {};
-  message.msg_control = control;
-  message.msg_controllen = sizeof control;
-  cmsghdr* const header = CMSG_FIRSTHDR(&message);
-  header->cmsg_level = SOL_SOCKET;
-  header->cmsg_type = SCM_RIGHTS;
-  header->cmsg_len = CMSG_LEN(sizeof(int));
   const int copy = dup(fd);
-  memcpy(CMSG_DATA(header), &copy, sizeof copy);
+  os::crash::AttachDescriptor(message, control, copy);
 
   EXPECT_TRUE(os::crash::TakeAncillary(message, -1).descriptors.empty());
   EXPECT_TRUE(is_open(copy));

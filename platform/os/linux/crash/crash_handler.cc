@@ -96,17 +96,11 @@ void RequestDump(int signal, siginfo_t* info, ucontext_t* context) {
   int answer[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, answer) != 0) return;
   iovec bytes = {request, offsetof(Request, keys) + request->key_count * sizeof(crash::Key)};
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  crash::DescriptorControl control;
   msghdr message = {};
   message.msg_iov = &bytes;
   message.msg_iovlen = 1;
-  message.msg_control = control;
-  message.msg_controllen = sizeof control;
-  cmsghdr* const header = CMSG_FIRSTHDR(&message);
-  header->cmsg_level = SOL_SOCKET;
-  header->cmsg_type = SCM_RIGHTS;
-  header->cmsg_len = CMSG_LEN(sizeof(int));
-  memcpy(CMSG_DATA(header), &answer[1], sizeof(int));
+  crash::AttachDescriptor(message, control, answer[1]);
   const bool sent = sendmsg(g_connection, &message, MSG_NOSIGNAL) > 0;
   close(answer[1]);
   // The service answers, or hangs up, once the dump is on disk. A sandboxed renderer may not poll,

@@ -4,6 +4,7 @@
 #include <sys/ucontext.h>
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,6 +50,22 @@ struct Request {
 // The keys of a request as it arrived, or nothing when it is not a whole request. Their texts are
 // made valid UTF-8 without line breaks, so that none can start a line of its own in a file.
 std::optional<std::map<std::string, std::string>> DecodeRequestKeys(std::string_view bytes);
+
+// Room in a message for the descriptor that the service answers on.
+struct DescriptorControl {
+  alignas(cmsghdr) char bytes[CMSG_SPACE(sizeof(int))] = {};
+};
+
+// Makes `message` carry `fd`. Safe in a signal handler.
+inline void AttachDescriptor(msghdr& message, DescriptorControl& control, int fd) {
+  message.msg_control = control.bytes;
+  message.msg_controllen = sizeof control.bytes;
+  cmsghdr* const header = CMSG_FIRSTHDR(&message);
+  header->cmsg_level = SOL_SOCKET;
+  header->cmsg_type = SCM_RIGHTS;
+  header->cmsg_len = CMSG_LEN(sizeof(int));
+  memcpy(CMSG_DATA(header), &fd, sizeof fd);
+}
 
 // What came with a message besides its bytes, the descriptors now owned here.
 struct Ancillary {
