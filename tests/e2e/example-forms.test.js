@@ -5,9 +5,12 @@ const { once } = require('events');
 const { appTest } = require('./support/harness');
 const { evaluate } = require('./support/pages');
 const { focusWindow, untilMenus } = require('./support/desktop');
-const { click, until, xdotool } = require('./support/x11');
+const { click, isMapped, until, xdotool } = require('./support/x11');
 
+// Of an element of a window that the window manager has mapped: a window that has only just been
+// shown would let a click through to whatever is under it.
 async function centre(window, contents, selector) {
+  await until(() => isMapped(window));
   const { x, y } = window.getContentBounds();
   const box = await evaluate(contents, `JSON.parse(JSON.stringify(
     document.querySelector('${selector}').getBoundingClientRect()))`);
