@@ -156,8 +156,12 @@ const workloads = {
   async messages(server) {
     const ours = await using(app('messages'), firstPrinted);
     const raw = await using(floor('--echo', `${server.origin}/floor.html`), () => firstReport(server));
+    const isolated = await using(floor('--echo', '--isolated-world', `${server.origin}/floor.html`), () =>
+      firstReport(server),
+    );
     return [
       ['message round trip', 'ms', ours.small, raw.small, { ratio: 1.3 }],
+      ['  floor in an isolated world', 'ms', ours.small, isolated.small, { ratio: null }],
       ['1 MB round trip', 'ms', ours.large, raw.large, { ratio: 1.2 }],
       ['synchronous round trip', 'ms', ours.sync, ours.small, { ratio: 3 }],
       ['the same, to a bare blocking XHR', 'ms', ours.sync, raw.sync, { ratio: null }],

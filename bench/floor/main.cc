@@ -1,7 +1,10 @@
 // The least that shows pages with the engine: a window for each URL, with a profile on disk and
 // site isolation, as in the runtime.
 //
-//   floor [--echo] URL...
+//   floor [--echo [--isolated-world]] URL...
+//
+// --isolated-world keeps the channel out of the page's sight, as the runtime does: its transport is
+// in a world of its own, joined to the page by events on `performance`.
 
 #include <unistd.h>
 
@@ -9,6 +12,8 @@
 #include <QBuffer>
 #include <QWebChannel>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -31,6 +36,23 @@ class Echo : public QWebEngineUrlSchemeHandler {
   }
 };
 
+// The runtime's relay, less its check of the page's origin.
+QWebEngineScript RelayScript() {
+  QWebEngineScript script;
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::ApplicationWorld);
+  script.setSourceCode(QStringLiteral(R"js({
+    const transport = qt.webChannelTransport;
+    const receiving = new CustomEvent('floor-receive');
+    transport.onmessage = ({ data }) => {
+      receiving.initCustomEvent('floor-receive', false, false, data);
+      performance.dispatchEvent(receiving);
+    };
+    performance.addEventListener('floor-send', ({ detail }) => transport.send(detail));
+  })js"));
+  return script;
+}
+
 // As the runtime marks the steps of its start with HALVEK_STARTUP_TRACE.
 void MarkStartup(const char* step) {
   if (!std::getenv("HALVEK_STARTUP_TRACE")) return;
@@ -50,6 +72,7 @@ int main(int argc, char** argv) {
   MarkStartup("toolkit");
   QStringList urls = QApplication::arguments().mid(1);
   const bool echoes = urls.removeOne("--echo");
+  const bool isolated = urls.removeOne("--isolated-world");
 
   Echo echo;
   QWebEngineProfile profile("floor");
@@ -60,7 +83,12 @@ int main(int argc, char** argv) {
     if (echoes) {
       auto* const channel = new QWebChannel(view);
       channel->registerObject("echo", &echo);
-      view->page()->setWebChannel(channel);
+      if (isolated) {
+        view->page()->scripts().insert(RelayScript());
+        view->page()->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+      } else {
+        view->page()->setWebChannel(channel);
+      }
     }
     view->resize(800, 600);
     view->load(QUrl(url));
