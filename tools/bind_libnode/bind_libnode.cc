@@ -28,8 +28,8 @@
 
 namespace {
 
-// Far above libnode's 47 MB.
-constexpr size_t kMaxFileSize = size_t{512} << 20;
+// Far above libnode's 47 MB and the executable's 520 MB with the sanitizers.
+constexpr size_t kMaxFileSize = size_t{2} << 30;
 constexpr size_t kWritePiece = 64 << 10;
 
 class Image {
@@ -38,7 +38,7 @@ class Image {
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code) ||
         std::filesystem::file_size(path, code) > kMaxFileSize) {
-      error = path.string() + ": not a regular file of at most 512 MB";
+      error = path.string() + ": not a regular file of at most 2 GB";
       return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
