@@ -92,9 +92,11 @@ void WebContents::DevToolsReloadPage() { Emit("devtools-reload-page"); }
 
 void WebContents::DevToolsFocused() { Emit("devtools-focused"); }
 
+// Called from the front end's message, outside any script.
 void WebContents::DevToolsOpened() {
   content::WebContents* const devtools = inspectable_->GetDevToolsWebContents();
   if (!devtools) return;
+  const v8::HandleScope handles(isolate());
   const vexbind::Handle<WebContents> wrapper = CreateFrom(isolate(), devtools);
   if (!wrapper) return;
   devtools_web_contents_.Reset(isolate(), wrapper.ToV8());
