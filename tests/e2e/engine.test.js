@@ -57,7 +57,10 @@ const inspectsRenderer = defineTask(async ({ webContents }) => {
   };
 });
 
-test('sandboxes renderers for a user other than root', async () => {
+test('sandboxes renderers for a user other than root', async (t) => {
+  if (process.env.ASAN_OPTIONS) {
+    return t.skip("The engine caps a sandboxed renderer's data at 16 GB, far below the sanitizer's shadow.");
+  }
   let options;
   if (process.getuid() === 0) {
     // The checkout may lie where nobody else can read it.
