@@ -295,6 +295,25 @@ appTest('responses, progress and the security style', async ({ webContents }) =>
   assert.deepStrictEqual(styles(), [['security-style-changed', 'insecure']]);
 });
 
+appTest("an emit of the application's own hears what no listener asks for", async ({ webContents }) => {
+  const origin = await serve({ '/': '<script src="/a.js"></script>', '/a.js': '' });
+  const page = webContents.create({});
+  const heard = [];
+  page.emit = function (name, ...args) {
+    heard.push(name);
+    return Object.getPrototypeOf(this).emit.call(this, name, ...args);
+  };
+  await load(page, origin);
+  assert.equal(heard.filter((name) => name === 'did-get-response-details').length, 2);
+  assert.ok(heard.includes('dom-ready'));
+
+  // Without it, what has a listener again is heard again.
+  delete page.emit;
+  const responses = record(page, ['did-get-response-details']);
+  await load(page, `${origin}/?again`);
+  assert.equal(responses().length, 2);
+});
+
 appTest('media that plays and pauses', async ({ webContents }) => {
   // The head of an eight-bit, 8 kHz WAV file of four seconds.
   const head = 'UklGRiR9AABXQVZFZm10IBAAAAABAAEAQB8AAEAfAAABAAgAZGF0YQB9AAA=';

@@ -88,6 +88,24 @@ void WatchForListener(v8::Isolate* isolate, v8::Local<v8::Object> emitter, std::
   }
 }
 
+bool MayBeHeard(v8::Isolate* isolate, v8::Local<v8::Object> emitter, v8::Local<v8::Value> name) {
+  const v8::Local<v8::Context> context = isolate->GetCurrentContext();
+  const v8::TryCatch thrown(isolate);
+  const v8::Local<v8::String> emit_key = vexbind::StringToSymbol(isolate, "emit");
+  v8::Local<v8::Value> emit, inherited, events, listeners;
+  if (!name->IsString() || name->StrictEquals(vexbind::StringToSymbol(isolate, "error")) ||
+      !emitter->Get(context, emit_key).ToLocal(&emit) ||
+      !NodeBindings::GetEmitterPrototype(isolate)->Get(context, emit_key).ToLocal(&inherited) ||
+      !emit->StrictEquals(inherited) ||
+      !emitter->Get(context, vexbind::StringToSymbol(isolate, "_events")).ToLocal(&events)) {
+    return true;
+  }
+  // Node makes the table with the first listener.
+  if (events->IsUndefined()) return false;
+  return !events->IsObject() || !events.As<v8::Object>()->Get(context, name).ToLocal(&listeners) ||
+         !listeners->IsUndefined();
+}
+
 bool EmitWithPlainEvent(v8::Isolate* isolate, v8::Local<v8::Object> emitter,
                         std::span<v8::Local<v8::Value>> arguments) {
   const PlainEmitter* const plain = GetPlainEmitter(isolate);

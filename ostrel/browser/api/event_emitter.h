@@ -16,6 +16,10 @@ bool InheritFromNodeEmitter(v8::Isolate* isolate, v8::Local<v8::Function> constr
 void WatchForListener(v8::Isolate* isolate, v8::Local<v8::Object> emitter, std::string name,
                       std::function<void()> callback);
 
+// Whether emitting the event `name` may do anything. Node's "emit" of an event other than "error"
+// that has no listener does nothing, unless the emitter has an "emit" of its own.
+bool MayBeHeard(v8::Isolate* isolate, v8::Local<v8::Object> emitter, v8::Local<v8::Value> name);
+
 // Emits the event whose name and arguments `arguments` holds, with an event object of
 // "preventDefault" and `emitter` as its "sender". Answers whether a listener prevented the default.
 bool EmitWithPlainEvent(v8::Isolate* isolate, v8::Local<v8::Object> emitter,
@@ -43,9 +47,12 @@ class EventEmitter : public vexbind::Wrappable<T> {
       return false;
     }
     if (!reply) {
+      // Most events, such as one for each resource of a page, have no listener, and their
+      // arguments would cost far more to convert than to check.
+      const v8::Local<v8::Value> event_name = vexbind::ConvertToV8(this->isolate(), name);
+      if (!MayBeHeard(this->isolate(), wrapper, event_name)) return false;
       std::array<v8::Local<v8::Value>, sizeof...(Args) + 1> arguments{
-          vexbind::ConvertToV8(this->isolate(), name),
-          vexbind::ConvertToV8(this->isolate(), args)...};
+          event_name, vexbind::ConvertToV8(this->isolate(), args)...};
       return EmitWithPlainEvent(this->isolate(), wrapper, arguments);
     }
     return EmitWithEvent(name, CreateJSEvent(this->isolate(), wrapper, std::move(reply)), args...);
