@@ -28,6 +28,9 @@ struct PlainEmitter {
   v8::Isolate* isolate = nullptr;
   v8::Eternal<v8::Function> function;
   v8::Eternal<v8::Object> thrown;
+  // For telling an event that no one hears.
+  v8::Eternal<v8::Value> node_emit;
+  v8::Eternal<v8::String> emit_key, events_key, error_name;
 };
 
 // Made in the context of the isolate's first event, which is Node's one context. Only an isolate
@@ -46,9 +49,17 @@ const PlainEmitter* GetPlainEmitter(v8::Isolate* isolate) {
       !make->Call(context, v8::Undefined(isolate), 1, arguments).ToLocal(&function) ||
       !function->IsFunction())
     return nullptr;
+  const v8::Local<v8::String> emit_key = vexbind::StringToSymbol(isolate, "emit");
+  v8::Local<v8::Value> node_emit;
+  if (!NodeBindings::GetEmitterPrototype(isolate)->Get(context, emit_key).ToLocal(&node_emit))
+    return nullptr;
   emitter.isolate = isolate;
   emitter.function.Set(isolate, function.As<v8::Function>());
   emitter.thrown.Set(isolate, thrown);
+  emitter.node_emit.Set(isolate, node_emit);
+  emitter.emit_key.Set(isolate, emit_key);
+  emitter.events_key.Set(isolate, vexbind::StringToSymbol(isolate, "_events"));
+  emitter.error_name.Set(isolate, vexbind::StringToSymbol(isolate, "error"));
   return &emitter;
 }
 
@@ -89,21 +100,23 @@ void WatchForListener(v8::Isolate* isolate, v8::Local<v8::Object> emitter, std::
 }
 
 bool MayBeHeard(v8::Isolate* isolate, v8::Local<v8::Object> emitter, v8::Local<v8::Value> name) {
+  const PlainEmitter* const plain = GetPlainEmitter(isolate);
+  if (!plain || !name->IsString()) return true;
   const v8::Local<v8::Context> context = isolate->GetCurrentContext();
   const v8::TryCatch thrown(isolate);
-  const v8::Local<v8::String> emit_key = vexbind::StringToSymbol(isolate, "emit");
-  v8::Local<v8::Value> emit, inherited, events, listeners;
-  if (!name->IsString() || name->StrictEquals(vexbind::StringToSymbol(isolate, "error")) ||
-      !emitter->Get(context, emit_key).ToLocal(&emit) ||
-      !NodeBindings::GetEmitterPrototype(isolate)->Get(context, emit_key).ToLocal(&inherited) ||
-      !emit->StrictEquals(inherited) ||
-      !emitter->Get(context, vexbind::StringToSymbol(isolate, "_events")).ToLocal(&events)) {
+  v8::Local<v8::Value> events, listeners, emit;
+  if (!emitter->Get(context, plain->events_key.Get(isolate)).ToLocal(&events)) return true;
+  // Node makes the table with the first listener.
+  if (events->IsObject()) {
+    if (!events.As<v8::Object>()->Get(context, name).ToLocal(&listeners) ||
+        !listeners->IsUndefined())
+      return true;
+  } else if (!events->IsUndefined()) {
     return true;
   }
-  // Node makes the table with the first listener.
-  if (events->IsUndefined()) return false;
-  return !events->IsObject() || !events.As<v8::Object>()->Get(context, name).ToLocal(&listeners) ||
-         !listeners->IsUndefined();
+  return name->StrictEquals(plain->error_name.Get(isolate)) ||
+         !emitter->Get(context, plain->emit_key.Get(isolate)).ToLocal(&emit) ||
+         !emit->StrictEquals(plain->node_emit.Get(isolate));
 }
 
 bool EmitWithPlainEvent(v8::Isolate* isolate, v8::Local<v8::Object> emitter,
