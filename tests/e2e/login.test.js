@@ -164,15 +164,18 @@ appTest("a shared worker's requests ask for credentials too", async ({ app, webC
   });
   const page = webContents.create({});
   await load(page, origin);
+  // A shared worker that started before the first login hook is not heard by it.
+  let login = nextLogin(app);
   await evaluate(page, `const worker = new SharedWorker('shared.js');
     var ask = () => new Promise((resolve) => {
       worker.port.onmessage = ({ data }) => resolve(data);
       worker.port.postMessage('');
     })`);
   for (const [credentials, expected] of [[[], 'refused'], [['ann', 'secret'], 'ann:secret']]) {
-    const login = nextLogin(app);
+    login ??= nextLogin(app);
     const text = evaluate(page, 'ask()');
     const [source, { url }, { realm }, answer] = await login;
+    login = null;
     assert.deepEqual([source, url, realm], [null, `${origin}/secret`, 'shared']);
     answer(...credentials);
     assert.equal(await text, expected);
