@@ -134,16 +134,9 @@ void TargetRegistry::TopLevelTargetAttached(const base::Value& event) {
   // Qt has navigated a page that a link opens elsewhere already.
   if (TakeAdoption(*target)) return SetUp(*target);
   // The engine connects a session to the first renderer only when a navigation ends, which would be
-  // too late for scripts that must run at the start of the first document. Once this one has
-  // ended, what SetUp sends is on its way to the renderer ahead of anything later, so the page may
-  // load while its renderer is still starting. A replaced page keeps its history, and gets its
-  // renderer as it loads again.
-  if (!is_replacement) {
-    target->session().Send("Page.navigate", {{"url", QtPage::kRefusedUrl}},
-                           [target = target->GetWeakPtr()](auto&) {
-                             if (!target.expired()) target.lock()->page()->BecomeReady();
-                           });
-  }
+  // too late for scripts that must run at the start of the first document. A replaced page keeps
+  // its history, and gets its renderer as it loads again.
+  if (!is_replacement) target->session().Send("Page.navigate", {{"url", QtPage::kRefusedUrl}});
   SetUp(*target);
   // It has no renderer to answer until it loads again.
   if (is_replacement) target->page()->BecomeReady();
