@@ -172,10 +172,9 @@ appTest("a shared worker's requests ask for credentials too", async ({ app, webC
       worker.port.postMessage('');
     })`);
   for (const [credentials, expected] of [[[], 'refused'], [['ann', 'secret'], 'ann:secret']]) {
-    login ??= nextLogin(app);
     const text = evaluate(page, 'ask()');
     const [source, { url }, { realm }, answer] = await login;
-    login = null;
+    login = nextLogin(app);
     assert.deepEqual([source, url, realm], [null, `${origin}/secret`, 'shared']);
     answer(...credentials);
     assert.equal(await text, expected);
