@@ -6,17 +6,10 @@
 #include "ostrel/browser/window_list.h"
 #include "ostrel/browser/window_options.h"
 #include "ostrel/common/color_util.h"
-#include "platform/content/navigation_handle.h"
 #include "platform/content/web_contents.h"
 
 namespace ostrel {
 namespace {
-
-// A window's first paint takes the UI thread for some 50 ms with a software renderer, and the start
-// of its page, whose renderer waits for that thread at every step, would wait behind it. So a
-// window that shows as it is made paints once its page's first document has committed, or failed
-// to, but not later than this.
-constexpr std::chrono::milliseconds kMostPaintHold(100);
 
 ui::Window::Params WidgetParams(ui::View& contents, const WindowOptions& options,
                                 NativeWindow* parent) {
@@ -61,14 +54,7 @@ void NativeWindowViews::InitFromOptions(const WindowOptions& options) {
   SetSkipTaskbar(options.skip_taskbar);
   SetBackgroundColor(options.background_color);
   SetTitle(options.title.value_or(Browser::Get().GetName()));
-  if (options.show) {
-    widget_->HoldFirstPaint(kMostPaintHold);
-    Show();
-  }
-}
-
-void NativeWindowViews::DidFinishNavigation(const content::NavigationHandle& navigation) {
-  if (navigation.is_in_main_frame()) widget_->EndPaintHold();
+  if (options.show) Show();
 }
 
 void NativeWindowViews::Close() {

@@ -85,10 +85,6 @@ class NativeWindowViews final : public NativeWindow, private ui::WindowDelegate 
   void OnAppCommand(ui::AppCommand command) override;
   ui::HitTest NonClientHitTest(gfx::Point point) const override;
 
-  // content::WebContentsObserver:
-  void DidFinishNavigation(const content::NavigationHandle& navigation) override;
-  void RenderProcessGone() override { widget_->EndPaintHold(); }
-
   // Tells the observers if the show state is no longer the one they know.
   void HandleSizeEvent();
   void SendSizeMessage();

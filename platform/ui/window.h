@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,13 +54,6 @@ class Window {
   virtual void ShowInactive() = 0;
   virtual void Hide() = 0;
   virtual bool IsVisible() const = 0;  // Also while minimized.
-
-  // The next ShowInactive() puts the window on the screen, but it paints only from EndPaintHold(),
-  // or from `most` later if that comes first, and Hide() ends the hold too. So the first paint of a
-  // window, which takes the UI thread for a while, can wait until that thread has done more urgent
-  // work. Until then the screen shows what the window's background shows.
-  virtual void HoldFirstPaint(std::chrono::milliseconds most) = 0;
-  virtual void EndPaintHold() = 0;
 
   virtual void Activate() = 0;
   virtual void Deactivate() = 0;

@@ -34,12 +34,6 @@ appTest('holds the first load until notifyReady, and shows the page', async ({ B
   assert.deepEqual(requests, ['/later', '/held']);
 });
 
-appTest('is on the screen at once, and paints even if its page never loads', async ({ BrowserWindow }) => {
-  const window = new BrowserWindow({ backgroundColor: '#8250df' });
-  assert.equal(await x11.isMapped(window), true);
-  await x11.untilColor(...center(window.getBounds()), '#8250df');
-});
-
 appTest('is ready to show while it stays unmapped', async ({ BrowserWindow }) => {
   const window = new BrowserWindow({ show: false });
   const handle = x11.windowId(window);

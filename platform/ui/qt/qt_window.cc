@@ -77,38 +77,18 @@ void QtWindow::Close() {
 
 void QtWindow::ShowInactive() {
   if (is_closed_ || IsVisible()) return;
-  const bool holds_paint = paint_hold_ == PaintHold::kArmed;
-  x11_.Map([this, holds_paint] {
+  x11_.Map([this] {
     const PopupKeeper keeper;
     widget_.hide();
     widget_.setAttribute(Qt::WA_DontShowOnScreen, false);
     // Or Qt would bring back the state in which it last saw the window.
     widget_.setWindowState(Qt::WindowNoState);
     widget_.setGeometry(GetInnerBounds());
-    if (holds_paint) widget_.setUpdatesEnabled(false);
     widget_.show();
   });
-  if (holds_paint) paint_hold_ = PaintHold::kHeld;
-}
-
-void QtWindow::HoldFirstPaint(std::chrono::milliseconds most) {
-  // Only OpenGL makes the first paint slow. Without it, the view of a page would miss the paints
-  // that it asked for meanwhile.
-  if (is_closed_ || IsVisible() || widget_.windowHandle()->surfaceType() != QSurface::OpenGLSurface)
-    return;
-  paint_hold_ = PaintHold::kArmed;
-  paint_hold_timer_.Start(most, [this] { EndPaintHold(); });
-}
-
-void QtWindow::EndPaintHold() {
-  paint_hold_timer_.Stop();
-  // Which paints the whole window.
-  if (std::exchange(paint_hold_, PaintHold::kNone) == PaintHold::kHeld && !is_closed_)
-    widget_.setUpdatesEnabled(true);
 }
 
 void QtWindow::Hide() {
-  EndPaintHold();
   if (IsVisible()) x11_.Unmap([this] { widget_.hide(); });
 }
 

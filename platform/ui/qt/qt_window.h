@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/base/timer.h"
 #include "platform/ui/linux/x11_window.h"
 #include "platform/ui/qt/window_input_filter.h"
 #include "platform/ui/qt/window_widget.h"
@@ -22,8 +21,6 @@ class QtWindow final : public Window {
   void ShowInactive() override;
   void Hide() override;
   bool IsVisible() const override { return x11_.is_mapped(); }
-  void HoldFirstPaint(std::chrono::milliseconds most) override;
-  void EndPaintHold() override;
   void Activate() override;
   void Deactivate() override;
   bool IsActive() const override { return x11_.is_active(); }
@@ -70,10 +67,6 @@ class QtWindow final : public Window {
   bool is_enabled_ = true;
   bool is_changing_ = true;  // Holds announcements back.
   bool is_closed_ = false;
-
-  enum class PaintHold { kNone, kArmed, kHeld };
-  PaintHold paint_hold_ = PaintHold::kNone;
-  base::OneShotTimer paint_hold_timer_;
 
   // What the delegate knows.
   struct {
