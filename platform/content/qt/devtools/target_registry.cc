@@ -224,8 +224,10 @@ void TargetRegistry::SetUp(DevToolsTarget& target) {
                             target.lock()->page()->BecomeReady();
                         });
   // The engine's first renderer is still starting up, and its page's window paints meanwhile.
-  // Later pages mostly take a renderer that is up already, and would only wait for the paint.
-  if (page && &target == &page->target() && !std::exchange(has_set_up_a_page_, true))
+  // Later pages mostly take a renderer that is up already, and would only wait for the paint. An
+  // extension's background page, which is often first, paints nowhere.
+  if (page && &target == &page->target() && page->IsOnScreen() &&
+      !std::exchange(has_revealed_early_, true))
     page->RevealEarly();
 }
 

@@ -58,7 +58,7 @@ class TargetRegistry {
   std::deque<Adoption> adopted_;
   std::deque<base::Value> opened_;
   bool has_had_page_ = false;
-  bool has_set_up_a_page_ = false;
+  bool has_revealed_early_ = false;
   DevToolsTarget::Children shared_workers_;
   std::vector<DevToolsSession::Subscription> subscriptions_;
   // Target ids by session id, and the same ids for look-up.

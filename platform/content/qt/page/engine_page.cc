@@ -204,6 +204,11 @@ void EnginePage::TargetAttached(DevToolsTarget& target) {
 
 void EnginePage::RevealEarly() { view_->Reveal(); }
 
+bool EnginePage::IsOnScreen() const {
+  const QWidget& window = *view_->window();
+  return window.isVisible() && !window.testAttribute(Qt::WA_DontShowOnScreen);
+}
+
 void EnginePage::BecomeReady() {
   if (is_ready_) return;
   profile_.WhenSettled(lifetime_.Guard([this] {

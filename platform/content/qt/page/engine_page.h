@@ -73,6 +73,9 @@ class EnginePage final : public WebContents {
   void TargetAttached(DevToolsTarget& target);
   // Shows the view before the page is ready, now that Qt would not make the page out of turn.
   void RevealEarly();
+  // Its window is on the screen, where its view paints once revealed, unlike that of a page that no
+  // window shows, whose place is never mapped.
+  bool IsOnScreen() const;
   // The first renderer has taken what the features sent it, so loads can begin.
   void BecomeReady();
 
