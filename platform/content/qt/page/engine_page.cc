@@ -3,6 +3,7 @@
 #include <QDataStream>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineNewWindowRequest>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -205,8 +206,8 @@ void EnginePage::TargetAttached(DevToolsTarget& target) {
 void EnginePage::RevealEarly() { view_->Reveal(); }
 
 bool EnginePage::IsOnScreen() const {
-  const QWidget& window = *view_->window();
-  return window.isVisible() && !window.testAttribute(Qt::WA_DontShowOnScreen);
+  const QWindow* const window = view_->window()->windowHandle();
+  return window && window->isVisible();
 }
 
 void EnginePage::BecomeReady() {
